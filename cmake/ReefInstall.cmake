@@ -1,0 +1,23 @@
+# Installs the libraries and their headers as a CMake package: find_package(reefhunt) gives reef::modules,
+# reef::tracks, reef::fish, reef::channel and reef::config (all of them).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+add_library(reef_config INTERFACE)
+add_library(reef::config ALIAS reef_config)
+set_target_properties(reef_config PROPERTIES EXPORT_NAME config)
+target_link_libraries(reef_config INTERFACE reef_modules reef_tracks reef_fish reef_channel)
+
+install(TARGETS ${REEF_INSTALLED_TARGETS} reef_config EXPORT reefhuntTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+foreach(dir modules tracks fish channel)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/reef/${dir}
+          FILES_MATCHING PATTERN "*.hpp")
+endforeach()
+install(EXPORT reefhuntTargets NAMESPACE reef:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/reefhuntConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/reefhuntConfig.cmake
+                              INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/reefhuntConfig.cmake ${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)

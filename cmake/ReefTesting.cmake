@@ -1,0 +1,11 @@
+# reef_add_test(NAME [SOURCES ...] DEPS ...): one GoogleTest binary of every *_test.cpp in the calling folder plus
+# SOURCES, its cases registered with CTest one by one. Tests run from the source root so that they can read the
+# shipped data and testdata/.
+function(reef_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${name} ${tests} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} reef_warnings GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE REEF_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()

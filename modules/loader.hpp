@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "modules/content_reader.hpp"
+#include "modules/reader.hpp"
+#include "modules/result.hpp"
+#include "modules/value.hpp"
+
+namespace reef {
+
+/// File extension of a module on disk: module `distribution/ChannelConfig/PluginConfig` is the file
+/// `distribution/ChannelConfig/PluginConfig.cfg` under the app's root.
+inline constexpr std::string_view kModuleExtension = ".cfg";
+
+/// Refuses a module path that could reach outside the app's root or name an odd file: it must be one or more
+/// segments of ASCII letters, digits and '_' joined by single '/', with no leading or trailing '/'.
+Status check_module_path(std::string_view module_path);
+
+/// The file of a module, relative to the app's root.
+std::string module_file(std::string_view module_path);
+
+/// Finds modules by path under the app's root, reads them, and keeps each loaded module and every global it set.
+class ModuleLoader {
+ public:
+  /// Reads modules from the filesystem folder `root`.
+  explicit ModuleLoader(std::filesystem::path root, ReaderLimits limits = {});
+  /// Reads modules through the runtime's own content store.
+  explicit ModuleLoader(std::shared_ptr<const ContentReader> content, ReaderLimits limits = {});
+
+  /// Loads a module, or hands back the one loaded before under that path. On failure nothing is kept: a malformed
+  /// module sets no global and leaves the loader as it was.
+  Result<ModuleResult> load(std::string_view module_path);
+  /// The table that a loaded module set as the global `name`, or nothing.
+  std::optional<ConfigTable> global(std::string_view name) const;
+  /// Whether the module is kept.
+  bool is_loaded(std::string_view module_path) const;
+  /// Drops a kept module and the globals it set; views into it stay valid while a `ModuleResult` of it lives.
+  bool forget(std::string_view module_path);
+
+ private:
+  struct Global {
+    std::string module_path;
+    ConfigTable table;
+  };
+
+  std::shared_ptr<const ContentReader> content_;
+  ReaderLimits limits_;
+  std::map<std::string, ModuleResult, std::less<>> modules_;
+  std::map<std::string, Global, std::less<>> globals_;
+};
+
+}  // namespace reef

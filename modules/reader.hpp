@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "modules/result.hpp"
+#include "modules/value.hpp"
+
+namespace reef {
+
+/// Bounds that keep hostile input from exhausting memory or the stack. Each is documented in the README.
+struct ReaderLimits {
+  std::size_t max_module_bytes = 16u << 20;   ///< 16 MiB; the largest shipped module is about 105 KB
+  std::uint32_t max_depth = 8;                ///< tables inside tables; shipped modules nest 2 deep
+  std::size_t max_text_bytes = 4096;          ///< bytes between the quotes of one text or key
+  std::size_t max_table_entries = 1u << 20;   ///< fields in one table; the longest track has about 4,700 records
+};
+
+/// What reading one module gives: the handed-back table or the global it sets, viewing the module's own arena.
+class ModuleResult {
+ public:
+  struct Global {
+    std::string_view name;
+    ConfigTable table;
+  };
+
+  /// The module path the module was read as.
+  std::string_view module_path() const noexcept { return data_->module_path; }
+  /// The handed-back table of a module in the local-and-return form; nothing for the global-assignment form.
+  const std::optional<ConfigTable>& returned() const noexcept { return returned_; }
+  /// The globals the module set: one for the global-assignment form, none otherwise.
+  std::span<const Global> globals() const noexcept { return globals_; }
+  /// Bytes of memory the value tree holds.
+  std::size_t bytes_held() const noexcept { return data_->bytes_held(); }
+
+  ModuleResult(std::shared_ptr<const detail::ModuleData> data, std::optional<ConfigTable> returned,
+               std::vector<Global> globals)
+      : data_(std::move(data)), returned_(std::move(returned)), globals_(std::move(globals)) {}
+
+ private:
+  std::shared_ptr<const detail::ModuleData> data_;  // keeps every view below alive
+  std::optional<ConfigTable> returned_;
+  std::vector<Global> globals_;
+};
+
+/// Reads the text of one module. Errors name `module_path`, the line and column, what was expected and what was seen.
+Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {});
+
+}  // namespace reef

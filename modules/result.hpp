@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace reef {
+
+/// A place in a module's text; both fields count from 1, and 0 means unknown.
+struct SourcePos {
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  bool operator==(const SourcePos&) const = default;
+};
+
+/// What went wrong, coarsely, so that callers can branch without reading messages.
+enum class ErrorKind {
+  syntax,         ///< the text breaks the notation
+  limit,          ///< the input exceeds a documented limit
+  invalid_path,   ///< a module path that is refused before any file is touched
+  not_found,      ///< no file, no track, no kind, no global
+  io,             ///< the file exists but could not be read
+  invalid_value,  ///< the notation is fine but a consumer refuses the value tree
+};
+
+/// A structured error: where (module path and position) and what ("expected X, saw Y").
+struct Error {
+  ErrorKind kind = ErrorKind::syntax;
+  std::string module;
+  SourcePos pos;
+  std::string message;
+
+  /// `module:line:column: message`, the form editors jump to; unknown parts are left out.
+  [[nodiscard]] std::string to_string() const;
+};
+
+/// Either a `T` or an `Error`; nothing inside the library throws past it.
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] bool has_value() const noexcept { return v_.index() == 0; }
+  explicit operator bool() const noexcept { return has_value(); }
+
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T&& value() && { return std::get<0>(std::move(v_)); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  const Error& error() const& { return std::get<1>(v_); }
+  Error&& error() && { return std::get<1>(std::move(v_)); }
+
+ private:
+  std::variant<T, Error> v_;
+};
+
+/// Success with nothing to hand back, or an `Error`.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;
+  Status(Error error) : error_(std::move(error)), failed_(true) {}  // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] bool ok() const noexcept { return !failed_; }
+  explicit operator bool() const noexcept { return ok(); }
+  const Error& error() const& { return error_; }
+
+ private:
+  Error error_;
+  bool failed_ = false;
+};
+
+}  // namespace reef

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace reef {
+
+/// The two folders of tracks. A closed set: a size class from outside (text) goes through `parse_size_class`.
+enum class SizeClass { big, small };
+
+inline constexpr SizeClass kSizeClasses[] = {SizeClass::big, SizeClass::small};
+
+/// "big" or "small", also the folder name.
+std::string_view size_class_name(SizeClass size) noexcept;
+/// The size class named by `text`, or nothing for any other word.
+std::optional<SizeClass> parse_size_class(std::string_view text) noexcept;
+
+/// Module path of the folder of a size class, `res/GameReefHuntRes/config/track/big` or `.../small`.
+std::string_view track_folder(SizeClass size) noexcept;
+/// Module path of a track: the folder, "/" and the ID's decimal digits. Formed for any pair, listed or not.
+std::string track_module_path(SizeClass size, std::int64_t id);
+
+/// The track IDs of a size class in ascending order: 51 for big, 152 for small.
+std::span<const std::int32_t> catalogue(SizeClass size) noexcept;
+/// Whether the folder of `size` holds a track of `id`; the other folder is never consulted.
+bool in_catalogue(SizeClass size, std::int64_t id) noexcept;
+
+}  // namespace reef

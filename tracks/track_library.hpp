@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "modules/loader.hpp"
+#include "modules/result.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_set.hpp"
+
+namespace reef {
+
+/// What finding a track gives: the shared track, or no track, with the loader's failure when the pair is in the
+/// catalogue but its module could not be read.
+struct FoundTrack {
+  std::shared_ptr<const TrackSet> track;
+  std::optional<Error> load_error;
+
+  explicit operator bool() const noexcept { return track != nullptr; }
+  const TrackSet& operator*() const noexcept { return *track; }
+  const TrackSet* operator->() const noexcept { return track.get(); }
+};
+
+/// The store of every track: finds the track of a (size class, track ID) pair through the loader, reads it on the
+/// first find and keeps it. Only the `TrackSet` is kept, not the module's value tree.
+class TrackLibrary {
+ public:
+  explicit TrackLibrary(ModuleLoader& loader) noexcept : loader_(loader) {}
+
+  /// The track of the pair, or no track when the folder's catalogue does not list the ID.
+  FoundTrack find(SizeClass size, std::int64_t id);
+  /// As above with the size class as text; a word other than "big" and "small" gives no track.
+  FoundTrack find(std::string_view size, std::int64_t id);
+
+ private:
+  ModuleLoader& loader_;
+  std::map<std::pair<SizeClass, std::int64_t>, std::shared_ptr<const TrackSet>> found_;
+};
+
+}  // namespace reef

@@ -1,0 +1,61 @@
+#include "tracks/track_set.hpp"
+
+#include <string>
+
+namespace reef {
+namespace {
+
+Error track_error(const ConfigTable& table, SourcePos pos, std::string message) {
+  return Error{ErrorKind::invalid_value, std::string(table.module_path()), pos, std::move(message)};
+}
+
+}  // namespace
+
+Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
+  if (table.keyed_size() != 0) {
+    const ConfigTable::Field f = table.field(0);
+    return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + std::string(f.key) + "'");
+  }
+  if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
+  static constexpr const char* kFields[] = {"x", "y", "rotation", "aux"};
+  std::vector<TrackPoint> points;
+  points.reserve(table.size());
+  for (std::size_t i = 1; i <= table.size(); ++i) {
+    const ConfigValue v = *table.at(i);
+    const std::string where = "record " + std::to_string(i);
+    const auto record = v.as_table();
+    if (!record) {
+      return track_error(table, v.pos(), where + ": expected a table of four integers, saw " +
+                                             std::string(kind_name(v.kind())));
+    }
+    if (record->keyed_size() != 0) {
+      const ConfigTable::Field f = record->field(0);
+      return track_error(table, f.value.pos(), where + ": expected four integers, saw the keyed field '" +
+                                                   std::string(f.key) + "'");
+    }
+    if (record->size() != 4) {
+      return track_error(table, record->pos(), where + ": expected four integers (x, y, rotation, aux), saw " +
+                                                   std::to_string(record->size()) + " values");
+    }
+    std::int32_t fields[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      const ConfigValue f = *record->at(k + 1);
+      const auto n = f.as_integer();
+      if (!n) {
+        return track_error(table, f.pos(), where + ": expected an integer for " + kFields[k] + ", saw " +
+                                               std::string(kind_name(f.kind())));
+      }
+      fields[k] = *n;
+    }
+    points.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  return TrackSet(std::move(points));
+}
+
+Result<TrackSet> TrackSet::from_points(std::vector<TrackPoint> points) {
+  if (points.empty()) return Error{ErrorKind::invalid_value, "", {}, "a track holds at least one record, saw none"};
+  points.shrink_to_fit();
+  return TrackSet(std::move(points));
+}
+
+}  // namespace reef

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "modules/result.hpp"
+#include "modules/value.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef {
+
+/// The records of one track in tick order: never empty, never changed after it is made, shared by every fish on it.
+class TrackSet {
+ public:
+  /// Reads the handed-back table of a track module: every list entry a table of exactly four integers
+  /// (x, y, rotation, aux) and no keyed fields anywhere. Errors carry the module, line and column.
+  static Result<TrackSet> from_table(const ConfigTable& table);
+  /// Makes a track set of records already in hand; refuses an empty list.
+  static Result<TrackSet> from_points(std::vector<TrackPoint> points);
+
+  /// Number of records, at least 1.
+  std::size_t size() const noexcept { return points_.size(); }
+  /// All records, first to last.
+  std::span<const TrackPoint> points() const noexcept { return points_; }
+  /// Record `number`, counting from 1 as the tracks do.
+  const TrackPoint& record(std::size_t number) const noexcept { return points_[number - 1]; }
+  const TrackPoint& front() const noexcept { return points_.front(); }
+  const TrackPoint& back() const noexcept { return points_.back(); }
+  /// Bytes of memory the records hold.
+  std::size_t bytes_held() const noexcept { return sizeof(*this) + points_.capacity() * sizeof(TrackPoint); }
+
+ private:
+  explicit TrackSet(std::vector<TrackPoint> points) noexcept : points_(std::move(points)) {}
+  std::vector<TrackPoint> points_;
+};
+
+}  // namespace reef
