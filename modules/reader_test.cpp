@@ -1,0 +1,239 @@
+#include "modules/reader.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace reef {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+ModuleResult read_ok(std::string_view text) {
+  Result<ModuleResult> r = read_module("test", text);
+  EXPECT_TRUE(r) << (r ? "" : r.error().to_string());
+  return std::move(r).value();
+}
+
+ConfigTable returned(std::string_view text) {
+  static std::vector<ModuleResult> keep;  // the views below live in the module's arena
+  keep.push_back(read_ok(text));
+  return *keep.back().returned();
+}
+
+std::vector<std::int32_t> integers(const ConfigTable& t) {
+  std::vector<std::int32_t> out;
+  for (std::size_t i = 1; i <= t.size(); ++i) out.push_back(t.at(i)->as_integer().value_or(-999999));
+  return out;
+}
+
+TEST(Reader, ReadsATrackRecordAsFourIntegersInOrder) {
+  const ConfigTable t = returned("local TrackSet = \n{\n    {-336,47,90,-2},\n}\nreturn TrackSet\n");
+  ASSERT_EQ(t.size(), 1u);
+  const auto record = t.at(1)->as_table();
+  ASSERT_TRUE(record);
+  EXPECT_THAT(integers(*record), ElementsAre(-336, 47, 90, -2));
+  EXPECT_EQ(record->keyed_size(), 0u);
+}
+
+TEST(Reader, TrailingCommaAddsNoPosition) {
+  const ConfigTable with = returned("local t = {\n{1,2,3,-2},\n{4,5,6,-2},\n}\nreturn t");
+  const ConfigTable without = returned("local t = {{1,2,3,-2},{4,5,6,-2}}\nreturn t");
+  EXPECT_EQ(with.size(), 2u);
+  EXPECT_EQ(without.size(), 2u);
+  EXPECT_FALSE(with.at(3));
+  EXPECT_FALSE(with.at(0));
+}
+
+TEST(Reader, BracketedKeysWithAndWithoutBlanksAreTheSameTextKey) {
+  const ConfigTable t = returned("local t = {\n[\"56\"]={x=1},\n[ \"57\" ] = {x=2}\n}\nreturn t");
+  ASSERT_TRUE(t.find("56"));
+  ASSERT_TRUE(t.find("57"));
+  EXPECT_EQ(t.size(), 0u) << "a bracketed key made of digits is text, not a position";
+  EXPECT_FALSE(t.find("5"));
+}
+
+TEST(Reader, BareNameAndBracketedKeyAreTheSameKey) {
+  const auto r = read_module("test", "local t = {SCALE = 1, [\"SCALE\"] = 2}\nreturn t");
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.error().message, HasSubstr("key 'SCALE' stands twice"));
+}
+
+TEST(Reader, ReadsFishRecordsSpreadOverLinesWithMixedIndentationAndComments) {
+  const std::string text =
+      "\n"
+      "local toll1_fish = {\n"
+      "\t-- 小丑鱼 \"quoted\", commas, -- more dashes\n"
+      "\t[\"3\"] = {\n"
+      "    \tIF_BIG_FISH = 0, -- 标记\n"
+      "\t    POINT_INFO = \"0,20,22\",\n"
+      "        FRAME_PREFIX = 3,\n"
+      "  \t \n"
+      "\n"
+      "\t},\n"
+      "\t--[\"4\"] = {IF_BIG_FISH = 0},\n"
+      "\t[\"56\"] = {\n"
+      "\t\tFRAME_PREFIX = \"boss_effects_1\",\n"
+      "\t}\n"
+      "} -- end of the table\n"
+      "-- a label before return\n"
+      "return toll1_fish\n";
+  const ConfigTable t = returned(text);
+  EXPECT_THAT(t.keys(), ElementsAre("3", "56"));
+  const ConfigTable three = *t.find("3")->as_table();
+  EXPECT_EQ(three.keyed_size(), 3u);
+  EXPECT_EQ(three.find("POINT_INFO")->as_text(), "0,20,22");
+  EXPECT_EQ(three.find("FRAME_PREFIX")->as_integer(), 3);
+  const ConfigValue prefix56 = *t.find("56")->as_table()->find("FRAME_PREFIX");
+  EXPECT_EQ(prefix56.kind(), ConfigValue::Kind::text);
+  EXPECT_EQ(prefix56.as_text(), "boss_effects_1");
+  EXPECT_FALSE(prefix56.as_integer()) << "lookups never convert";
+}
+
+TEST(Reader, GlobalAssignmentFormSetsOneGlobalAndHandsBackNothing) {
+  const ModuleResult m = read_ok(
+      "PluginConfig = {\n"
+      "    SessionPlugin = {\n"
+      "        \"SessionGuest\",\n"
+      "        --\"SessionOther\",\n"
+      "        --\"SessionThird\",\n"
+      "    },\n"
+      "}\n");
+  EXPECT_FALSE(m.returned());
+  ASSERT_EQ(m.globals().size(), 1u);
+  EXPECT_EQ(m.globals()[0].name, "PluginConfig");
+  const ConfigTable plugins = *m.globals()[0].table.find("SessionPlugin")->as_table();
+  ASSERT_EQ(plugins.size(), 1u);
+  EXPECT_EQ(plugins.at(1)->as_text(), "SessionGuest");
+}
+
+TEST(Reader, KnowsWhereEachValueStands) {
+  const ConfigTable t = returned("local t = \n{\n    {-336,47,90,-2},\n}\nreturn t\n");
+  EXPECT_EQ(t.pos(), (SourcePos{2, 1}));
+  const ConfigValue record = *t.at(1);
+  EXPECT_EQ(record.pos(), (SourcePos{3, 5}));
+  EXPECT_EQ(record.as_table()->at(2)->pos(), (SourcePos{3, 11}));
+  EXPECT_EQ(record.module_path(), "test");
+}
+
+TEST(Reader, AcceptsIntegersAtBothEndsOf32Bits) {
+  const ConfigTable t = returned("local t = {-2147483648, 2147483647, 0, -0}\nreturn t");
+  EXPECT_THAT(integers(t), ElementsAre(INT32_MIN, INT32_MAX, 0, 0));
+}
+
+TEST(Reader, ReportsWhereAMalformedModuleGoesWrong) {
+  struct Case {
+    std::string_view text;
+    SourcePos at;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"local TrackSet = {\n    {1,2,3,4},\n", {3, 1}, "expected '}' to close '{' at 1:18, saw end of file"},
+      {"local t = {{1,2}\nreturn t", {2, 1}, "expected ',' or '}', saw keyword 'return'"},
+      {"local t = {2147483648}\nreturn t", {1, 12}, "does not fit in 32 bits"},
+      {"local t = {-2147483649}\nreturn t", {1, 12}, "does not fit"},
+      {"local t = {99999999999999999999999}\nreturn t", {1, 12}, "does not fit"},
+      {"local t = {\"abc\n\"}\nreturn t", {1, 16}, "saw end of line"},
+      {"local t = {1}\nreturn u", {2, 8}, "expected 't'"},
+      {"local t = {1}\n", {2, 1}, "expected 'return t', saw end of file"},
+      {"local t = {1}\nreturn t\nx = 1", {3, 1}, "expected end of module, saw name 'x'"},
+      {"local t = {}\nreturn t", {1, 12}, "at least one field"},
+      {"local t = {1,,2}\nreturn t", {1, 14}, "expected a value, saw ','"},
+      {"local t = {1;2}\nreturn t", {1, 13}, "separated by commas"},
+      {"local t = {01}\nreturn t", {1, 12}, "leading zero"},
+      {"local t = {-01}\nreturn t", {1, 12}, "leading zero"},
+      {"local t = {+1}\nreturn t", {1, 12}, "plus sign"},
+      {"local t = {1.5}\nreturn t", {1, 12}, "no fraction"},
+      {"local t = {.5}\nreturn t", {1, 12}, "no fraction"},
+      {"local t = {1e3}\nreturn t", {1, 12}, "no fraction or exponent"},
+      {"local t = {0x1F}\nreturn t", {1, 12}, "no hexadecimal"},
+      {"local t = {- 1}\nreturn t", {1, 12}, "directly after '-'"},
+      {"local t = {'a'}\nreturn t", {1, 12}, "double quotes"},
+      {"local t = {\"a\\\"b\"}\nreturn t", {1, 14}, "escape sequences"},
+      {"local t = {x}\nreturn t", {1, 12}, "expected a value, saw name 'x'"},
+      {"local t = {true}\nreturn t", {1, 12}, "saw name 'true'"},
+      {"local t = {[1] = 2}\nreturn t", {1, 13}, "expected a text key after '['"},
+      {"local t = {[\"a\" = 2}\nreturn t", {1, 17}, "expected ']' to close '[' at 1:12"},
+      {"local t = {a = 1, a = 2}\nreturn t", {1, 19}, "key 'a' stands twice in one table (first at 1:12)"},
+      {"local t = {1}\r\nreturn t", {1, 14}, "carriage return"},
+      {"local t = {1} -- ok\r\nreturn t", {1, 20}, "carriage return"},
+      {std::string_view("local t = {1\0}\nreturn t", 23), {1, 13}, "NUL byte"},
+      {"local t = {1} -- \xff\xfe\nreturn t", {1, 18}, "not UTF-8"},
+      {"local t = {1} -- \xe4\xb8\nreturn t", {1, 18}, "not UTF-8"},
+      {"local t = {\"caf\xc3\xa9\"}\nreturn t", {1, 16}, "ASCII only"},
+      {"local t = {1} \xc3\xa9\nreturn t", {1, 15}, "only inside comments"},
+      {"--[[ block\ncomment ]]\nlocal t = {1}\nreturn t", {1, 1}, "block comments"},
+      {"return t", {1, 1}, "expected 'local' or a global name, saw keyword 'return'"},
+      {"", {1, 1}, "saw end of file"},
+      {"local = {1}", {1, 7}, "expected a name after 'local', saw '='"},
+      {"local return = {1}", {1, 7}, "saw keyword 'return'"},
+      {"local t {1}", {1, 9}, "expected '=', saw '{'"},
+      {"local t = 5\nreturn t", {1, 11}, "expected '{' to begin the module's table, saw integer 5"},
+      {"_t = {1}", {1, 1}, "saw '_'"},
+      {"local t = {1} return t; x", {1, 23}, "expected end of module, saw ';'"},
+      {"local t = {{1}, {2, {3, {4, {5, {6, {7, {8, {9}}}}}}}}}\nreturn t", {1, 45}, "nest deeper than the limit of 8"},
+      {"local t = {1a}\nreturn t", {1, 13}, "expected ',' or '}' after an integer, saw name 'a'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const auto r = read_module("res/x", c.text);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().module, "res/x");
+    EXPECT_EQ(r.error().pos, c.at);
+    EXPECT_THAT(r.error().message, HasSubstr(c.says));
+  }
+}
+
+TEST(Reader, ErrorsPrintForEditors) {
+  const auto r = read_module("res/GameReefHuntRes/config/track/big/10014", "local TrackSet = \n{\n{1,2,3,-2},\n");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().to_string(),
+            "res/GameReefHuntRes/config/track/big/10014:4:1: expected '}' to close '{' at 2:1, saw end of file");
+}
+
+TEST(Reader, HoldsTheLimitsExactlyAtTheirBounds) {
+  ReaderLimits limits;
+  limits.max_text_bytes = 4;
+  limits.max_depth = 2;
+  limits.max_table_entries = 3;
+  limits.max_module_bytes = 64;
+  struct Case {
+    std::string_view text;
+    bool ok;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"local t = {\"abcd\"}\nreturn t", true, ""},
+      {"local t = {\"abcde\"}\nreturn t", false, "text of 5 bytes exceeds the limit of 4"},
+      {"local t = {{1}}\nreturn t", true, ""},
+      {"local t = {{{1}}}\nreturn t", false, "nest deeper than the limit of 2"},
+      {"local t = {1,2,3}\nreturn t", true, ""},
+      {"local t = {1,2,3,4}\nreturn t", false, "more than the limit of 3 fields"},
+      {"local t = {a=1,b=2,c=3,d=4}\nreturn t", false, "more than the limit of 3 fields"},
+      {"local t = {1}\nreturn t -- padding to exactly 64 bytes...........", true, ""},
+      {"local t = {1}\nreturn t -- padding to exactly 65 bytes............", false, "exceeds the limit of 64 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto r = read_module("m", c.text, limits);
+    EXPECT_EQ(bool(r), c.ok) << (r ? "" : r.error().to_string());
+    if (!r && !c.ok) {
+      EXPECT_THAT(r.error().message, HasSubstr(c.says));
+    }
+  }
+}
+
+TEST(Reader, ValueTreeOfATrackStaysSmall) {
+  std::string text = "local TrackSet = \n{\n";
+  for (int i = 0; i < 4700; ++i) text += "    {" + std::to_string(1000 + i % 600) + ",-" + std::to_string(i % 400) + ",359,-2},\n";
+  text += "}\nreturn TrackSet\n";
+  const ModuleResult m = read_ok(text);
+  EXPECT_EQ(m.returned()->size(), 4700u);
+  EXPECT_LE(m.bytes_held(), 64u * 4700u);
+}
+
+}  // namespace
+}  // namespace reef

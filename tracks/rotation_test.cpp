@@ -1,0 +1,31 @@
+#include "tracks/rotation.hpp"
+
+#include <gtest/gtest.h>
+
+namespace reef {
+namespace {
+
+TEST(Rotation, ComparesModulo360TheShorterWayRound) {
+  struct Case {
+    int from, to, turn;
+  };
+  const Case cases[] = {
+      {3, 354, -9},    // through up, to the left
+      {356, 7, 11},    // through up, to the right
+      {0, 360, 0},     {360, 0, 0},   {90, 270, 180}, {270, 90, 180},
+      {249, 69, 180},  {10, 20, 10},  {20, 10, -10},  {6, 349, -17},
+      {-90, 270, 0},   {720, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+    EXPECT_EQ(turn_deg(c.from, c.to), c.turn);
+    EXPECT_EQ(angle_between_deg(c.from, c.to), c.turn < 0 ? -c.turn : c.turn);
+  }
+  EXPECT_TRUE(same_facing(0, 360));
+  EXPECT_FALSE(same_facing(1, 359));
+  EXPECT_EQ(normalize_deg(360), 0);
+  EXPECT_EQ(normalize_deg(-1), 359);
+}
+
+}  // namespace
+}  // namespace reef

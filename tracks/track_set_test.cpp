@@ -1,0 +1,62 @@
+#include "tracks/track_set.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "modules/reader.hpp"
+
+namespace reef {
+namespace {
+
+using testing::HasSubstr;
+
+Result<TrackSet> track_of(std::string_view text) {
+  const Result<ModuleResult> m = read_module("res/t", text);
+  if (!m) return m.error();
+  return TrackSet::from_table(*m->returned());
+}
+
+TEST(TrackSet, ReadsRecordsInOrderAsXYRotationAux) {
+  const auto t = track_of("local TrackSet = \n{\n    {-504,1114,360,-2},\n    {1664,-472,0,-2},\n}\nreturn TrackSet\n");
+  ASSERT_TRUE(t) << t.error().to_string();
+  ASSERT_EQ(t->size(), 2u);
+  EXPECT_EQ(t->record(1), (TrackPoint{-504, 1114, 360, -2}));
+  EXPECT_EQ(t->record(2), (TrackPoint{1664, -472, 0, -2}));
+  EXPECT_EQ(t->back(), t->record(2));
+}
+
+TEST(TrackSet, RefusesRecordsThatAreNotFourIntegers) {
+  struct Case {
+    std::string_view text;
+    SourcePos at;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"local T = {\n{1,2,3},\n}\nreturn T", {2, 1}, "record 1: expected four integers (x, y, rotation, aux), saw 3"},
+      {"local T = {\n{1,2,3,4},\n{1,2,3,4,5},\n}\nreturn T", {3, 1}, "record 2: expected four integers"},
+      {"local T = {\n{1,2,\"3\",4},\n}\nreturn T", {2, 6}, "record 1: expected an integer for rotation, saw text"},
+      {"local T = {\n{1,2,3,{4}},\n}\nreturn T", {2, 8}, "expected an integer for aux, saw table"},
+      {"local T = {\n7,\n}\nreturn T", {2, 1}, "record 1: expected a table of four integers, saw integer"},
+      {"local T = {\n{x=1,y=2,rotation=3,aux=4},\n}\nreturn T", {2, 25}, "saw the keyed field 'aux'"},
+      {"local T = {\n{1,2,3,4},\nname=1,\n}\nreturn T", {3, 6}, "a track holds records only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto t = track_of(c.text);
+    ASSERT_FALSE(t);
+    EXPECT_EQ(t.error().module, "res/t");
+    EXPECT_EQ(t.error().pos, c.at);
+    EXPECT_THAT(t.error().message, HasSubstr(c.says));
+  }
+}
+
+TEST(TrackSet, IsNeverEmpty) {
+  EXPECT_FALSE(TrackSet::from_points({}));
+  const auto one = TrackSet::from_points({{1, 2, 3, -2}});
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->size(), 1u);
+  EXPECT_LE(one->bytes_held(), sizeof(TrackSet) + 16);
+}
+
+}  // namespace
+}  // namespace reef
