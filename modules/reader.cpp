@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "modules/structure_count.hpp"
 #include "modules/utf8.hpp"
 
 namespace reef {
@@ -51,16 +52,11 @@ class Parser {
  private:
   // Exact upper bounds for every array, so that nothing reallocates while reading and no slack is held after.
   void reserve_arena() {
-    std::size_t braces = 0, separators = 0, lines = 0;
-    for (const char c : text_) {
-      braces += c == '{';
-      separators += (c == ',') | (c == '}');
-      lines += c == '\n';
-    }
-    data_->tables.reserve(braces);
-    data_->values.reserve(separators);
-    scratch_values_.reserve(std::min<std::size_t>(separators, 1u << 16));
-    data_->line_starts.reserve(lines + 1);
+    const StructureCount count = count_structure(text_);
+    data_->tables.reserve(count.open_braces);
+    data_->values.reserve(count.separators);
+    scratch_values_.reserve(std::min<std::size_t>(count.separators, 1u << 16));
+    data_->line_starts.reserve(count.line_feeds + 1);
   }
 
   Result<ModuleResult> finish() {
@@ -130,6 +126,25 @@ class Parser {
 
   // Skips blanks, tabs, line ends and comments; records where lines start. Fails on bytes that may stand nowhere.
   bool skip_space() {
+    // Blanks and line ends are by far the most common; everything else goes the slow way.
+    const std::size_t n = text_.size();
+    while (p_ < n) {
+      const char c = text_[p_];
+      if (c == ' ' || c == '\t') {
+        ++p_;
+      } else if (c == '\n') {
+        ++p_;
+        data_->line_starts.push_back(static_cast<std::uint32_t>(p_));
+      } else if (c == '-' || c == '\r' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) {
+        return skip_space_slow();
+      } else {
+        return true;
+      }
+    }
+    return true;
+  }
+
+  [[gnu::noinline]] bool skip_space_slow() {
     for (;;) {
       if (p_ >= text_.size()) return true;
       const char c = text_[p_];
@@ -331,13 +346,14 @@ class Parser {
       return fail(open, "tables nest deeper than the limit of " + std::to_string(limits_.max_depth), ErrorKind::limit);
     }
     ++p_;
+    if (read_compact_integer_list(out)) return true;
     const std::size_t list_mark = scratch_values_.size();
     const std::size_t keyed_mark = scratch_keyed_.size();
     if (!skip_space()) return false;
     if (at('}')) return fail(p_, "expected a field, saw '}': a table holds at least one field");
     for (;;) {
       if (p_ >= text_.size()) return unclosed(open);
-      if (!parse_field(depth, list_mark, keyed_mark)) return false;
+      if (!parse_compact_record(depth, list_mark) && !parse_field(depth, list_mark, keyed_mark)) return false;
       if (!skip_space()) return false;
       if (at(',')) {
         ++p_;
@@ -353,6 +369,72 @@ class Parser {
     }
     ++p_;  // the closing brace
     return close_table(list_mark, keyed_mark, out);
+  }
+
+  // A nested table in the compact layout, read without the general field machinery; false leaves p_ unchanged.
+  bool parse_compact_record(std::uint32_t depth, std::size_t list_mark) {
+    if (text_[p_] != '{' || depth + 1 > limits_.max_depth) return false;
+    if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return false;
+    const std::size_t open = p_;
+    ++p_;
+    std::int32_t index = 0;
+    if (!read_compact_integer_list(index)) {
+      p_ = open;
+      return false;
+    }
+    scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(open), index));
+    return true;
+  }
+
+  // The fast path for the common record layout: integers and commas with nothing between them, as in
+  // "{-336,47,90,-2}". Such a table holds no nested table, so its values go straight to their final place. Anything
+  // else (a blank, a comment, a leading zero, too many digits) leaves p_ where it was for the general path, which
+  // also produces every error message.
+  bool read_compact_integer_list(std::int32_t& out) {
+    auto& values = data_->values;
+    const std::size_t begin = values.size();
+    const char* const base = text_.data();
+    const char* const end = base + text_.size();
+    const char* p = base + p_;
+    for (;;) {
+      const char* const start = p;
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* const digits = p;
+      std::int64_t v = 0;
+      while (p < end && is_digit(*p) && p - digits < 11) v = v * 10 + (*p++ - '0');
+      const std::ptrdiff_t n = p - digits;
+      if (n == 0 || n > 10 || (n > 1 && *digits == '0') || p >= end) break;
+      if (negative) v = -v;
+      if (v < INT32_MIN || v > INT32_MAX) break;
+      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base),
+                                static_cast<std::int32_t>(v)));
+      const char c = *p++;
+      if (c == ',') {
+        if (p < end && *p == '}') {
+          ++p;
+          return finish_compact(begin, p, out);
+        }
+        continue;
+      }
+      if (c == '}') return finish_compact(begin, p, out);
+      break;
+    }
+    values.resize(begin);
+    return false;
+  }
+
+  bool finish_compact(std::size_t begin, const char* p, std::int32_t& out) {
+    auto& d = *data_;
+    if (d.values.size() - begin > limits_.max_table_entries) {
+      d.values.resize(begin);
+      return false;  // the general path reports the limit
+    }
+    p_ = static_cast<std::size_t>(p - text_.data());
+    out = static_cast<std::int32_t>(d.tables.size());
+    d.tables.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(d.values.size() - begin),
+                        static_cast<std::uint32_t>(d.keyed.size()), 0});
+    return true;
   }
 
   bool unclosed(std::size_t open) { return expected("'}' to close '{' at " + pos_string(open), p_); }
@@ -377,7 +459,7 @@ class Parser {
       const std::uint32_t key = add_text(name);
       return parse_keyed_value(depth, keyed_mark, key, start);
     }
-    RawValue v;
+    RawValue v{};
     if (!parse_value(depth, v)) return false;
     if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return too_many(p_);
     scratch_values_.push_back(v);
@@ -390,7 +472,7 @@ class Parser {
     if (!skip_space()) return false;
     if (!at('"')) return expected("a text key after '['", p_);
     const std::size_t key_at = p_;
-    std::uint32_t key;
+    std::uint32_t key = 0;
     if (!read_text(key) || !skip_space()) return false;
     if (!at(']')) return expected("']' to close '[' at " + pos_string(open), p_);
     ++p_;
@@ -400,7 +482,7 @@ class Parser {
 
   bool parse_keyed_value(std::uint32_t depth, std::size_t keyed_mark, std::uint32_t key, std::size_t key_at) {
     if (!skip_space()) return false;
-    RawValue v;
+    RawValue v{};
     if (!parse_value(depth, v)) return false;
     if (scratch_keyed_.size() - keyed_mark >= limits_.max_table_entries) return too_many(key_at);
     scratch_keyed_.push_back({{key, v}, static_cast<std::uint32_t>(key_at)});
@@ -417,19 +499,19 @@ class Parser {
     const auto offset = static_cast<std::uint32_t>(p_);
     const char c = text_[p_];
     if (c == '-' || is_digit(c)) {
-      std::int32_t v;
+      std::int32_t v = 0;
       if (!read_integer(v)) return false;
       out = make_raw(ConfigValue::Kind::integer, offset, v);
       return true;
     }
     if (c == '"') {
-      std::uint32_t index;
+      std::uint32_t index = 0;
       if (!read_text(index)) return false;
       out = make_raw(ConfigValue::Kind::text, offset, static_cast<std::int32_t>(index));
       return true;
     }
     if (c == '{') {
-      std::int32_t index;
+      std::int32_t index = 0;
       if (!parse_table(depth + 1, index)) return false;
       out = make_raw(ConfigValue::Kind::table, offset, index);
       return true;

@@ -5,11 +5,16 @@ namespace reef {
 std::string Error::to_string() const {
   std::string out = module;
   if (pos.line != 0) {
-    out += (out.empty() ? "" : ":") + std::to_string(pos.line);
-    if (pos.column != 0) out += ":" + std::to_string(pos.column);
+    if (!out.empty()) out.push_back(':');
+    out.append(std::to_string(pos.line));
+    if (pos.column != 0) {
+      out.push_back(':');
+      out.append(std::to_string(pos.column));
+    }
   }
-  if (!out.empty()) out += ": ";
-  return out + message;
+  if (!out.empty()) out.append(": ");
+  out.append(message);
+  return out;
 }
 
 }  // namespace reef

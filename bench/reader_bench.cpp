@@ -1,0 +1,42 @@
+// Reading one large track module: text to value tree, and text to TrackSet through the value tree.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_data.hpp"
+#include "modules/reader.hpp"
+#include "tracks/track_set.hpp"
+
+namespace {
+
+constexpr int kRecords = 4700;
+
+void BM_ReadModuleIntoValueTree(benchmark::State& state) {
+  const std::string text = reef::bench::synthetic_track_module(kRecords);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    auto module = reef::read_module("res/GameReefHuntRes/config/track/small/10025", text);
+    benchmark::DoNotOptimize(module);
+    held = module->bytes_held();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.counters["tree_bytes_per_record"] = static_cast<double>(held) / kRecords;
+}
+BENCHMARK(BM_ReadModuleIntoValueTree);
+
+void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
+  const std::string text = reef::bench::synthetic_track_module(kRecords);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    auto module = reef::read_module("res/GameReefHuntRes/config/track/small/10025", text);
+    auto track = reef::TrackSet::from_table(*module->returned());
+    benchmark::DoNotOptimize(track);
+    held = track->bytes_held();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.counters["track_bytes_per_record"] = static_cast<double>(held) / kRecords;
+}
+BENCHMARK(BM_ReadTrackSetThroughValueTree);
+
+}  // namespace
