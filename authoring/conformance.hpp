@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/design.hpp"
+#include "authoring/transform.hpp"
+#include "modules/result.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef::authoring {
+
+/// Gives the records of a track, or nothing when there is no such track.
+using TrackSource = std::function<std::optional<std::vector<TrackPoint>>(SizeClass size, std::int32_t id)>;
+
+/// The facts the descriptions state about one track, kept as data and checked against the shipped modules.
+/// Record numbers count from 1. Each fact is one line of the report when it fails.
+class Facts {
+ public:
+  /// One stated fact: what it says, and a check giving what was found when it does not hold.
+  struct Fact {
+    std::string says;
+    std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)> check;
+  };
+
+  Facts(SizeClass size, std::int32_t id);
+
+  SizeClass size() const noexcept { return size_; }
+  std::int32_t id() const noexcept { return id_; }
+  const std::vector<Fact>& facts() const noexcept { return facts_; }
+
+  /// Exactly `records` records.
+  Facts& length(std::int32_t records);
+  /// About `records` records: within 5 percent either way.
+  Facts& length_about(std::int32_t records);
+  /// From `lo` to `hi` records, both included.
+  Facts& length_between(std::int32_t lo, std::int32_t hi);
+  /// Record `record` is (x, y) facing `rotation_deg`, with `aux` -2.
+  Facts& record(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg);
+  /// The last record is (x, y) facing `rotation_deg`.
+  Facts& last_record(std::int32_t x, std::int32_t y, std::int32_t rotation_deg);
+  /// Record `record` is at (x, y).
+  Facts& position(std::int32_t record, std::int32_t x, std::int32_t y);
+  /// Record `record` faces `rotation_deg` (0 and 360 differ here: the written value counts).
+  Facts& rotation(std::int32_t record, std::int32_t rotation_deg);
+  /// Every record from `first` to `last` faces between `lo` and `hi` degrees (clockwise from `lo` to `hi`, so
+  /// 355 to 5 passes through up).
+  Facts& rotations_within(std::int32_t first, std::int32_t last, std::int32_t lo, std::int32_t hi);
+  /// Every step from record 1 to record steps + 1 is (dx, dy) and the rotation stays that of record 1.
+  Facts& lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps);
+  /// As above for at least `steps` steps.
+  Facts& lead_in_at_least(std::int32_t dx, std::int32_t dy, std::int32_t steps);
+  /// The last `steps` steps are (dx, dy) at one rotation `rotation_deg`.
+  Facts& lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, std::int32_t rotation_deg);
+  /// The step arriving at `record` is `speed` units long within `tolerance`.
+  Facts& speed_at(std::int32_t record, double speed, double tolerance);
+  /// The mean step length over records `first` to `last` is `speed` within `tolerance`.
+  Facts& mean_speed(std::int32_t first, std::int32_t last, double speed, double tolerance);
+  /// Record `record + 1` repeats record `record` in all four fields.
+  Facts& repeated(std::int32_t record);
+  /// Record `record` lies inside the visible field (edges included) and record `record - 1` outside it.
+  Facts& enters_field_at(std::int32_t record);
+  /// Record `record` lies inside the visible field and record `record + 1` outside it.
+  Facts& leaves_field_after(std::int32_t record);
+  /// The first `records` records equal those of the other track.
+  Facts& same_start_as(SizeClass size, std::int32_t id, std::int32_t records);
+  /// The first `records` records are exactly the image of the other track's first records under `t`.
+  Facts& image_of(SizeClass size, std::int32_t id, const Transform& t, std::int32_t records, UpAs up = UpAs::deg360);
+  /// As above to within `units` of position and `degrees` of rotation.
+  Facts& near_image_of(SizeClass size, std::int32_t id, const Transform& t, std::int32_t records, double units,
+                       std::int32_t degrees);
+  /// A fact of its own: `check` gives what it found when the fact does not hold, nothing when it holds.
+  Facts& holds(std::string says,
+               std::function<std::optional<std::string>(std::span<const TrackPoint> track)> check);
+
+ private:
+  Facts& add(std::string says,
+             std::function<std::optional<std::string>(std::span<const TrackPoint>, const TrackSource&)> check);
+  SizeClass size_;
+  std::int32_t id_;
+  std::vector<Fact> facts_;
+};
+
+/// Builds the facts of one track: fills in the `Facts` it is handed and gives it back.
+using FactsFn = Facts (*)(Facts facts);
+
+/// Adds facts to the registry at static initialisation; use `REEF_TRACK_FACTS` instead.
+struct FactsRegistration {
+  FactsRegistration(SizeClass size, std::int32_t id, FactsFn fn, const char* file);
+};
+
+/// Every registered set of facts, by size class and ID (a track may have several).
+std::vector<Facts> registered_facts();
+
+/// Checks facts against tracks from `source`: one line per failing fact, "big 10014: <fact>: found <what>", or
+/// "big 10014: no track" when the source has none. Empty when every fact holds.
+std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
+
+}  // namespace reef::authoring
+
+#define REEF_FACTS_CONCAT_(a, b) a##b
+#define REEF_FACTS_NAME_(size, id) REEF_FACTS_CONCAT_(reef_track_facts_##size##_, id)
+
+/// Registers the facts of the track (size, id): `REEF_TRACK_FACTS(big, 10014) { facts.length(315); return facts; }`.
+/// The body sees `facts`, a `reef::authoring::Facts` already named by its size class and ID.
+#define REEF_TRACK_FACTS(size, id)                                                                                \
+  static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)(::reef::authoring::Facts facts);                      \
+  static const ::reef::authoring::FactsRegistration REEF_FACTS_CONCAT_(REEF_FACTS_NAME_(size, id), _registration)( \
+      ::reef::SizeClass::size, id, &REEF_FACTS_NAME_(size, id), __FILE__);                                         \
+  static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Facts facts)

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "modules/result.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef::authoring {
+
+/// The `aux` field of every record.
+inline constexpr std::int32_t kAux = -2;
+
+/// Which way a circle or a turn in place runs; clockwise is the way rotation grows.
+enum class Sense { clockwise, counter_clockwise };
+
+/// How a rotation that faces straight up is written where the track holds that facing.
+enum class UpAs { deg360, deg0 };
+
+/// The one record more than the distance needs where the course hands over to the lead-out.
+struct Extra {
+  enum class Kind { none, repeat, split };
+  Kind kind = Kind::repeat;
+  std::optional<std::int32_t> first_dx;  ///< split: the first of the two shorter steps; halved step when absent
+  std::optional<std::int32_t> first_dy;
+
+  /// The last course record stands twice, identical in all four fields.
+  static Extra repeat() { return {Kind::repeat, {}, {}}; }
+  /// One lead-out step is split into two shorter steps: (dx/2, dy/2) rounded, then the rest.
+  static Extra split() { return {Kind::split, {}, {}}; }
+  /// One lead-out step is split into (dx, dy) and the rest of the step.
+  static Extra split(std::int32_t dx, std::int32_t dy) { return {Kind::split, dx, dy}; }
+  /// No extra record.
+  static Extra none() { return {Kind::none, {}, {}}; }
+};
+
+/// How a change of speed is made on the course.
+enum class Change {
+  half_step,  ///< one step of half the faster speed stands between the two speeds
+  abrupt,     ///< the next step is at the new speed
+};
+
+/// Options of `Design::fill`, the filler that lays out the rest of a long track.
+struct Fill {
+  double speed = 2.0;               ///< units per record on the wandering course
+  double max_turn_deg = 1.2;        ///< at most this many degrees of turn per record while wandering
+  double margin = 40.0;             ///< the wandering course keeps within the field widened by this margin
+  std::uint32_t seed = 1;           ///< a different seed gives a different (still deterministic) course
+  double lead_out_speed = 0.0;      ///< 0: the course speed; the step is the facing at this speed rounded per axis
+  std::int32_t min_lead_out_steps = 17;
+  double end_beyond_min = 190.0;    ///< the last record ends this far beyond an edge, or further ...
+  double end_beyond_max = 420.0;    ///< ... and no further than this
+  Extra extra = Extra::repeat();    ///< the extra record before the lead-out
+};
+
+/// A track under construction. Designs call its pieces in order; each piece appends records at once, so that
+/// `records()`, `position()` and `heading()` always show where the track has got to. The first fault is kept and
+/// reported by `build()`; pieces after a fault do nothing.
+///
+/// Course pieces follow an exact real-valued path: each record's position is that path rounded to whole units
+/// (errors never accumulate) and its rotation is the path's direction of travel at that record, rounded to whole
+/// degrees and written by the rotation convention (turns through up jump from 1 to 359 and back without writing
+/// 0 or 360; a held up is written 360, or 0 after `up_as(UpAs::deg0)`).
+class Design {
+ public:
+  Design(SizeClass size, std::int32_t id);
+
+  SizeClass size() const noexcept { return size_; }
+  std::int32_t id() const noexcept { return id_; }
+  /// "big 10014": how reports name the track.
+  std::string name() const;
+
+  // ---- opening -------------------------------------------------------------------------------------------------
+
+  /// Record 1: the start position and rotation (as written, 0 or 360 for up).
+  Design& start(std::int32_t x, std::int32_t y, std::int32_t rotation_deg);
+  /// Starts with records made elsewhere (typically a transform of another track's first N records). The path goes
+  /// on from the last of them, facing its rotation.
+  Design& start_with(std::span<const TrackPoint> records);
+  /// A lead-in of `steps` steps of (dx, dy), keeping the rotation of the last record.
+  Design& lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps);
+  /// A lead-in at a whole speed: the step is the facing at `speed` rounded per axis (speed 2 at rotation 69 steps
+  /// (2, 1)).
+  Design& lead_in_speed(double speed, std::int32_t steps);
+
+  // ---- course settings -----------------------------------------------------------------------------------------
+
+  /// Sets the course speed. The first course step after a change is a half step between the speeds unless
+  /// `Change::abrupt`; the very first speed of a course is always taken at once.
+  Design& speed(double units_per_record, Change change = Change::half_step);
+  /// Half steps every `units` of travel, the first after `first_after` units (default: `units`).
+  Design& half_steps_every(double units, double first_after = 0.0);
+  /// Half steps every `records` course records, the first after `first_after` records (default: `records`).
+  Design& half_steps_every_records(std::int32_t records, std::int32_t first_after = 0);
+  /// Half steps exactly at these record numbers (the step that arrives at the record is the half step).
+  Design& half_steps_at(std::initializer_list<std::int32_t> records);
+  /// No more half steps.
+  Design& no_half_steps();
+  /// How far a half step moves, as a share of the speed (default 0.5).
+  Design& half_step_share(double share);
+  /// How a held straight-up facing is written from here on.
+  Design& up_as(UpAs up);
+  /// Sets the heading of the exact path without adding a record (for example after `start_with`).
+  Design& face(double heading_deg);
+
+  // ---- course pieces -------------------------------------------------------------------------------------------
+
+  /// Straight on along the exact line of the heading for `records` records. Positions are the line rounded, so the
+  /// steps mix (5, 4), (4, 4), (5, 3) ... and their direction agrees with the rotation.
+  Design& straight(std::int32_t records);
+  /// Turns by `deg` (positive clockwise) over `records` records at the current speed, evenly per unit of travel.
+  Design& turn_by(double deg, std::int32_t records);
+  /// Turns to the heading `heading_deg` the shorter way round over `records` records.
+  Design& turn_to(double heading_deg, std::int32_t records);
+  /// Turns by `deg` over `out_records` and back by `deg` over `back_records`.
+  Design& swing(double deg, std::int32_t out_records, std::int32_t back_records);
+  /// Follows the circle about (cx, cy) through the current position in `sense`, `deg_per_record` degrees of the
+  /// circle per record (half as many on a half step), for `records` records; the heading is the tangent.
+  Design& arc(double cx, double cy, Sense sense, double deg_per_record, std::int32_t records);
+  /// A circular arc from the current position and heading that arrives exactly at (x, y) on record `record`; the
+  /// speed is chosen to fit and becomes the course speed. Fails if the point lies behind the fish.
+  Design& arc_to(std::int32_t record, std::int32_t x, std::int32_t y);
+  /// Turns in place for `records` records at `deg_per_record` (0.5: one degree every second record). The rotation
+  /// after j records is the start's plus or minus floor(j * deg_per_record + phase). A spin that starts facing up
+  /// counts down from 360 (counter-clockwise) or up from 0 (clockwise).
+  Design& spin(Sense sense, std::int32_t records, double deg_per_record = 0.5, double phase = 0.0);
+  /// Slows (or speeds up) in stairs: each speed in turn for about `units_each` units of travel, abruptly from stair
+  /// to stair, holding the current heading. The last stair's speed stays the course speed.
+  Design& stairs(std::initializer_list<double> speeds, double units_each);
+  /// Runs a callable piece that appends records through the public pieces; for family helpers.
+  Design& then(const std::function<void(Design&)>& piece);
+
+  // ---- lead-out ------------------------------------------------------------------------------------------------
+
+  /// The extra record (`extra`) and then `steps` steps of (dx, dy), at the rotation of the last course record.
+  Design& lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra = Extra::repeat());
+  /// As above at the given rotation, which every lead-out record (and a split record) takes.
+  Design& lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation_deg);
+  /// A lead-out whose step is the current facing at `speed` rounded per axis.
+  Design& lead_out_speed(double speed, std::int32_t steps, Extra extra = Extra::repeat());
+  /// Fills the rest of a long track from the current pose: a wandering course inside the field (or its margin),
+  /// an exit across an edge and a straight lead-out of 17 or more steps ending 178 to 430 units beyond an edge, so
+  /// that the track holds exactly `total_records` records. Deterministic for given options.
+  Design& fill(std::int32_t total_records, const Fill& options = {});
+
+  // ---- pins ----------------------------------------------------------------------------------------------------
+
+  /// The built track must have record `record` at (x, y); `build()` fails naming what it got otherwise.
+  Design& pin(std::int32_t record, std::int32_t x, std::int32_t y);
+  /// As above with the rotation too.
+  Design& pin(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg);
+  /// The built track must have this rotation at `record`.
+  Design& pin_rotation(std::int32_t record, std::int32_t rotation_deg);
+  /// The built track must hold exactly `records` records.
+  Design& pin_length(std::int32_t records);
+
+  // ---- where the track has got to ------------------------------------------------------------------------------
+
+  /// Records so far.
+  std::int32_t record_count() const noexcept { return static_cast<std::int32_t>(records_.size()); }
+  const std::vector<TrackPoint>& records() const noexcept { return records_; }
+  /// The exact (unrounded) position of the path at the last record.
+  double exact_x() const noexcept { return px_; }
+  double exact_y() const noexcept { return py_; }
+  /// The exact heading of the path at the last record, in degrees (not brought into [0, 360)).
+  double heading() const noexcept { return heading_; }
+  /// The course speed.
+  double current_speed() const noexcept { return speed_; }
+  /// Whether a fault has been met.
+  bool failed() const noexcept { return error_.has_value(); }
+
+  /// The records, once every pin holds; otherwise the first fault, naming the track and the record.
+  Result<std::vector<TrackPoint>> build() const;
+
+  /// Records a fault (for helpers built on the pieces); the first one is kept.
+  void fail(std::string message);
+
+ private:
+  struct Pin {
+    std::int32_t record;
+    std::optional<std::int32_t> x, y, rotation;
+  };
+  enum class Cadence { none, units, records, listed };
+
+  bool ready(const char* piece);
+  double next_step_share(double speed);
+  void course_steps(std::int32_t records, double turn_deg);
+  void emit(double heading_before);
+  std::int32_t written_rotation(double heading_deg, bool turning) const;
+  void lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation);
+
+  SizeClass size_;
+  std::int32_t id_;
+  std::vector<TrackPoint> records_;
+  std::optional<std::string> error_;
+  std::vector<Pin> pins_;
+  double px_ = 0, py_ = 0, heading_ = 0;
+  double speed_ = 0;
+  bool speed_set_ = false;
+  double pending_transition_ = 0;  // length of the half step between two speeds, 0 when none is due
+  Cadence cadence_ = Cadence::none;
+  double cadence_every_ = 0;
+  double cadence_left_ = 0;  // units or records until the next half step
+  std::vector<std::int32_t> half_step_records_;
+  double half_share_ = 0.5;
+  UpAs up_as_ = UpAs::deg360;
+};
+
+/// Finds x in [lo, hi] with f(x) = 0 by bisection, for a solver that adjusts a piece's rate or length to meet a
+/// pin. f(lo) and f(hi) must differ in sign; gives nothing otherwise. Deterministic: 100 halvings or an exact zero.
+std::optional<double> solve(double lo, double hi, const std::function<double(double)>& f);
+
+}  // namespace reef::authoring

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tracks/catalogue.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef::authoring {
+
+/// One violation of the shape rules, at a record (0 when it concerns the whole track).
+struct Finding {
+  std::int32_t record = 0;
+  std::string rule;     ///< short rule name: "range", "step", "turn", "lead-in", "facing", ...
+  std::string message;  ///< what was found, with the values
+};
+
+/// A stretch the lint recognised, for `--verbose`.
+struct Stretch {
+  std::string kind;  ///< "lead-in", "course", "lead-out", "spin", "ring"
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::string detail;
+};
+
+/// What the lint says about one track.
+struct LintReport {
+  SizeClass size = SizeClass::big;
+  std::int32_t id = 0;
+  std::int32_t records = 0;
+  std::vector<Finding> findings;
+  std::vector<Stretch> stretches;
+
+  bool clean() const noexcept { return findings.empty(); }
+};
+
+/// Checks one track against the shape rules: value ranges and `aux`, step and rotation limits between records,
+/// lead-in and lead-out (constant whole-unit step along the rounded facing, constant rotation, at least 17 steps),
+/// the rotation following the direction of travel on the course, the extra record at the lead-out, standing still
+/// only there or in a turn in place, and starts and ends outside the field (rings and spins start inside).
+LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records);
+
+/// Writes a report in the form the `reef lint` command prints: a heading line per track with findings, one line
+/// per finding, and with `verbose` the stretches too.
+void print_report(std::ostream& out, const LintReport& report, bool verbose);
+
+}  // namespace reef::authoring

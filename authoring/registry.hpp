@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/design.hpp"
+#include "modules/result.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef::authoring {
+
+/// A design: fills in the `Design` it is handed (already named by size class and ID) and gives it back.
+using DesignFn = Design (*)(Design design);
+
+/// One registered design.
+struct DesignEntry {
+  SizeClass size;
+  std::int32_t id;
+  DesignFn fn;
+  const char* file;
+};
+
+/// Adds a design to the registry at static initialisation; use `REEF_TRACK_DESIGN` instead.
+struct DesignRegistration {
+  DesignRegistration(SizeClass size, std::int32_t id, DesignFn fn, const char* file);
+};
+
+/// Every registered design, ordered by size class (big first) and ID.
+std::vector<DesignEntry> designs();
+/// The designs of one size class, by ID.
+std::vector<DesignEntry> designs(SizeClass size);
+
+/// The built records of a designed track. Designs call this to start from another track's records; each track is
+/// built once and kept. A design that comes back to itself through such calls fails with the cycle named, and so
+/// does a track registered twice or not at all.
+Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id);
+
+}  // namespace reef::authoring
+
+#define REEF_DESIGN_CONCAT_(a, b) a##b
+#define REEF_DESIGN_NAME_(size, id) REEF_DESIGN_CONCAT_(reef_track_design_##size##_, id)
+
+/// Registers the design of the track (size, id): `REEF_TRACK_DESIGN(big, 10014) { design.start(...); return design; }`.
+/// The body sees `design`, a `reef::authoring::Design` already named by its size class and ID.
+#define REEF_TRACK_DESIGN(size, id)                                                                                 \
+  static ::reef::authoring::Design REEF_DESIGN_NAME_(size, id)(::reef::authoring::Design design);                   \
+  static const ::reef::authoring::DesignRegistration REEF_DESIGN_CONCAT_(REEF_DESIGN_NAME_(size, id), _registration)( \
+      ::reef::SizeClass::size, id, &REEF_DESIGN_NAME_(size, id), __FILE__);                                          \
+  static ::reef::authoring::Design REEF_DESIGN_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Design design)

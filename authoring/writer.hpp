@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "modules/result.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_point.hpp"
+
+namespace reef::authoring {
+
+/// The canonical text of a track module: "local TrackSet = \n{\n", one "    {x,y,rotation,aux},\n" per record,
+/// "}\nreturn TrackSet\n".
+std::string track_module_text(std::span<const TrackPoint> records);
+
+/// The file of a track under `root`: root/res/GameReefHuntRes/config/track/<size>/<id>.cfg.
+std::filesystem::path track_file(const std::filesystem::path& root, SizeClass size, std::int32_t id);
+
+/// Builds the designed track (size, id) and writes its module under `root`, creating folders as needed.
+Status generate_track(const std::filesystem::path& root, SizeClass size, std::int32_t id);
+
+}  // namespace reef::authoring
