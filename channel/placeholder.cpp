@@ -1,1 +1,0 @@
-// Placeholder until the channel library lands.

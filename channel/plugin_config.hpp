@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modules/loader.hpp"
+#include "modules/result.hpp"
+#include "modules/value.hpp"
+
+namespace reef {
+
+/// The module of the channel's plugin configuration; it sets a global instead of handing back a table.
+inline constexpr std::string_view kPluginConfigModule = "distribution/ChannelConfig/PluginConfig";
+/// The global that module sets.
+inline constexpr std::string_view kPluginConfigGlobal = "PluginConfig";
+
+/// Loads the channel configuration through the loader, which then holds the global `PluginConfig`. Refuses a module
+/// that hands back a table or sets another global.
+Status load_channel_config(ModuleLoader& loader);
+
+/// The login plugins of `PluginConfig.SessionPlugin`, in the order they are written.
+Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_config);
+
+/// As above, from the global `PluginConfig` that a loaded channel configuration set.
+Result<std::vector<std::string>> session_plugins(const ModuleLoader& loader);
+
+}  // namespace reef

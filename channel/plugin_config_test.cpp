@@ -1,0 +1,108 @@
+#include "channel/plugin_config.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace reef {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+ModuleLoader loader_with(std::string text) {
+  auto memory = std::make_shared<MemoryReader>();
+  memory->add(module_file(kPluginConfigModule), std::move(text));
+  return ModuleLoader(memory);
+}
+
+TEST(ChannelConfig, ShippedModuleSetsPluginConfigAndListsGuestLoginOnly) {
+  ModuleLoader loader(REEF_SOURCE_DIR);
+  ASSERT_FALSE(loader.global(kPluginConfigGlobal));
+  const Status loaded = load_channel_config(loader);
+  ASSERT_TRUE(loaded) << loaded.error().to_string();
+
+  const Result<ModuleResult> module = loader.load(kPluginConfigModule);
+  ASSERT_TRUE(module);
+  EXPECT_FALSE(module->returned());
+  const std::optional<ConfigTable> config = loader.global(kPluginConfigGlobal);
+  ASSERT_TRUE(config);
+  EXPECT_THAT(config->keys(), ElementsAre("SessionPlugin"));
+
+  // One entry with a trailing comma; the two disabled entries after it add nothing.
+  const auto plugins = session_plugins(loader);
+  ASSERT_TRUE(plugins) << plugins.error().to_string();
+  EXPECT_THAT(*plugins, ElementsAre("SessionGuest"));
+}
+
+TEST(ChannelConfig, KeepsTheOrderOfThePluginList) {
+  ModuleLoader loader = loader_with("PluginConfig = {\n SessionPlugin = {\"B\", --\"X\",\n \"A\", \"C\"}\n}\n");
+  ASSERT_TRUE(load_channel_config(loader));
+  const auto plugins = session_plugins(loader);
+  ASSERT_TRUE(plugins) << plugins.error().to_string();
+  EXPECT_THAT(*plugins, ElementsAre("B", "A", "C"));
+}
+
+TEST(ChannelConfig, RefusesAModuleThatDoesNotSetPluginConfig) {
+  struct Case {
+    std::string_view text;
+    SourcePos at;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"local PluginConfig = {SessionPlugin = {\"SessionGuest\"}}\nreturn PluginConfig\n", {1, 22}, "handed back"},
+      {"ChannelConfig = {SessionPlugin = {\"SessionGuest\"}}\n", {1, 17}, "saw 'ChannelConfig'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ModuleLoader loader = loader_with(std::string(c.text));
+    const Status s = load_channel_config(loader);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().module, kPluginConfigModule);
+    EXPECT_EQ(s.error().pos, c.at);
+    EXPECT_THAT(s.error().message, HasSubstr(c.says));
+    EXPECT_FALSE(session_plugins(loader));
+  }
+}
+
+TEST(ChannelConfig, MissingModuleOrMissingGlobalIsAClearError) {
+  ModuleLoader loader(std::make_shared<MemoryReader>());
+  const Status s = load_channel_config(loader);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().kind, ErrorKind::not_found);
+  EXPECT_EQ(s.error().module, kPluginConfigModule);
+
+  const auto plugins = session_plugins(loader);
+  ASSERT_FALSE(plugins);
+  EXPECT_EQ(plugins.error().kind, ErrorKind::not_found);
+  EXPECT_THAT(plugins.error().message, HasSubstr("expected the global PluginConfig, saw none"));
+}
+
+TEST(ChannelConfig, RefusesAPluginListOfTheWrongShape) {
+  struct Case {
+    std::string_view text;
+    SourcePos at;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"PluginConfig = {\n  Plugins = {\"SessionGuest\"},\n}\n", {2, 13}, "expected only the key SessionPlugin, saw 'Plugins'"},
+      {"PluginConfig = {\n  SessionPlugin = \"SessionGuest\",\n}\n", {2, 19}, "expected a list of plugin names, saw text"},
+      {"PluginConfig = {\n  SessionPlugin = 1,\n}\n", {2, 19}, "expected a list of plugin names, saw integer"},
+      {"PluginConfig = {\n  SessionPlugin = {Guest = \"SessionGuest\"},\n}\n", {2, 28}, "saw the key 'Guest'"},
+      {"PluginConfig = {\n  SessionPlugin = {\"SessionGuest\", 7},\n}\n", {2, 36}, "SessionPlugin[2]: expected a plugin name (a text), saw integer"},
+      {"PluginConfig = {\n  SessionPlugin = {{\"SessionGuest\"}},\n}\n", {2, 20}, "SessionPlugin[1]: expected a plugin name (a text), saw table"},
+      {"PluginConfig = {\n  \"SessionGuest\",\n}\n", {2, 3}, "expected the key SessionPlugin, saw a positional text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ModuleLoader loader = loader_with(std::string(c.text));
+    ASSERT_TRUE(load_channel_config(loader));
+    const auto plugins = session_plugins(loader);
+    ASSERT_FALSE(plugins);
+    EXPECT_EQ(plugins.error().module, kPluginConfigModule);
+    EXPECT_EQ(plugins.error().pos, c.at);
+    EXPECT_THAT(plugins.error().message, HasSubstr(c.says));
+  }
+}
+
+}  // namespace
+}  // namespace reef
