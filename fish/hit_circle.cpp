@@ -1,5 +1,6 @@
 #include "fish/hit_circle.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -63,18 +64,6 @@ Result<std::vector<HitCircle>> parse_point_info(std::string_view text) {
     const std::size_t end = bar == std::string_view::npos ? text.size() : bar;
     if (begin == end) return point_info_error(begin, group, "expected 3 numbers, saw an empty group");
 
-    // Count the numbers first, so that "1,2" and "1,2,3,4" say how many there were.
-    std::size_t fields = 1;
-    std::size_t fourth = end;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (text[i] != ',') continue;
-      if (++fields == 4) fourth = i + 1;
-    }
-    if (fields != 3) {
-      return point_info_error(fields > 3 ? fourth : end, group,
-                              "expected 3 numbers, saw " + std::to_string(fields));
-    }
-
     std::int32_t values[3];
     std::size_t p = begin;
     for (int k = 0; k < 3; ++k) {
@@ -87,22 +76,24 @@ Result<std::vector<HitCircle>> parse_point_info(std::string_view text) {
       }
       std::int64_t magnitude = 0;
       for (; p < end && is_digit(text[p]); ++p) {
-        magnitude = magnitude * 10 + (text[p] - '0');
-        if (magnitude > 2147483648) {
-          while (p < end && is_digit(text[p])) ++p;
-          return point_info_error(start, group,
-                                  "number " + std::string(text.substr(start, p - start)) + " does not fit in 32 bits");
-        }
+        if (magnitude <= 2147483648) magnitude = magnitude * 10 + (text[p] - '0');
       }
       const std::int64_t value = negative ? -magnitude : magnitude;
-      if (value > 2147483647) {
+      if (value > 2147483647 || value < -2147483648LL) {
         return point_info_error(start, group,
                                 "number " + std::string(text.substr(start, p - start)) + " does not fit in 32 bits");
       }
-      if (k < 2 ? p < end && text[p] != ',' : p < end) {
-        return point_info_error(p, group, "expected a digit, saw " + describe(text, p));
-      }
       values[k] = static_cast<std::int32_t>(value);
+      if (p == end) {
+        if (k < 2) return point_info_error(p, group, "expected 3 numbers, saw " + std::to_string(k + 1));
+        break;
+      }
+      if (text[p] != ',') return point_info_error(p, group, "expected a digit, saw " + describe(text, p));
+      if (k == 2) {
+        // Count them all, so that the message says how many there were.
+        const auto more = std::count(text.begin() + static_cast<std::ptrdiff_t>(p), text.begin() + static_cast<std::ptrdiff_t>(end), ',');
+        return point_info_error(p + 1, group, "expected 3 numbers, saw " + std::to_string(3 + more));
+      }
       ++p;  // past the ','
     }
     if (values[2] < 0) {
