@@ -105,11 +105,12 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
 
 #define REEF_FACTS_CONCAT_(a, b) a##b
 #define REEF_FACTS_NAME_(size, id) REEF_FACTS_CONCAT_(reef_track_facts_##size##_, id)
+#define REEF_FACTS_REGISTRATION_(size, id) REEF_FACTS_CONCAT_(reef_track_facts_registration_##size##_, id)
 
 /// Registers the facts of the track (size, id): `REEF_TRACK_FACTS(big, 10014) { facts.length(315); return facts; }`.
 /// The body sees `facts`, a `reef::authoring::Facts` already named by its size class and ID.
 #define REEF_TRACK_FACTS(size, id)                                                                                \
   static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)(::reef::authoring::Facts facts);                      \
-  static const ::reef::authoring::FactsRegistration REEF_FACTS_CONCAT_(REEF_FACTS_NAME_(size, id), _registration)( \
+  static const ::reef::authoring::FactsRegistration REEF_FACTS_REGISTRATION_(size, id)( \
       ::reef::SizeClass::size, id, &REEF_FACTS_NAME_(size, id), __FILE__);                                         \
   static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Facts facts)

@@ -126,6 +126,10 @@ class Design {
   /// A circular arc from the current position and heading that arrives exactly at (x, y) on record `record`; the
   /// speed is chosen to fit and becomes the course speed. Fails if the point lies behind the fish.
   Design& arc_to(std::int32_t record, std::int32_t x, std::int32_t y);
+  /// Straight on to (x, y), arriving exactly on record `record`, at an even speed (with the half steps of the
+  /// cadence); the speed chosen becomes the course speed. The rotation is the direction of the line, or with
+  /// `keep_facing` the current heading (for a line that the text says holds a facing it does not quite run at).
+  Design& line_to(std::int32_t record, std::int32_t x, std::int32_t y, bool keep_facing = false);
   /// Turns in place for `records` records at `deg_per_record` (0.5: one degree every second record). The rotation
   /// after j records is the start's plus or minus floor(j * deg_per_record + phase). A spin that starts facing up
   /// counts down from 360 (counter-clockwise) or up from 0 (clockwise).
@@ -139,6 +143,7 @@ class Design {
   // ---- lead-out ------------------------------------------------------------------------------------------------
 
   /// The extra record (`extra`) and then `steps` steps of (dx, dy), at the rotation of the last course record.
+  /// A repeat adds steps + 1 records; a split adds the two short steps that make up one (dx, dy), then `steps`.
   Design& lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra = Extra::repeat());
   /// As above at the given rotation, which every lead-out record (and a split record) takes.
   Design& lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation_deg);
@@ -189,10 +194,13 @@ class Design {
   enum class Cadence { none, units, records, listed };
 
   bool ready(const char* piece);
-  double next_step_share(double speed);
+  double step_length(std::int32_t record_number);
+  std::vector<double> plan_steps(std::int32_t records);
   void course_steps(std::int32_t records, double turn_deg);
-  void emit(double heading_before);
-  std::int32_t written_rotation(double heading_deg, bool turning) const;
+  void move_along(const std::vector<double>& lengths, double turn_deg);
+  std::vector<double> plan_to_cover(std::int32_t records, double length);
+  void emit(double heading_before, bool piece_end);
+  std::int32_t written_rotation(double heading_deg, int turn_sign) const;
   void lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation);
 
   SizeClass size_;
@@ -210,6 +218,7 @@ class Design {
   std::vector<std::int32_t> half_step_records_;
   double half_share_ = 0.5;
   UpAs up_as_ = UpAs::deg360;
+  bool closed_ = false;  // the lead-out is laid: nothing may follow
 };
 
 /// Finds x in [lo, hi] with f(x) = 0 by bisection, for a solver that adjusts a piece's rate or length to meet a

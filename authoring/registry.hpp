@@ -42,11 +42,12 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id);
 
 #define REEF_DESIGN_CONCAT_(a, b) a##b
 #define REEF_DESIGN_NAME_(size, id) REEF_DESIGN_CONCAT_(reef_track_design_##size##_, id)
+#define REEF_DESIGN_REGISTRATION_(size, id) REEF_DESIGN_CONCAT_(reef_track_design_registration_##size##_, id)
 
 /// Registers the design of the track (size, id): `REEF_TRACK_DESIGN(big, 10014) { design.start(...); return design; }`.
 /// The body sees `design`, a `reef::authoring::Design` already named by its size class and ID.
 #define REEF_TRACK_DESIGN(size, id)                                                                                 \
   static ::reef::authoring::Design REEF_DESIGN_NAME_(size, id)(::reef::authoring::Design design);                   \
-  static const ::reef::authoring::DesignRegistration REEF_DESIGN_CONCAT_(REEF_DESIGN_NAME_(size, id), _registration)( \
+  static const ::reef::authoring::DesignRegistration REEF_DESIGN_REGISTRATION_(size, id)( \
       ::reef::SizeClass::size, id, &REEF_DESIGN_NAME_(size, id), __FILE__);                                          \
   static ::reef::authoring::Design REEF_DESIGN_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Design design)

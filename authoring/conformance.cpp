@@ -1,0 +1,340 @@
+#include "authoring/conformance.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+
+std::string n(std::int64_t v) { return std::to_string(v); }
+
+std::string pose(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
+
+std::string at(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ")"; }
+
+std::string fixed2(double v) {
+  const long long centi = std::llround(v * 100.0);
+  const long long whole = std::llabs(centi) / 100, frac = std::llabs(centi) % 100;
+  return std::string(centi < 0 ? "-" : "") + n(whole) + "." + (frac < 10 ? "0" : "") + n(frac);
+}
+
+std::string name_of(SizeClass size, std::int32_t id) { return std::string(size_class_name(size)) + " " + n(id); }
+
+// A record number that the track does not hold is itself what was found.
+Found missing(Track t, std::int32_t record) {
+  if (record < 1 || static_cast<std::size_t>(record) > t.size()) {
+    return "the track holds only " + n(static_cast<std::int64_t>(t.size())) + " records";
+  }
+  return std::nullopt;
+}
+
+const TrackPoint& rec(Track t, std::int32_t record) { return t[static_cast<std::size_t>(record - 1)]; }
+
+bool inside_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
+
+double step_length(Track t, std::int32_t record) {
+  const TrackPoint& a = rec(t, record - 1);
+  const TrackPoint& b = rec(t, record);
+  return std::hypot(double(b.x - a.x), double(b.y - a.y));
+}
+
+// Lead-in steps that equal (dx, dy) at record 1's rotation, counted from the start.
+std::int32_t lead_in_steps(Track t, std::int32_t dx, std::int32_t dy) {
+  std::int32_t k = 0;
+  while (static_cast<std::size_t>(k + 1) < t.size()) {
+    const TrackPoint& a = t[static_cast<std::size_t>(k)];
+    const TrackPoint& b = t[static_cast<std::size_t>(k + 1)];
+    if (b.x - a.x != dx || b.y - a.y != dy || b.rotation != t[0].rotation) break;
+    ++k;
+  }
+  return k;
+}
+
+struct FactsEntry {
+  SizeClass size;
+  std::int32_t id;
+  FactsFn fn;
+  const char* file;
+};
+
+std::vector<FactsEntry>& facts_entries() {
+  static std::vector<FactsEntry> all;
+  return all;
+}
+
+}  // namespace
+
+Facts::Facts(SizeClass size, std::int32_t id) : size_(size), id_(id) {}
+
+Facts& Facts::add(std::string says, std::function<Found(Track, const TrackSource&)> check) {
+  facts_.push_back({std::move(says), std::move(check)});
+  return *this;
+}
+
+Facts& Facts::holds(std::string says, std::function<Found(Track)> check) {
+  return add(std::move(says), [check = std::move(check)](Track t, const TrackSource&) { return check(t); });
+}
+
+Facts& Facts::length(std::int32_t records) {
+  return holds(n(records) + " records", [records](Track t) -> Found {
+    if (t.size() == static_cast<std::size_t>(records)) return std::nullopt;
+    return n(static_cast<std::int64_t>(t.size()));
+  });
+}
+
+Facts& Facts::length_about(std::int32_t records) {
+  const double lo = records * 0.95, hi = records * 1.05;
+  return holds("about " + n(records) + " records (within 5 percent)", [lo, hi](Track t) -> Found {
+    const double size = static_cast<double>(t.size());
+    if (size >= lo - 1e-9 && size <= hi + 1e-9) return std::nullopt;
+    return n(static_cast<std::int64_t>(t.size()));
+  });
+}
+
+Facts& Facts::length_between(std::int32_t lo, std::int32_t hi) {
+  return holds(n(lo) + " to " + n(hi) + " records", [lo, hi](Track t) -> Found {
+    const auto size = static_cast<std::int64_t>(t.size());
+    if (size >= lo && size <= hi) return std::nullopt;
+    return n(size);
+  });
+}
+
+Facts& Facts::record(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
+  const TrackPoint want{x, y, rotation_deg, kAux};
+  return holds("record " + n(record) + " is " + pose(want), [record, want](Track t) -> Found {
+    if (auto m = missing(t, record)) return m;
+    const TrackPoint& got = rec(t, record);
+    if (got == want) return std::nullopt;
+    return pose(got) + (got.aux != kAux ? " with aux " + n(got.aux) : "");
+  });
+}
+
+Facts& Facts::last_record(std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
+  const TrackPoint want{x, y, rotation_deg, kAux};
+  return holds("the last record is " + pose(want), [want](Track t) -> Found {
+    if (t.empty()) return "no record";
+    if (t.back() == want) return std::nullopt;
+    return pose(t.back()) + " at record " + n(static_cast<std::int64_t>(t.size()));
+  });
+}
+
+Facts& Facts::position(std::int32_t record, std::int32_t x, std::int32_t y) {
+  const TrackPoint want{x, y, 0, kAux};
+  return holds("record " + n(record) + " is at " + at(want), [record, want](Track t) -> Found {
+    if (auto m = missing(t, record)) return m;
+    const TrackPoint& got = rec(t, record);
+    if (got.x == want.x && got.y == want.y) return std::nullopt;
+    return at(got);
+  });
+}
+
+Facts& Facts::rotation(std::int32_t record, std::int32_t rotation_deg) {
+  return holds("record " + n(record) + " faces " + n(rotation_deg), [record, rotation_deg](Track t) -> Found {
+    if (auto m = missing(t, record)) return m;
+    if (rec(t, record).rotation == rotation_deg) return std::nullopt;
+    return "facing " + n(rec(t, record).rotation);
+  });
+}
+
+Facts& Facts::rotations_within(std::int32_t first_record, std::int32_t last_record, std::int32_t lo,
+                               std::int32_t hi) {
+  return holds("records " + n(first_record) + " to " + n(last_record) + " face " + n(lo) + " to " + n(hi),
+               [=](Track t) -> Found {
+                 if (auto m = missing(t, last_record)) return m;
+                 const std::int32_t span = normalize_deg(hi - lo);
+                 for (std::int32_t k = first_record; k <= last_record; ++k) {
+                   if (normalize_deg(rec(t, k).rotation - lo) > span) {
+                     return "facing " + n(rec(t, k).rotation) + " at record " + n(k);
+                   }
+                 }
+                 return std::nullopt;
+               });
+}
+
+Facts& Facts::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
+  return holds("a lead-in of " + n(steps) + " steps of (" + n(dx) + ", " + n(dy) + ")", [=](Track t) -> Found {
+    const std::int32_t k = lead_in_steps(t, dx, dy);
+    if (k == steps) return std::nullopt;
+    return n(k) + " such steps";
+  });
+}
+
+Facts& Facts::lead_in_at_least(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
+  return holds("a lead-in of at least " + n(steps) + " steps of (" + n(dx) + ", " + n(dy) + ")",
+               [=](Track t) -> Found {
+                 const std::int32_t k = lead_in_steps(t, dx, dy);
+                 if (k >= steps) return std::nullopt;
+                 return n(k) + " such steps";
+               });
+}
+
+Facts& Facts::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, std::int32_t rotation_deg) {
+  return holds("a lead-out of " + n(steps) + " steps of (" + n(dx) + ", " + n(dy) + ") facing " + n(rotation_deg),
+               [=](Track t) -> Found {
+                 const auto size = static_cast<std::int32_t>(t.size());
+                 if (size < steps + 1) return "only " + n(size) + " records";
+                 for (std::int32_t k = size - steps + 1; k <= size; ++k) {
+                   const TrackPoint& a = rec(t, k - 1);
+                   const TrackPoint& b = rec(t, k);
+                   if (b.x - a.x != dx || b.y - a.y != dy || b.rotation != rotation_deg ||
+                       (k > size - steps + 1 && a.rotation != rotation_deg)) {
+                     return "step (" + n(b.x - a.x) + ", " + n(b.y - a.y) + ") facing " + n(b.rotation) +
+                            " into record " + n(k);
+                   }
+                 }
+                 return std::nullopt;
+               });
+}
+
+Facts& Facts::speed_at(std::int32_t record, double speed, double tolerance) {
+  return holds("the step into record " + n(record) + " is " + fixed2(speed) + " units long",
+               [=](Track t) -> Found {
+                 if (record < 2) return "no step into record " + n(record);
+                 if (auto m = missing(t, record)) return m;
+                 const double len = step_length(t, record);
+                 if (std::fabs(len - speed) <= tolerance) return std::nullopt;
+                 return fixed2(len);
+               });
+}
+
+Facts& Facts::mean_speed(std::int32_t first_record, std::int32_t last_record, double speed, double tolerance) {
+  return holds("records " + n(first_record) + " to " + n(last_record) + " move " + fixed2(speed) +
+                   " units per record on average",
+               [=](Track t) -> Found {
+                 if (first_record < 1 || last_record <= first_record) return "an empty range";
+                 if (auto m = missing(t, last_record)) return m;
+                 double sum = 0;
+                 for (std::int32_t k = first_record + 1; k <= last_record; ++k) sum += step_length(t, k);
+                 const double mean = sum / (last_record - first_record);
+                 if (std::fabs(mean - speed) <= tolerance) return std::nullopt;
+                 return fixed2(mean);
+               });
+}
+
+Facts& Facts::repeated(std::int32_t record) {
+  return holds("record " + n(record + 1) + " repeats record " + n(record), [record](Track t) -> Found {
+    if (auto m = missing(t, record + 1)) return m;
+    if (rec(t, record) == rec(t, record + 1)) return std::nullopt;
+    return pose(rec(t, record)) + " then " + pose(rec(t, record + 1));
+  });
+}
+
+Facts& Facts::enters_field_at(std::int32_t record) {
+  return holds("the fish comes into the field at record " + n(record), [record](Track t) -> Found {
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (inside_field(t[k])) {
+        if (static_cast<std::int32_t>(k + 1) == record) return std::nullopt;
+        return "record " + n(static_cast<std::int64_t>(k + 1)) + " at " + at(t[k]);
+      }
+    }
+    return "never in the field";
+  });
+}
+
+Facts& Facts::leaves_field_after(std::int32_t record) {
+  return holds("the fish leaves the field after record " + n(record), [record](Track t) -> Found {
+    for (std::size_t k = t.size(); k-- > 0;) {
+      if (inside_field(t[k])) {
+        if (static_cast<std::int32_t>(k + 1) == record) return std::nullopt;
+        return "record " + n(static_cast<std::int64_t>(k + 1)) + " at " + at(t[k]);
+      }
+    }
+    return "never in the field";
+  });
+}
+
+Facts& Facts::same_start_as(SizeClass size, std::int32_t id, std::int32_t records) {
+  return add("the first " + n(records) + " records equal those of " + name_of(size, id),
+             [=](Track t, const TrackSource& others) -> Found {
+               const auto other = others(size, id);
+               if (!other) return "no track " + name_of(size, id);
+               for (std::int32_t k = 1; k <= records; ++k) {
+                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
+                   return "a track shorter than " + n(records) + " records";
+                 }
+                 if (rec(t, k) != (*other)[static_cast<std::size_t>(k - 1)]) {
+                   return pose(rec(t, k)) + " against " + pose((*other)[static_cast<std::size_t>(k - 1)]) +
+                          " at record " + n(k);
+                 }
+               }
+               return std::nullopt;
+             });
+}
+
+Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, UpAs up) {
+  return add("the first " + n(records) + " records are an exact image of " + name_of(size, id),
+             [=](Track t, const TrackSource& others) -> Found {
+               const auto other = others(size, id);
+               if (!other) return "no track " + name_of(size, id);
+               for (std::int32_t k = 1; k <= records; ++k) {
+                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
+                   return "a track shorter than " + n(records) + " records";
+                 }
+                 const TrackPoint want = tr.apply((*other)[static_cast<std::size_t>(k - 1)], up);
+                 if (rec(t, k) != want) return pose(rec(t, k)) + " against " + pose(want) + " at record " + n(k);
+               }
+               return std::nullopt;
+             });
+}
+
+Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records,
+                            double units, std::int32_t degrees) {
+  return add("the first " + n(records) + " records lie within " + fixed2(units) + " units and " + n(degrees) +
+                 " degrees of the image of " + name_of(size, id),
+             [=](Track t, const TrackSource& others) -> Found {
+               const auto other = others(size, id);
+               if (!other) return "no track " + name_of(size, id);
+               for (std::int32_t k = 1; k <= records; ++k) {
+                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
+                   return "a track shorter than " + n(records) + " records";
+                 }
+                 const TrackPoint want = tr.apply((*other)[static_cast<std::size_t>(k - 1)]);
+                 const TrackPoint& got = rec(t, k);
+                 const double off = std::hypot(double(got.x - want.x), double(got.y - want.y));
+                 if (off > units + 1e-9 || angle_between_deg(got.rotation, want.rotation) > degrees) {
+                   return pose(got) + " against " + pose(want) + " at record " + n(k);
+                 }
+               }
+               return std::nullopt;
+             });
+}
+
+FactsRegistration::FactsRegistration(SizeClass size, std::int32_t id, FactsFn fn, const char* file) {
+  facts_entries().push_back({size, id, fn, file});
+}
+
+std::vector<Facts> registered_facts() {
+  std::vector<FactsEntry> entries = facts_entries();
+  std::stable_sort(entries.begin(), entries.end(), [](const FactsEntry& a, const FactsEntry& b) {
+    return std::pair(a.size, a.id) < std::pair(b.size, b.id);
+  });
+  std::vector<Facts> all;
+  all.reserve(entries.size());
+  for (const FactsEntry& e : entries) all.push_back(e.fn(Facts(e.size, e.id)));
+  return all;
+}
+
+std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source) {
+  std::vector<std::string> failures;
+  for (const Facts& f : facts) {
+    const std::string who = name_of(f.size(), f.id());
+    const auto track = source(f.size(), f.id());
+    if (!track) {
+      failures.push_back(who + ": no track");
+      continue;
+    }
+    for (const Facts::Fact& fact : f.facts()) {
+      if (const Found found = fact.check(*track, source)) failures.push_back(who + ": " + fact.says + ": found " + *found);
+    }
+  }
+  return failures;
+}
+
+}  // namespace reef::authoring

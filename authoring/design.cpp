@@ -1,0 +1,603 @@
+#include "authoring/design.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kTiny = 1e-9;
+
+// The signed turn from `from` to `to` the shorter way round, in (-180, 180], for real-valued headings.
+double shorter_turn(double from, double to) {
+  double d = std::fmod(to - from, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+double positive_mod_360(double h) {
+  double m = std::fmod(h, 360.0);
+  if (m < 0) m += 360.0;
+  return m;
+}
+
+std::string pose_text(std::int32_t x, std::int32_t y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+}  // namespace
+
+Direction direction_of(double heading_deg) noexcept {
+  // Whole multiples of 90 degrees come out exact, so that straight level or vertical paths never drift.
+  const double m = positive_mod_360(heading_deg);
+  if (m == 0.0) return {0.0, 1.0};
+  if (m == 90.0) return {1.0, 0.0};
+  if (m == 180.0) return {0.0, -1.0};
+  if (m == 270.0) return {-1.0, 0.0};
+  return {std::sin(m * kDegToRad), std::cos(m * kDegToRad)};
+}
+
+double heading_of(double dx, double dy) noexcept {
+  if (dx == 0.0 && dy == 0.0) return 0.0;
+  // Facing is clockwise from +y: atan2 of (x, y), not (y, x).
+  return positive_mod_360(std::atan2(dx, dy) / kDegToRad);
+}
+
+Design::Design(SizeClass size, std::int32_t id) : size_(size), id_(id) {}
+
+std::string Design::name() const { return std::string(size_class_name(size_)) + " " + std::to_string(id_); }
+
+void Design::fail(std::string message) {
+  if (!error_) error_ = std::move(message);
+}
+
+bool Design::ready(const char* piece) {
+  if (error_) return false;
+  if (records_.empty()) {
+    fail(std::string(piece) + ": expected start() first, saw no record");
+    return false;
+  }
+  if (closed_) {
+    fail(std::string(piece) + ": expected nothing after the lead-out, saw another piece at record " +
+         std::to_string(record_count()));
+    return false;
+  }
+  return true;
+}
+
+// ---- opening -----------------------------------------------------------------------------------------------------
+
+Design& Design::start(std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
+  if (error_) return *this;
+  if (!records_.empty()) {
+    fail("start: expected the first piece, saw it after record " + std::to_string(record_count()));
+    return *this;
+  }
+  records_.push_back({x, y, rotation_deg, kAux});
+  px_ = x;
+  py_ = y;
+  heading_ = rotation_deg;
+  return *this;
+}
+
+Design& Design::start_with(std::span<const TrackPoint> records) {
+  if (error_) return *this;
+  if (!records_.empty()) {
+    fail("start_with: expected the first piece, saw it after record " + std::to_string(record_count()));
+    return *this;
+  }
+  if (records.empty()) {
+    fail("start_with: expected at least one record, saw none");
+    return *this;
+  }
+  records_.assign(records.begin(), records.end());
+  px_ = records_.back().x;
+  py_ = records_.back().y;
+  heading_ = records_.back().rotation;
+  return *this;
+}
+
+Design& Design::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
+  if (!ready("lead_in")) return *this;
+  if (steps < 1) {
+    fail("lead_in: expected at least one step, saw " + std::to_string(steps));
+    return *this;
+  }
+  TrackPoint p = records_.back();
+  for (std::int32_t i = 0; i < steps; ++i) {
+    p.x += dx;
+    p.y += dy;
+    records_.push_back(p);
+  }
+  px_ = p.x;
+  py_ = p.y;
+  return *this;
+}
+
+Design& Design::lead_in_speed(double speed, std::int32_t steps) {
+  if (!ready("lead_in_speed")) return *this;
+  const Direction d = direction_of(records_.back().rotation);
+  return lead_in(round_whole(speed * d.dx), round_whole(speed * d.dy), steps);
+}
+
+// ---- course settings ---------------------------------------------------------------------------------------------
+
+Design& Design::speed(double units_per_record, Change change) {
+  if (error_) return *this;
+  if (!(units_per_record > 0.0)) {
+    fail("speed: expected a positive speed, saw " + std::to_string(units_per_record));
+    return *this;
+  }
+  if (speed_set_ && change == Change::half_step && std::fabs(units_per_record - speed_) > kTiny) {
+    pending_transition_ = std::max(units_per_record, speed_) / 2.0;
+  }
+  speed_ = units_per_record;
+  speed_set_ = true;
+  return *this;
+}
+
+Design& Design::half_steps_every(double units, double first_after) {
+  if (error_) return *this;
+  if (!(units > 0.0)) {
+    fail("half_steps_every: expected a positive distance, saw " + std::to_string(units));
+    return *this;
+  }
+  cadence_ = Cadence::units;
+  cadence_every_ = units;
+  cadence_left_ = first_after > 0.0 ? first_after : units;
+  return *this;
+}
+
+Design& Design::half_steps_every_records(std::int32_t records, std::int32_t first_after) {
+  if (error_) return *this;
+  if (records < 1) {
+    fail("half_steps_every_records: expected at least 1 record, saw " + std::to_string(records));
+    return *this;
+  }
+  cadence_ = Cadence::records;
+  cadence_every_ = records;
+  cadence_left_ = first_after > 0 ? first_after : records;
+  return *this;
+}
+
+Design& Design::half_steps_at(std::initializer_list<std::int32_t> records) {
+  if (error_) return *this;
+  cadence_ = Cadence::listed;
+  half_step_records_.assign(records.begin(), records.end());
+  std::sort(half_step_records_.begin(), half_step_records_.end());
+  return *this;
+}
+
+Design& Design::no_half_steps() {
+  cadence_ = Cadence::none;
+  return *this;
+}
+
+Design& Design::half_step_share(double share) {
+  if (error_) return *this;
+  if (!(share > 0.0 && share < 1.0)) {
+    fail("half_step_share: expected a share between 0 and 1, saw " + std::to_string(share));
+    return *this;
+  }
+  half_share_ = share;
+  return *this;
+}
+
+Design& Design::up_as(UpAs up) {
+  up_as_ = up;
+  return *this;
+}
+
+Design& Design::face(double heading_deg) {
+  heading_ = heading_deg;
+  return *this;
+}
+
+// ---- course machinery --------------------------------------------------------------------------------------------
+
+double Design::step_length(std::int32_t record_number) {
+  if (pending_transition_ > 0.0) {
+    const double len = pending_transition_;
+    pending_transition_ = 0.0;
+    if (cadence_ == Cadence::units) cadence_left_ -= len;
+    if (cadence_ == Cadence::records) cadence_left_ -= 1;
+    return len;
+  }
+  const double full = speed_;
+  switch (cadence_) {
+    case Cadence::none:
+      return full;
+    case Cadence::units:
+      // The half step falls where the next full step would overshoot the mark by more than half a step.
+      if (cadence_left_ < full * 0.5) {
+        cadence_left_ = cadence_every_ - full * half_share_;
+        return full * half_share_;
+      }
+      cadence_left_ -= full;
+      return full;
+    case Cadence::records:
+      cadence_left_ -= 1;
+      if (cadence_left_ < 0.5) {
+        cadence_left_ = cadence_every_;
+        return full * half_share_;
+      }
+      return full;
+    case Cadence::listed:
+      return std::binary_search(half_step_records_.begin(), half_step_records_.end(), record_number)
+                 ? full * half_share_
+                 : full;
+  }
+  return full;
+}
+
+std::vector<double> Design::plan_steps(std::int32_t records) {
+  std::vector<double> lengths;
+  lengths.reserve(static_cast<std::size_t>(records));
+  for (std::int32_t i = 1; i <= records; ++i) lengths.push_back(step_length(record_count() + i));
+  return lengths;
+}
+
+std::int32_t Design::written_rotation(double heading_deg, int turn_sign) const {
+  const std::int32_t r = normalize_deg(round_whole(heading_deg));
+  if (r != 0) return r;
+  if (turn_sign == 0) return up_as_ == UpAs::deg0 ? 0 : 360;
+  // A turn through up jumps between 1 and 359 and never writes up itself.
+  const double m = positive_mod_360(heading_deg);
+  if (m > kTiny && m < 360.0 - kTiny) return m > 180.0 ? 359 : 1;
+  return turn_sign > 0 ? 1 : 359;
+}
+
+void Design::emit(double heading_before, bool piece_end) {
+  const double turned = heading_ - heading_before;
+  int turn_sign = turned > kTiny ? 1 : (turned < -kTiny ? -1 : 0);
+  // A turn that lands exactly on up at the end of its piece holds up from there: write it as held.
+  const double m = positive_mod_360(heading_);
+  if (piece_end && (m < kTiny || m > 360.0 - kTiny)) turn_sign = 0;
+  records_.push_back({round_whole(px_), round_whole(py_), written_rotation(heading_, turn_sign), kAux});
+}
+
+void Design::move_along(const std::vector<double>& lengths, double turn_deg) {
+  double total = 0.0;
+  for (const double l : lengths) total += l;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const double len = lengths[i];
+    // The turn is spread over distance, so that each step is the chord of one circular arc.
+    const double dh = total > 0.0 ? turn_deg * len / total : 0.0;
+    const double before = heading_;
+    const double half_rad = dh * 0.5 * kDegToRad;
+    const double chord = std::fabs(half_rad) > 1e-12 ? len * std::sin(half_rad) / half_rad : len;
+    const Direction d = direction_of(before + dh * 0.5);
+    px_ += chord * d.dx;
+    py_ += chord * d.dy;
+    heading_ = before + dh;
+    emit(before, i + 1 == lengths.size());
+  }
+}
+
+void Design::course_steps(std::int32_t records, double turn_deg) {
+  if (!speed_set_) {
+    fail("expected speed() before the first course piece, saw none at record " + std::to_string(record_count()));
+    return;
+  }
+  if (records < 1) {
+    fail("expected at least one record in a course piece, saw " + std::to_string(records));
+    return;
+  }
+  move_along(plan_steps(records), turn_deg);
+}
+
+// ---- course pieces -----------------------------------------------------------------------------------------------
+
+Design& Design::straight(std::int32_t records) {
+  if (ready("straight")) course_steps(records, 0.0);
+  return *this;
+}
+
+Design& Design::turn_by(double deg, std::int32_t records) {
+  if (ready("turn_by")) course_steps(records, deg);
+  return *this;
+}
+
+Design& Design::turn_to(double heading_deg, std::int32_t records) {
+  if (ready("turn_to")) course_steps(records, shorter_turn(heading_, heading_deg));
+  return *this;
+}
+
+Design& Design::swing(double deg, std::int32_t out_records, std::int32_t back_records) {
+  if (!ready("swing")) return *this;
+  course_steps(out_records, deg);
+  if (!error_) course_steps(back_records, -deg);
+  return *this;
+}
+
+Design& Design::arc(double cx, double cy, Sense sense, double deg_per_record, std::int32_t records) {
+  if (!ready("arc")) return *this;
+  const double radius = std::hypot(px_ - cx, py_ - cy);
+  if (!(radius > kTiny) || !(deg_per_record > 0.0) || records < 1) {
+    fail("arc: expected a position off the centre, a positive rate and at least one record, saw radius " +
+         std::to_string(radius) + ", rate " + std::to_string(deg_per_record) + ", " + std::to_string(records) +
+         " records");
+    return *this;
+  }
+  // The arc fixes the speed: the circle's length per record.
+  speed_ = radius * deg_per_record * kDegToRad;
+  speed_set_ = true;
+  pending_transition_ = 0.0;
+  const std::vector<double> lengths = plan_steps(records);
+  const double sign = sense == Sense::clockwise ? 1.0 : -1.0;
+  double bearing = heading_of(px_ - cx, py_ - cy);
+  // The tangent in the sense of travel, taken on the turn of the current heading nearest to it.
+  double tangent = bearing + sign * 90.0;
+  heading_ += shorter_turn(heading_, tangent);
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const double before = heading_;
+    const double db = sign * lengths[i] / radius / kDegToRad;
+    bearing += db;
+    const Direction d = direction_of(bearing);
+    px_ = cx + radius * d.dx;
+    py_ = cy + radius * d.dy;
+    heading_ += db;
+    emit(before, i + 1 == lengths.size());
+  }
+  return *this;
+}
+
+Design& Design::arc_to(std::int32_t record, std::int32_t x, std::int32_t y) {
+  if (!ready("arc_to")) return *this;
+  const std::int32_t n = record - record_count();
+  if (n < 1) {
+    fail("arc_to: expected a record after " + std::to_string(record_count()) + ", saw " + std::to_string(record));
+    return *this;
+  }
+  const double cx = x - px_, cy = y - py_;
+  const double chord = std::hypot(cx, cy);
+  const double alpha = shorter_turn(heading_, heading_of(cx, cy));
+  if (!(chord > kTiny) || std::fabs(alpha) >= 90.0) {
+    fail("arc_to: expected " + pose_text(x, y) + " ahead of the fish at record " + std::to_string(record_count()) +
+         ", saw it " + std::to_string(std::lround(std::fabs(alpha))) + " degrees off the heading");
+    return *this;
+  }
+  const double a_rad = alpha * kDegToRad;
+  const double length = std::fabs(a_rad) > 1e-12 ? chord * a_rad / std::sin(a_rad) : chord;
+  if (!speed_set_) {
+    speed_ = length / n;
+    speed_set_ = true;
+  }
+  const std::vector<double> lengths = plan_to_cover(n, length);
+  move_along(lengths, 2.0 * alpha);
+  // The path ends on the point itself, not a rounding of it.
+  px_ = x;
+  py_ = y;
+  return *this;
+}
+
+std::vector<double> Design::plan_to_cover(std::int32_t records, double length) {
+  if (!speed_set_) {
+    speed_ = length / records;
+    speed_set_ = true;
+  }
+  // Find the speed whose plan of full and half steps covers the length: the plan shifts as the speed does, so a
+  // few rounds settle it; the last plan is then scaled to the length exactly.
+  const double keep_pending = pending_transition_, keep_left = cadence_left_;
+  std::vector<double> lengths;
+  double v = length / records;
+  for (int round = 0; round < 8; ++round) {
+    pending_transition_ = keep_pending;
+    cadence_left_ = keep_left;
+    speed_ = v;
+    lengths = plan_steps(records);
+    double total = 0.0;
+    for (const double l : lengths) total += l;
+    v *= length / total;
+  }
+  double total = 0.0;
+  for (const double l : lengths) total += l;
+  for (double& l : lengths) l *= length / total;
+  speed_ = v;
+  return lengths;
+}
+
+Design& Design::line_to(std::int32_t record, std::int32_t x, std::int32_t y, bool keep_facing) {
+  if (!ready("line_to")) return *this;
+  const std::int32_t n = record - record_count();
+  const double dx = x - px_, dy = y - py_;
+  const double length = std::hypot(dx, dy);
+  if (n < 1 || !(length > kTiny)) {
+    fail("line_to: expected a later record and another point, saw record " + std::to_string(record) + " at " +
+         pose_text(x, y) + " from record " + std::to_string(record_count()));
+    return *this;
+  }
+  const std::vector<double> lengths = plan_to_cover(n, length);
+  const double x0 = px_, y0 = py_;
+  const double before = heading_;
+  if (!keep_facing) heading_ += shorter_turn(heading_, heading_of(dx, dy));
+  double done = 0.0;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    done += lengths[i];
+    // Positions come from the line itself, so the last one is the point exactly.
+    const double t = i + 1 == lengths.size() ? 1.0 : done / length;
+    px_ = x0 + dx * t;
+    py_ = y0 + dy * t;
+    emit(i == 0 ? before : heading_, i + 1 == lengths.size());
+  }
+  return *this;
+}
+
+Design& Design::spin(Sense sense, std::int32_t records, double deg_per_record, double phase) {
+  if (!ready("spin")) return *this;
+  if (records < 1 || !(deg_per_record > 0.0)) {
+    fail("spin: expected at least one record and a positive rate, saw " + std::to_string(records) + " records");
+    return *this;
+  }
+  TrackPoint p = records_.back();
+  const bool from_up = p.rotation == 0 || p.rotation == 360;
+  const bool ccw = sense == Sense::counter_clockwise;
+  // Counting down from 360 or up from 0 lets the rotation run on without a jump.
+  const std::int32_t start = from_up ? (ccw ? 360 : 0) : p.rotation;
+  std::int32_t turned = 0;
+  for (std::int32_t j = 1; j <= records; ++j) {
+    turned = static_cast<std::int32_t>(std::floor(j * deg_per_record + phase + kTiny));
+    std::int32_t r = ccw ? start - turned : start + turned;
+    if (ccw) {
+      r = normalize_deg(r);
+      if (r == 0) r = 360;
+    } else {
+      r = normalize_deg(r);
+    }
+    p.rotation = r;
+    records_.push_back(p);
+  }
+  heading_ = ccw ? start - turned : start + turned;
+  return *this;
+}
+
+Design& Design::stairs(std::initializer_list<double> speeds, double units_each) {
+  if (!ready("stairs")) return *this;
+  for (const double s : speeds) {
+    speed(s, Change::abrupt);
+    if (error_) break;
+    course_steps(std::max<std::int32_t>(1, round_whole(units_each / s)), 0.0);
+  }
+  return *this;
+}
+
+Design& Design::then(const std::function<void(Design&)>& piece) {
+  if (ready("then")) piece(*this);
+  return *this;
+}
+
+// ---- lead-out ----------------------------------------------------------------------------------------------------
+
+void Design::lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra,
+                              std::int32_t rotation) {
+  if (steps < 1) {
+    fail("lead_out: expected at least one step, saw " + std::to_string(steps));
+    return;
+  }
+  TrackPoint p = records_.back();
+  switch (extra.kind) {
+    case Extra::Kind::repeat:
+      records_.push_back(p);
+      break;
+    case Extra::Kind::split: {
+      const std::int32_t fx = extra.first_dx.value_or(round_whole(dx / 2.0));
+      const std::int32_t fy = extra.first_dy.value_or(round_whole(dy / 2.0));
+      records_.push_back({p.x + fx, p.y + fy, rotation, kAux});
+      p.x += dx;
+      p.y += dy;
+      p.rotation = rotation;
+      records_.push_back(p);
+      break;
+    }
+    case Extra::Kind::none:
+      break;
+  }
+  p.rotation = rotation;
+  for (std::int32_t i = 0; i < steps; ++i) {
+    p.x += dx;
+    p.y += dy;
+    records_.push_back(p);
+  }
+  px_ = p.x;
+  py_ = p.y;
+  heading_ = rotation;
+  closed_ = true;
+}
+
+Design& Design::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra) {
+  if (ready("lead_out")) lead_out_records(dx, dy, steps, extra, records_.back().rotation);
+  return *this;
+}
+
+Design& Design::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra,
+                         std::int32_t rotation_deg) {
+  if (ready("lead_out")) lead_out_records(dx, dy, steps, extra, rotation_deg);
+  return *this;
+}
+
+Design& Design::lead_out_speed(double speed, std::int32_t steps, Extra extra) {
+  if (!ready("lead_out_speed")) return *this;
+  const std::int32_t r = records_.back().rotation;
+  const Direction d = direction_of(r);
+  lead_out_records(round_whole(speed * d.dx), round_whole(speed * d.dy), steps, extra, r);
+  return *this;
+}
+
+// ---- pins --------------------------------------------------------------------------------------------------------
+
+Design& Design::pin(std::int32_t record, std::int32_t x, std::int32_t y) {
+  pins_.push_back({record, x, y, std::nullopt});
+  return *this;
+}
+
+Design& Design::pin(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
+  pins_.push_back({record, x, y, rotation_deg});
+  return *this;
+}
+
+Design& Design::pin_rotation(std::int32_t record, std::int32_t rotation_deg) {
+  pins_.push_back({record, std::nullopt, std::nullopt, rotation_deg});
+  return *this;
+}
+
+Design& Design::pin_length(std::int32_t records) {
+  pins_.push_back({-records, std::nullopt, std::nullopt, std::nullopt});
+  return *this;
+}
+
+Result<std::vector<TrackPoint>> Design::build() const {
+  const auto fault = [&](std::string message) {
+    return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
+  };
+  if (error_) return fault(*error_);
+  if (records_.empty()) return fault("expected at least one record, saw none");
+  for (const Pin& pin : pins_) {
+    if (pin.record < 0) {
+      if (record_count() != -pin.record) {
+        return fault("expected " + std::to_string(-pin.record) + " records, saw " + std::to_string(record_count()));
+      }
+      continue;
+    }
+    if (pin.record < 1 || pin.record > record_count()) {
+      return fault("record " + std::to_string(pin.record) + ": pinned, but the track holds " +
+                   std::to_string(record_count()) + " records");
+    }
+    const TrackPoint& got = records_[static_cast<std::size_t>(pin.record - 1)];
+    const bool position_ok = !pin.x || (got.x == *pin.x && got.y == *pin.y);
+    const bool rotation_ok = !pin.rotation || got.rotation == *pin.rotation;
+    if (position_ok && rotation_ok) continue;
+    std::string wanted = pin.x ? pose_text(*pin.x, *pin.y) : std::string();
+    if (pin.rotation) wanted += (wanted.empty() ? "facing " : " facing ") + std::to_string(*pin.rotation);
+    return fault("record " + std::to_string(pin.record) + ": pinned " + wanted + ", got " + pose_text(got.x, got.y) +
+                 " facing " + std::to_string(got.rotation));
+  }
+  return records_;
+}
+
+std::optional<double> solve(double lo, double hi, const std::function<double(double)>& f) {
+  double flo = f(lo);
+  const double fhi = f(hi);
+  if (flo == 0.0) return lo;
+  if (fhi == 0.0) return hi;
+  if ((flo < 0) == (fhi < 0)) return std::nullopt;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    const double fm = f(mid);
+    if (fm == 0.0) return mid;
+    if ((fm < 0) == (flo < 0)) {
+      lo = mid;
+      flo = fm;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+}  // namespace reef::authoring

@@ -1,0 +1,55 @@
+// reef gen [--out DIR] [big|small [ID...]]: writes the track modules of the designed tracks.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "authoring/registry.hpp"
+#include "authoring/writer.hpp"
+#include "tools/reef/commands.hpp"
+
+namespace reef::cli {
+
+namespace {
+
+void add_gen_command(CLI::App& app) {
+  auto* cmd = app.add_subcommand("gen", "Generate the track modules of the designed tracks (all, or those named)");
+  auto out = std::make_shared<std::string>(default_root());
+  auto size = std::make_shared<std::string>();
+  auto ids = std::make_shared<std::vector<std::int32_t>>();
+  cmd->add_option("--out", *out, "Root folder to write res/GameReefHuntRes/config/track/... under")
+      ->capture_default_str();
+  cmd->add_option("size", *size, "Size class: only its designs")->check(CLI::IsMember({"big", "small"}));
+  cmd->add_option("ids", *ids, "Track IDs: only these designs");
+  cmd->callback([out, size, ids] {
+    std::vector<std::pair<SizeClass, std::int32_t>> todo;
+    if (size->empty()) {
+      for (const auto& d : authoring::designs()) todo.emplace_back(d.size, d.id);
+    } else {
+      const SizeClass sc = *parse_size_class(*size);
+      if (ids->empty()) {
+        for (const auto& d : authoring::designs(sc)) todo.emplace_back(d.size, d.id);
+      } else {
+        for (const std::int32_t id : *ids) todo.emplace_back(sc, id);
+      }
+    }
+    int failed = 0;
+    for (const auto& [sc, id] : todo) {
+      const Status s = authoring::generate_track(*out, sc, id);
+      if (!s) {
+        std::cerr << s.error().message << '\n';
+        ++failed;
+      }
+    }
+    std::cout << "generated " << todo.size() - static_cast<std::size_t>(failed) << " of " << todo.size()
+              << " tracks under " << *out << '\n';
+    if (failed != 0) throw CLI::RuntimeError(1);
+  });
+}
+
+}  // namespace
+
+REEF_COMMAND(40, add_gen_command);
+
+}  // namespace reef::cli
