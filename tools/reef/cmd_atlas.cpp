@@ -1,0 +1,76 @@
+// reef atlas: one self-contained HTML page with every track, and a viewer that swims a fish along each.
+#include <fstream>
+#include <iostream>
+
+#include "fish/fish_type_table.hpp"
+#include "modules/loader.hpp"
+#include "tools/reef/commands.hpp"
+#include "tracks/catalogue.hpp"
+#include "tracks/track_library.hpp"
+#include "viz/atlas_html.hpp"
+
+namespace reef::cli {
+
+namespace {
+
+// The toll whose fish kinds the viewer offers; toll 1 is the one the game ships.
+constexpr std::int32_t kAtlasToll = 1;
+
+viz::AtlasContents gather(ModuleLoader& loader) {
+  viz::AtlasContents contents;
+  TrackLibrary library(loader);
+  for (SizeClass size : kSizeClasses) {
+    for (std::int32_t id : catalogue(size)) {
+      FoundTrack found = library.find(size, id);
+      const std::string name = std::string(size_class_name(size)) + ' ' + std::to_string(id);
+      if (found) {
+        contents.tracks.push_back({size, id, std::move(found.track)});
+      } else if (found.load_error && found.load_error->kind != ErrorKind::not_found) {
+        contents.problems.push_back(name + ": " + found.load_error->to_string());
+      } else {
+        contents.missing.push_back(name);
+      }
+    }
+  }
+  const Result<FishTypeTable> table = FishTypeTable::load(loader, kAtlasToll);
+  if (table) {
+    for (const FishType& kind : table->kinds())
+      contents.kinds.push_back({kind.kind(), {kind.hit_circles().begin(), kind.hit_circles().end()}});
+  } else {
+    contents.kinds_note = table.error().to_string();
+  }
+  return contents;
+}
+
+void add_atlas_command(CLI::App& app) {
+  auto* cmd = app.add_subcommand("atlas", "Write an HTML page of every track with a fish that swims along each");
+  auto out_path = std::make_shared<std::string>();
+  auto root = std::make_shared<std::string>(default_root());
+  cmd->add_option("--out", *out_path, "HTML file to write (default: standard output)");
+  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
+  cmd->callback([out_path, root] {
+    ModuleLoader loader(*root);
+    const viz::AtlasContents contents = gather(loader);
+    std::cerr << "atlas: " << contents.tracks.size() << " tracks, " << contents.missing.size() << " not written yet, "
+              << contents.problems.size() << " unreadable; " << contents.kinds.size() << " fish kinds\n";
+    for (const std::string& problem : contents.problems) std::cerr << problem << '\n';
+    if (!contents.kinds_note.empty()) std::cerr << "no hit circles: " << contents.kinds_note << '\n';
+    if (out_path->empty()) {
+      viz::write_atlas_html(std::cout, contents);
+      return;
+    }
+    std::ofstream file(*out_path, std::ios::binary);
+    viz::write_atlas_html(file, contents);
+    file.close();
+    if (!file) {
+      std::cerr << *out_path << ": could not be written\n";
+      throw CLI::RuntimeError(1);
+    }
+  });
+}
+
+}  // namespace
+
+REEF_COMMAND(50, add_atlas_command);
+
+}  // namespace reef::cli
