@@ -1,0 +1,170 @@
+// Stated facts of the U-turns 10008 to 10011.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "authoring/conformance.hpp"
+#include "authoring/registry.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+
+std::string num(double v) { return std::to_string(std::lround(v)); }
+
+// Records first to last keep within `tolerance` of one circle of radius about `radius` about (cx, cy) and run
+// round it in `sense`.
+Facts& on_circle(Facts& facts, std::int32_t first, std::int32_t last, double cx, double cy, double radius,
+                 double tolerance, Sense sense) {
+  const std::string says = "records " + std::to_string(first) + " to " + std::to_string(last) +
+                           " on a circle of radius about " + num(radius) + " about (" + num(cx) + ", " + num(cy) +
+                           ")";
+  return facts.holds(says, [=](Track t) -> Found {
+    if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + std::to_string(t.size());
+    double prev = 0;
+    for (std::int32_t k = first; k <= last; ++k) {
+      const TrackPoint& p = t[static_cast<std::size_t>(k - 1)];
+      const double d = std::hypot(p.x - cx, p.y - cy);
+      if (std::fabs(d - radius) > tolerance) return "record " + std::to_string(k) + " at radius " + num(d);
+      const double b = std::atan2(p.x - cx, p.y - cy) * 180.0 / 3.14159265358979;
+      if (k > first) {
+        double db = std::fmod(b - prev + 540.0, 360.0) - 180.0;
+        if (sense == Sense::counter_clockwise) db = -db;
+        if (db < 0) return "record " + std::to_string(k) + " runs against the sense";
+      }
+      prev = b;
+    }
+    return std::nullopt;
+  });
+}
+
+// Half steps on records first to last: a step under 0.7 of both neighbours; one every `lo` to `hi` units.
+Facts& half_step_spacing(Facts& facts, std::int32_t first, std::int32_t last, double lo, double hi) {
+  return facts.holds("a half step every " + num(lo) + " to " + num(hi) + " units on records " +
+                         std::to_string(first) + " to " + std::to_string(last),
+                     [=](Track t) -> Found {
+                       const auto len = [&](std::int32_t k) {
+                         const TrackPoint& a = t[static_cast<std::size_t>(k - 2)];
+                         const TrackPoint& b = t[static_cast<std::size_t>(k - 1)];
+                         return std::hypot(double(b.x - a.x), double(b.y - a.y));
+                       };
+                       double travel = 0;
+                       int halves = 0;
+                       for (std::int32_t k = first + 1; k <= last; ++k) {
+                         travel += len(k);
+                         if (k > first + 1 && k < last && len(k) < 0.7 * len(k - 1) && len(k) < 0.7 * len(k + 1)) {
+                           ++halves;
+                         }
+                       }
+                       const double every = halves ? travel / halves : 1e9;
+                       if (every < lo || every > hi) return std::to_string(halves) + " in " + num(travel) + " units";
+                       return std::nullopt;
+                     });
+}
+
+// From record `from` to the end of the shorter track, this track is `map` of the other within the tolerances.
+Facts& maps_from(Facts& facts, std::string says, std::int32_t other, std::int32_t from, std::int32_t to,
+                 TrackPoint (*map)(const TrackPoint&), double units, std::int32_t degrees) {
+  return facts.holds(std::move(says), [=](Track t) -> Found {
+    const auto base = built_track(SizeClass::small, other);
+    if (!base) return base.error().message;
+    const std::size_t end = std::min({t.size(), base->size(), static_cast<std::size_t>(to)});
+    for (std::size_t k = static_cast<std::size_t>(from - 1); k < end; ++k) {
+      const TrackPoint want = map((*base)[k]);
+      const TrackPoint& got = t[k];
+      if (std::hypot(double(got.x - want.x), double(got.y - want.y)) > units ||
+          angle_between_deg(got.rotation, want.rotation) > degrees) {
+        return "record " + std::to_string(k + 1) + " (" + std::to_string(got.x) + ", " + std::to_string(got.y) +
+               ") facing " + std::to_string(got.rotation) + " against (" + std::to_string(want.x) + ", " +
+               std::to_string(want.y) + ") facing " + std::to_string(want.rotation);
+      }
+    }
+    return std::nullopt;
+  });
+}
+
+TrackPoint mirror_y_320(const TrackPoint& p) { return {p.x, 640 - p.y, normalize_deg(180 - p.rotation), p.aux}; }
+TrackPoint mirror_x_568_moved(const TrackPoint& p) {
+  return {1136 - p.x + 4, p.y - 3, normalize_deg(360 - p.rotation), p.aux};
+}
+TrackPoint half_turn_moved(const TrackPoint& p) {
+  return {1136 - p.x + 5, 640 - p.y + 2, normalize_deg(p.rotation + 180), p.aux};
+}
+
+// The whole track's turn from lead-in facing to lead-out facing, `deg` clockwise (negative: counter-clockwise).
+Facts& turns_by(Facts& facts, std::int32_t deg) {
+  return facts.holds("turns by " + std::to_string(deg) + " degrees from lead-in to lead-out", [=](Track t) -> Found {
+    const std::int32_t got = turn_deg(t.front().rotation, t.back().rotation);
+    if (got != deg) return "turns by " + std::to_string(got);
+    return std::nullopt;
+  });
+}
+
+// Whole track of 373 records.
+REEF_TRACK_FACTS(small, 10008) {
+  facts.length(373)
+      .record(1, -200, 117, 54)
+      .lead_in(2, 2, 101)
+      .position(102, 2, 319)
+      .position(104, 9, 324)
+      .repeated(270)
+      .record(271, 286, 4, 223)
+      .lead_out(-3, -3, 102, 223)
+      .last_record(-20, -302, 223)
+      .speed_at(2, 2.83, 0.01);
+  on_circle(facts, 104, 268, 144, 161, 210, 5, Sense::clockwise);
+  half_step_spacing(facts, 103, 270, 40, 50);
+  turns_by(facts, 169);
+  return facts;
+}
+
+// Whole track of 373 records, 10008's mirror about y = 320 from record 104 on.
+REEF_TRACK_FACTS(small, 10010) {
+  facts.length(373)
+      .record(1, -301, 524, 125)
+      .lead_in(3, -2, 101)
+      .position(102, 2, 322)
+      .position(104, 9, 317)
+      .repeated(270)
+      .record(271, 284, 635, 315)
+      .lead_out(-3, 3, 102, 315)
+      .last_record(-22, 941, 315);
+  on_circle(facts, 104, 268, 143, 479, 210, 5, Sense::counter_clockwise);
+  half_step_spacing(facts, 103, 270, 40, 50);
+  turns_by(facts, -170);
+  maps_from(facts, "from record 104 on 10008 mirrored about y = 320 within 4 units and 8 degrees", 10008, 104, 373,
+            mirror_y_320, 4, 8);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 10009) {
+  facts.length_about(360).record(1, 1441, 521, 234).lead_in_at_least(-3, -2, 88);
+  facts.holds("outside the field over its opening", [](Track t) -> Found {
+    for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
+      if (t[k].x >= 0 && t[k].x <= 1136 && t[k].y >= 0 && t[k].y <= 640) return "record " + std::to_string(k + 1);
+    }
+    return std::nullopt;
+  });
+  maps_from(facts, "positions of the first 89 records 10010's mirrored about x = 568 and moved by (4, -3)", 10010, 1,
+            89, mirror_x_568_moved, 0, 1);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 10011) {
+  facts.length_about(370).record(1, 1442, 118, 308).lead_in_at_least(-3, 2, 88);
+  facts.holds("outside the field over its opening", [](Track t) -> Found {
+    for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
+      if (t[k].x >= 0 && t[k].x <= 1136 && t[k].y >= 0 && t[k].y <= 640) return "record " + std::to_string(k + 1);
+    }
+    return std::nullopt;
+  });
+  maps_from(facts, "positions of the first 89 records 10010's turned half a turn and moved by (5, 2)", 10010, 1, 89,
+            half_turn_moved, 0, 3);
+  return facts;
+}
+
+}  // namespace
+}  // namespace reef::authoring
