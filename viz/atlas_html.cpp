@@ -163,9 +163,10 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
       << " tracks. Positions in design units, y growing upward; the light rectangle is the visible field, 1136 by "
          "640. Choose a track to swim a fish along it.</p>\n";
   if (!contents.missing.empty()) {
-    out << "<p class=\"note\">Not written yet: ";
+    out << "<details class=\"note\"><summary>" << contents.missing.size()
+        << " catalogue entries have no module yet</summary><p>";
     for (std::size_t i = 0; i < contents.missing.size(); ++i) out << (i ? ", " : "") << contents.missing[i];
-    out << ".</p>\n";
+    out << ".</p></details>\n";
   }
   if (!contents.problems.empty()) {
     out << "<ul class=\"problems\">";
