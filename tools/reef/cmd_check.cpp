@@ -1,5 +1,6 @@
 // reef check [--root DIR]: loads every shipped module, converts each to its type, prints one line per problem and
 // a short summary. The main job of the quick start (`make check`).
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -20,13 +21,13 @@ namespace {
 constexpr std::size_t kWidth = 100;  // of the wrapped kind:gold lines
 
 struct FolderTally {
-  std::size_t read = 0, missing = 0, unreadable = 0;
+  std::size_t read = 0, missing = 0, unreadable = 0, stray = 0;
   std::uint64_t records = 0;
 };
 
 class Check {
  public:
-  explicit Check(const std::string& root) : loader_(root) {}
+  explicit Check(const std::string& root) : root_(root), loader_(root) {}
 
   int run(std::ostream& out) {
     check_tracks();
@@ -64,6 +65,30 @@ class Check {
         (e.kind == ErrorKind::not_found && e.pos.line == 0 ? tally.missing : tally.unreadable) += 1;
         problem(e, listed);
       }
+      report_strays(size);
+    }
+  }
+
+  // A module saved under the wrong folder or ID is never found by any lookup; say so rather than let it lie there.
+  void report_strays(SizeClass size) {
+    const std::filesystem::path folder = std::filesystem::path(root_) / track_folder(size);
+    std::error_code ec;
+    std::vector<std::string> strays;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+      const std::filesystem::path& file = it->path();
+      if (file.extension() != kModuleExtension) continue;
+      const std::string stem = file.stem().string();
+      const bool canonical = !stem.empty() && stem.size() <= 9 && stem.front() != '0' &&
+                             stem.find_first_not_of("0123456789") == std::string::npos;
+      if (canonical && in_catalogue(size, std::stoll(stem))) continue;
+      strays.push_back(stem);
+    }
+    std::sort(strays.begin(), strays.end());
+    for (const std::string& stem : strays) {
+      problems_.push_back(std::string(track_folder(size)) + "/" + stem + ": not in the " +
+                          std::string(size_class_name(size)) + " catalogue, so no lookup ever reads this module");
+      ++tracks_[static_cast<std::size_t>(size)].stray;
     }
   }
 
@@ -100,6 +125,7 @@ class Check {
               " records";
       if (t.missing != 0) line += ", " + std::to_string(t.missing) + " missing";
       if (t.unreadable != 0) line += ", " + std::to_string(t.unreadable) + " unreadable";
+      if (t.stray != 0) line += ", " + std::to_string(t.stray) + " not listed";
       out << line << '\n';
     }
 
@@ -147,6 +173,7 @@ class Check {
     return s;
   }
 
+  std::string root_;
   ModuleLoader loader_;
   std::vector<std::string> problems_;
   FolderTally tracks_[2];
