@@ -1,0 +1,103 @@
+#include "viz/atlas_html.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace reef::viz {
+namespace {
+
+PlotTrack track_of(SizeClass size, std::int64_t id, std::vector<TrackPoint> points) {
+  return {size, id, std::make_shared<const TrackSet>(std::move(TrackSet::from_points(std::move(points))).value())};
+}
+
+std::string atlas(const AtlasContents& c) {
+  std::ostringstream out;
+  write_atlas_html(out, c);
+  return out.str();
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Says what is missing without echoing a whole page into the failure.
+testing::AssertionResult has(const std::string& page, const std::string& what) {
+  if (page.find(what) != std::string::npos) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the page lacks " << what;
+}
+
+std::vector<TrackPoint> spin_at_centre() {
+  std::vector<TrackPoint> p;
+  for (int i = 0; i < 30; ++i) p.push_back({568, 320, 360 - i / 2, -2});
+  return p;
+}
+
+AtlasContents two_tracks() {
+  AtlasContents c;
+  c.tracks.push_back(track_of(SizeClass::big, 10014, {{-379, 455, 90, -2}, {-373, 455, 90, -2}, {-367, 456, 89, -2}}));
+  c.tracks.push_back(track_of(SizeClass::small, 101, spin_at_centre()));
+  c.kinds.push_back({3, {{0, 20, 22}}});
+  c.kinds.push_back({4, {{1, 28, 22}, {0, -13, 20}}});
+  return c;
+}
+
+TEST(AtlasHtml, IsOnePageThatLoadsNothing) {
+  const std::string page = atlas(two_tracks());
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  // The script and style are inside the page, and nothing refers to another file or address.
+  EXPECT_FALSE(atlas_asset("atlas.js").empty());
+  EXPECT_FALSE(atlas_asset("atlas.css").empty());
+  EXPECT_TRUE(has(page, std::string(atlas_asset("atlas.js"))));
+  EXPECT_TRUE(has(page, std::string(atlas_asset("atlas.css"))));
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"(\b(src|srcset|action)\s*=)")));
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"(<link[^>]+rel="stylesheet")")));
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"(\b(fetch|XMLHttpRequest|import)\s*\()")));
+  // The only address is the SVG namespace, which names and fetches nothing.
+  std::string rest = std::regex_replace(page, std::regex("http://www\\.w3\\.org/2000/svg"), "");
+  EXPECT_FALSE(std::regex_search(rest, std::regex(R"(https?://|//[a-z0-9.-]+\.[a-z]{2,}/)")));
+  EXPECT_EQ(count(page, "<script"), 2u);
+  EXPECT_EQ(count(page, "</script>"), 2u);
+}
+
+TEST(AtlasHtml, GroupsTheGalleryBySizeClassAndFamily) {
+  const std::string page = atlas(two_tracks());
+  EXPECT_EQ(count(page, "<button type=\"button\" class=\"thumb\""), 2u);
+  EXPECT_TRUE(has(page, "data-size=\"big\" data-id=\"10014\""));
+  EXPECT_TRUE(has(page, "data-size=\"small\" data-id=\"101\""));
+  EXPECT_TRUE(has(page, "id=\"small-spin\""));
+  EXPECT_TRUE(has(page, "1 of 51 tracks"));
+  EXPECT_TRUE(has(page, "1 of 152 tracks"));
+  EXPECT_TRUE(has(page, "2 of 203 tracks"));
+}
+
+TEST(AtlasHtml, CarriesRecordsAsStepsAndTheHitShapes) {
+  const std::string page = atlas(two_tracks());
+  // First record as it stands, each later one as the difference from the one before.
+  EXPECT_TRUE(has(page, "\"x\":[-379,6,6],\"y\":[455,0,1],\"r\":[90,90,89]"));
+  EXPECT_TRUE(has(page, "\"x\":[568,0,0,"));
+  EXPECT_TRUE(has(page, "{\"kind\":4,\"circles\":[[1,28,22],[0,-13,20]]}"));
+  EXPECT_TRUE(has(page, "\"catalogue\":{\"big\":[10001,"));
+}
+
+TEST(AtlasHtml, EscapesWhatItIsToldAboutUnreadableModules) {
+  AtlasContents c = two_tracks();
+  c.problems.push_back("small 102: res/x:1:1: expected '}', saw </script><b>");
+  c.missing.push_back("big 10001");
+  c.kinds.clear();
+  c.kinds_note = "no <table>";
+  const std::string page = atlas(c);
+  EXPECT_TRUE(has(page, "saw &lt;/script&gt;&lt;b&gt;"));
+  EXPECT_TRUE(has(page, "no &lt;table&gt;"));
+  EXPECT_TRUE(has(page, "big 10001"));
+  EXPECT_EQ(count(page, "</script>"), 2u);
+}
+
+}  // namespace
+}  // namespace reef::viz
