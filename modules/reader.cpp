@@ -1,6 +1,7 @@
 #include "modules/reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,46 @@ using detail::RawValue;
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
+// spell when there are fewer than 8. Reads the bytes as one little-endian word: no branch per digit.
+inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    int n = 0;
+    value = 0;
+    while (n < 8 && is_digit(p[n])) value = value * 10 + static_cast<std::uint32_t>(p[n++] - '0');
+    return n;
+  } else {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    // A digit byte maps to 0x33; a carry out of a non-digit byte only disturbs the bytes after it.
+    const std::uint64_t tag = (w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
+    const std::uint64_t other = tag ^ 0x3333333333333333ULL;
+    if (other == 0) return 8;
+    const int n = std::countr_zero(other) / 8;
+    if (n == 0) return 0;
+    // Keep the n digit bytes, moved up so that missing digits read as leading zeros, then combine pairwise.
+    std::uint64_t d = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n));
+    d = (d * 2561) >> 8;
+    d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    value = static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+    return n;
+  }
+}
+
+// The number of blanks (spaces) that begin the eight bytes at `p`: indentation is skipped a word at a time.
+inline int leading_blanks(const char* p) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    int n = 0;
+    while (n < 8 && p[n] == ' ') ++n;
+    return n;
+  } else {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t other = w ^ 0x2020202020202020ULL;
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+  }
+}
 
 RawValue make_raw(ConfigValue::Kind kind, std::uint32_t offset, std::int32_t payload) noexcept {
   return {(static_cast<std::uint32_t>(kind) << detail::kOffsetBits) | offset, payload};
@@ -53,10 +94,12 @@ class Parser {
   // Exact upper bounds for every array, so that nothing reallocates while reading and no slack is held after.
   void reserve_arena() {
     const StructureCount count = count_structure(text_);
-    data_->tables.reserve(count.open_braces);
-    data_->values.reserve(count.separators);
+    // Every table opens with '{', every stored value is followed by ',' or '}', every line but the first follows a
+    // line feed: upper bounds, so the arrays never grow.
+    data_->tables.allocate(count.open_braces);
+    data_->values.allocate(count.separators);
     scratch_values_.reserve(std::min<std::size_t>(count.separators, 1u << 16));
-    data_->line_starts.reserve(count.line_feeds + 1);
+    data_->line_starts.allocate(count.line_feeds + 1);
   }
 
   Result<ModuleResult> finish() {
@@ -126,21 +169,24 @@ class Parser {
 
   // Skips blanks, tabs, line ends and comments; records where lines start. Fails on bytes that may stand nowhere.
   bool skip_space() {
-    // Blanks and line ends are by far the most common; everything else goes the slow way.
-    const std::size_t n = text_.size();
-    while (p_ < n) {
-      const char c = text_[p_];
-      if (c == ' ' || c == '\t') {
-        ++p_;
-      } else if (c == '\n') {
-        ++p_;
-        data_->line_starts.push_back(static_cast<std::uint32_t>(p_));
-      } else if (c == '-' || c == '\r' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) {
-        return skip_space_slow();
-      } else {
-        return true;
+    // Blanks and line ends are by far the most common; everything else goes the slow way. A local cursor keeps
+    // the loop in registers (stores into the arena could otherwise alias p_).
+    const char* const base = text_.data();
+    const char* const end = base + text_.size();
+    const char* p = base + p_;
+    for (;;) {
+      while (p < end && (*p == ' ' || *p == '\t')) ++p;
+      if (p < end && *p == '\n') {
+        ++p;
+        data_->line_starts.push_back(static_cast<std::uint32_t>(p - base));
+        continue;
       }
+      break;
     }
+    p_ = static_cast<std::size_t>(p - base);
+    if (p == end) return true;
+    const char c = *p;
+    if (c == '-' || c == '\r' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) return skip_space_slow();
     return true;
   }
 
@@ -354,6 +400,7 @@ class Parser {
     for (;;) {
       if (p_ >= text_.size()) return unclosed(open);
       if (!parse_compact_record(depth, list_mark) && !parse_field(depth, list_mark, keyed_mark)) return false;
+      read_record_run(depth, list_mark);
       if (!skip_space()) return false;
       if (at(',')) {
         ++p_;
@@ -371,6 +418,50 @@ class Parser {
     return close_table(list_mark, keyed_mark, out);
   }
 
+  // After a field: reads on while what follows is ",", blanks and line ends, and another compact record, the
+  // layout of every track module. Stops before anything else, at a point where the general loop picks up.
+  void read_record_run(std::uint32_t depth, std::size_t list_mark) {
+    if (depth + 1 > limits_.max_depth) return;
+    const char* const base = text_.data();
+    const char* const end = base + text_.size();
+    const char* p = base + p_;
+    for (;;) {
+      const char* q = p;
+      if (q == end || *q != ',') break;
+      ++q;
+      for (;;) {
+        q += end - q >= 8 ? leading_blanks(q) : 0;
+        while (q < end && (*q == ' ' || *q == '\t')) ++q;
+        if (q < end && *q == '\n') {
+          ++q;
+          data_->line_starts.push_back(static_cast<std::uint32_t>(q - base));
+          continue;
+        }
+        break;
+      }
+      if (q == end || *q != '{') {
+        // Leave the comma and the blanks to the general loop; the line starts it passes again are recorded again,
+        // so take back the ones recorded here.
+        while (!data_->line_starts.empty() && data_->line_starts[data_->line_starts.size() - 1] > p - base) {
+          data_->line_starts.truncate(data_->line_starts.size() - 1);
+        }
+        break;
+      }
+      if (scratch_values_.size() - list_mark >= limits_.max_table_entries) break;
+      p_ = static_cast<std::size_t>(q - base) + 1;
+      std::int32_t index = 0;
+      if (!read_compact_integer_list(index)) {
+        while (!data_->line_starts.empty() && data_->line_starts[data_->line_starts.size() - 1] > p - base) {
+          data_->line_starts.truncate(data_->line_starts.size() - 1);
+        }
+        break;
+      }
+      scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base), index));
+      p = base + p_;
+    }
+    p_ = static_cast<std::size_t>(p - base);
+  }
+
   // A nested table in the compact layout, read without the general field machinery; false leaves p_ unchanged.
   bool parse_compact_record(std::uint32_t depth, std::size_t list_mark) {
     if (text_[p_] != '{' || depth + 1 > limits_.max_depth) return false;
@@ -386,10 +477,10 @@ class Parser {
     return true;
   }
 
-  // The fast path for the common record layout: integers and commas with nothing between them, as in
-  // "{-336,47,90,-2}". Such a table holds no nested table, so its values go straight to their final place. Anything
-  // else (a blank, a comment, a leading zero, too many digits) leaves p_ where it was for the general path, which
-  // also produces every error message.
+  // The fast path for the common record layout: integers of up to seven digits and commas with nothing between
+  // them, as in "{-336,47,90,-2}". Such a table holds no nested table, so its values go straight to their final
+  // place. Anything else (a blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves
+  // p_ where it was for the general path, which also produces every error message.
   bool read_compact_integer_list(std::int32_t& out) {
     auto& values = data_->values;
     const std::size_t begin = values.size();
@@ -397,37 +488,34 @@ class Parser {
     const char* const end = base + text_.size();
     const char* p = base + p_;
     for (;;) {
+      if (end - p < 16) break;  // a sign, eight digits and a separator always fit below
       const char* const start = p;
-      const bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      const char* const digits = p;
-      std::int64_t v = 0;
-      while (p < end && is_digit(*p) && p - digits < 11) v = v * 10 + (*p++ - '0');
-      const std::ptrdiff_t n = p - digits;
-      if (n == 0 || n > 10 || (n > 1 && *digits == '0') || p >= end) break;
-      if (negative) v = -v;
-      if (v < INT32_MIN || v > INT32_MAX) break;
-      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base),
-                                static_cast<std::int32_t>(v)));
+      const bool negative = *p == '-';
+      p += negative;
+      std::uint32_t magnitude = 0;
+      const int n = leading_digits(p, magnitude);
+      if (n == 0 || n == 8 || (n > 1 && *p == '0')) break;
+      p += n;
+      // Seven digits cannot overflow 32 bits.
+      const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
+      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
       const char c = *p++;
       if (c == ',') {
-        if (p < end && *p == '}') {
-          ++p;
-          return finish_compact(begin, p, out);
-        }
-        continue;
+        if (*p != '}') continue;
+        ++p;
+      } else if (c != '}') {
+        break;
       }
-      if (c == '}') return finish_compact(begin, p, out);
-      break;
+      return finish_compact(begin, p, out);
     }
-    values.resize(begin);
+    values.truncate(begin);
     return false;
   }
 
   bool finish_compact(std::size_t begin, const char* p, std::int32_t& out) {
     auto& d = *data_;
     if (d.values.size() - begin > limits_.max_table_entries) {
-      d.values.resize(begin);
+      d.values.truncate(begin);
       return false;  // the general path reports the limit
     }
     p_ = static_cast<std::size_t>(p - text_.data());
@@ -527,8 +615,7 @@ class Parser {
     RawTable t{};
     t.list_begin = static_cast<std::uint32_t>(d.values.size());
     t.list_size = static_cast<std::uint32_t>(scratch_values_.size() - list_mark);
-    d.values.insert(d.values.end(), scratch_values_.begin() + static_cast<std::ptrdiff_t>(list_mark),
-                    scratch_values_.end());
+    d.values.append(scratch_values_.data() + list_mark, scratch_values_.size() - list_mark);
     scratch_values_.resize(list_mark);
 
     const auto kb = scratch_keyed_.begin() + static_cast<std::ptrdiff_t>(keyed_mark);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/fixed_array.hpp"
 #include "modules/result.hpp"
 
 namespace reef {
@@ -39,12 +40,12 @@ inline constexpr std::uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
 struct ModuleData {
   std::string module_path;
   std::string global_name;  // for a module in the global-assignment form
-  std::vector<RawValue> values;
-  std::vector<RawTable> tables;
+  FixedArray<RawValue> values;
+  FixedArray<RawTable> tables;
   std::vector<RawKeyed> keyed;
   std::vector<RawText> texts;
   std::string chars;
-  std::vector<std::uint32_t> line_starts;  // byte offset of each line's first character; line 1 starts at 0
+  FixedArray<std::uint32_t> line_starts;  // byte offset of each line's first character; line 1 starts at 0
 
   std::string_view text(std::uint32_t index) const noexcept {
     const RawText t = texts[index];

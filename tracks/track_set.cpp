@@ -22,19 +22,19 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
   points.reserve(table.size());
   for (std::size_t i = 1; i <= table.size(); ++i) {
     const ConfigValue v = *table.at(i);
-    const std::string where = "record " + std::to_string(i);
+    const auto where = [i] { return "record " + std::to_string(i); };
     const auto record = v.as_table();
     if (!record) {
-      return track_error(table, v.pos(), where + ": expected a table of four integers, saw " +
+      return track_error(table, v.pos(), where() + ": expected a table of four integers, saw " +
                                              std::string(kind_name(v.kind())));
     }
     if (record->keyed_size() != 0) {
       const ConfigTable::Field f = record->field(0);
-      return track_error(table, f.value.pos(), where + ": expected four integers, saw the keyed field '" +
+      return track_error(table, f.value.pos(), where() + ": expected four integers, saw the keyed field '" +
                                                    std::string(f.key) + "'");
     }
     if (record->size() != 4) {
-      return track_error(table, record->pos(), where + ": expected four integers (x, y, rotation, aux), saw " +
+      return track_error(table, record->pos(), where() + ": expected four integers (x, y, rotation, aux), saw " +
                                                    std::to_string(record->size()) + " values");
     }
     std::int32_t fields[4];
@@ -42,7 +42,7 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
       const ConfigValue f = *record->at(k + 1);
       const auto n = f.as_integer();
       if (!n) {
-        return track_error(table, f.pos(), where + ": expected an integer for " + kFields[k] + ", saw " +
+        return track_error(table, f.pos(), where() + ": expected an integer for " + kFields[k] + ", saw " +
                                                std::string(kind_name(f.kind())));
       }
       fields[k] = *n;
