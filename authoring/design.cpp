@@ -260,6 +260,8 @@ void Design::emit(double heading_before, bool piece_end) {
   const double m = positive_mod_360(heading_);
   if (piece_end && (m < kTiny || m > 360.0 - kTiny)) turn_sign = 0;
   records_.push_back({round_whole(px_), round_whole(py_), written_rotation(heading_, turn_sign), kAux});
+  course_.resize(records_.size() - 1, {std::nan(""), 0});
+  course_.push_back({heading_, turn_sign});
 }
 
 void Design::move_along(const std::vector<double>& lengths, double turn_deg) {
@@ -551,12 +553,37 @@ Design& Design::pin_length(std::int32_t records) {
   return *this;
 }
 
+std::vector<TrackPoint> Design::settled() const {
+  std::vector<TrackPoint> out = records_;
+  std::vector<CourseRecord> course = course_;
+  course.resize(out.size(), {std::nan(""), 0});
+  const auto on_course = [&](std::size_t k) { return !std::isnan(course[k].heading); };
+  for (std::size_t i = 4; i + 4 < out.size(); ++i) {
+    // Only where the whole window lies on the course: lead-ins and lead-outs step the rounded facing instead.
+    bool inside = true;
+    for (std::size_t k = i - 4; k <= i + 4 && inside; ++k) inside = on_course(k);
+    if (!inside) continue;
+    const double h = course[i].heading;
+    const double lo = std::floor(h), hi = std::ceil(h);
+    if (hi - lo < 0.5) continue;
+    const double dx = out[i + 4].x - out[i - 4].x, dy = out[i + 4].y - out[i - 4].y;
+    if (dx == 0.0 && dy == 0.0) continue;
+    const double seen = heading_of(dx, dy);
+    const double pick = std::fabs(shorter_turn(lo, seen)) <= std::fabs(shorter_turn(hi, seen)) ? lo : hi;
+    const bool was_up = out[i].rotation == 0 || out[i].rotation == 360;
+    if (was_up && normalize_deg(round_whole(pick)) == 0) continue;  // keeps how up was written then
+    out[i].rotation = written_rotation(pick, course[i].turn_sign);
+  }
+  return out;
+}
+
 Result<std::vector<TrackPoint>> Design::build() const {
   const auto fault = [&](std::string message) {
     return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
   };
   if (error_) return fault(*error_);
   if (records_.empty()) return fault("expected at least one record, saw none");
+  const std::vector<TrackPoint> records = settled();
   for (const Pin& pin : pins_) {
     if (pin.record < 0) {
       if (record_count() != -pin.record) {
@@ -568,7 +595,7 @@ Result<std::vector<TrackPoint>> Design::build() const {
       return fault("record " + std::to_string(pin.record) + ": pinned, but the track holds " +
                    std::to_string(record_count()) + " records");
     }
-    const TrackPoint& got = records_[static_cast<std::size_t>(pin.record - 1)];
+    const TrackPoint& got = records[static_cast<std::size_t>(pin.record - 1)];
     const bool position_ok = !pin.x || (got.x == *pin.x && got.y == *pin.y);
     const bool rotation_ok = !pin.rotation || got.rotation == *pin.rotation;
     if (position_ok && rotation_ok) continue;
@@ -577,7 +604,7 @@ Result<std::vector<TrackPoint>> Design::build() const {
     return fault("record " + std::to_string(pin.record) + ": pinned " + wanted + ", got " + pose_text(got.x, got.y) +
                  " facing " + std::to_string(got.rotation));
   }
-  return records_;
+  return records;
 }
 
 std::optional<double> solve(double lo, double hi, const std::function<double(double)>& f) {

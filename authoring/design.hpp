@@ -49,7 +49,7 @@ enum class Change {
 /// Options of `Design::fill`, the filler that lays out the rest of a long track.
 struct Fill {
   double speed = 2.0;               ///< units per record on the wandering course
-  double max_turn_deg = 1.2;        ///< at most this many degrees of turn per record while wandering
+  double max_turn_deg = 1.2;        ///< degrees of turn per record at most (raised to keep the turning radius <= 260)
   double margin = 40.0;             ///< the wandering course keeps within the field widened by this margin
   std::uint32_t seed = 1;           ///< a different seed gives a different (still deterministic) course
   double lead_out_speed = 0.0;      ///< 0: the course speed; the step is the facing at this speed rounded per axis
@@ -180,7 +180,10 @@ class Design {
   /// Whether a fault has been met.
   bool failed() const noexcept { return error_.has_value(); }
 
-  /// The records, once every pin holds; otherwise the first fault, naming the track and the record.
+  /// The records, once every pin holds; otherwise the first fault, naming the track and the record. Here each
+  /// course record's rotation settles on whichever of the two whole degrees around its exact heading agrees
+  /// better with the direction from four records back to four ahead, so that rounded positions and rotation
+  /// agree as closely as whole units allow; `records()` shows them before that.
   Result<std::vector<TrackPoint>> build() const;
 
   /// Records a fault (for helpers built on the pieces); the first one is kept.
@@ -201,6 +204,7 @@ class Design {
   std::vector<double> plan_to_cover(std::int32_t records, double length);
   void emit(double heading_before, bool piece_end);
   std::int32_t written_rotation(double heading_deg, int turn_sign) const;
+  std::vector<TrackPoint> settled() const;
   void lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation);
 
   SizeClass size_;
@@ -219,6 +223,12 @@ class Design {
   double half_share_ = 0.5;
   UpAs up_as_ = UpAs::deg360;
   bool closed_ = false;  // the lead-out is laid: nothing may follow
+  // The exact heading and turn of each course record (NaN elsewhere), for settling rotations in build().
+  struct CourseRecord {
+    double heading;
+    int turn_sign;
+  };
+  std::vector<CourseRecord> course_;
 };
 
 /// Finds x in [lo, hi] with f(x) = 0 by bisection, for a solver that adjusts a piece's rate or length to meet a
