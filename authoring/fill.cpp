@@ -102,7 +102,10 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
   const std::int32_t extra_steps = o.extra.kind == Extra::Kind::split ? 1 : 0;
   const double target_end = o.end_beyond_min + 0.25 * (o.end_beyond_max - o.end_beyond_min);
   // A fast fish needs a tighter turn to stay near the field: the turning radius is kept within 260 units.
-  const double max_turn = std::max(o.max_turn_deg, o.speed / 260.0 / kDegToRad);
+  // A slow fish runs straight along multiples of 45 degrees, where whole-unit positions stay on the line, and
+  // turns between runs briskly so that few records lie in turns.
+  const bool runs = o.speed < 1.8;
+  const double max_turn = std::max({o.max_turn_deg, o.speed / 260.0 / kDegToRad, runs ? 4.5 : 0.0});
   const double turn_rad = max_turn * kDegToRad;
   const double lookahead = std::clamp(1.5 * o.speed / turn_rad, 60.0, 320.0);
 
@@ -110,6 +113,13 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
                (size_ == SizeClass::big ? 0x5bd1e995ull : 0x1b873593ull));
   double omega = 0.0, target_omega = 0.0;
   std::int32_t segment_left = 0;
+  std::int32_t run_left = 0, turn_left = 0;
+  double turn_each = 0.0;
+  const auto way_ahead_leaves = [&](double heading) {
+    const Direction a = direction_of(heading);
+    const double ax = px_ + lookahead * a.dx, ay = py_ + lookahead * a.dy;
+    return ax < -o.margin || ax > kW + o.margin || ay < -o.margin || ay > kH + o.margin;
+  };
 
   // The exit the track takes once the records left just cover it.
   const Exit* chosen = nullptr;
@@ -162,16 +172,45 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
       fail("fill: expected room for an exit in " + std::to_string(total_records) + " records, saw none left");
       return *this;
     }
+    if (runs) {
+      if (turn_left > 0) {
+        course_steps(1, turn_each);
+        if (--turn_left == 0) {
+          // Back on a 45-degree line through whole units.
+          heading_ = std::round(heading_ / 45.0) * 45.0;
+          px_ = records_.back().x;
+          py_ = records_.back().y;
+        }
+      } else if (run_left > 0 && !way_ahead_leaves(heading_)) {
+        course_steps(1, 0.0);
+        --run_left;
+      } else {
+        // The next run: 45 degrees either way (90 where the way ahead leaves), the one nearer the centre when
+        // the way ahead leaves the margin, otherwise either at random.
+        const double base = std::round(heading_ / 45.0) * 45.0;
+        const double to_centre = shorter(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
+        double turn = base - heading_;
+        if (std::fabs(turn) < 1.0) {
+          const double side = way_ahead_leaves(heading_) ? (to_centre >= 0 ? 1.0 : -1.0)
+                                                         : (rng.next() % 2 == 0 ? 1.0 : -1.0);
+          turn = side * (way_ahead_leaves(heading_ + side * 45.0) ? 90.0 : 45.0);
+        }
+        turn_left = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::ceil(std::fabs(turn) / max_turn)));
+        turn_each = turn / turn_left;
+        run_left = 200 + static_cast<std::int32_t>(rng.next() % 250);
+        continue;
+      }
+      if (error_) return *this;
+      continue;
+    }
     // Wander: a slowly varying turn rate, steered back towards the centre when the way ahead leaves the margin.
     if (segment_left-- <= 0) {
       const double r = rng.unit() * 2.0 - 1.0;
       target_omega = r * std::fabs(r) * max_turn * 0.7;
       segment_left = 20 + static_cast<std::int32_t>(rng.next() % 60);
     }
-    const Direction ahead = direction_of(heading_);
-    const double ax = px_ + lookahead * ahead.dx, ay = py_ + lookahead * ahead.dy;
     double want = target_omega;
-    if (ax < -o.margin || ax > kW + o.margin || ay < -o.margin || ay > kH + o.margin) {
+    if (way_ahead_leaves(heading_)) {
       const double to_centre = shorter(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
       want = std::clamp(to_centre * 0.1, -max_turn, max_turn);
     }
@@ -185,6 +224,10 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
   if (chosen_turn_records > 0) {
     course_steps(chosen_turn_records, chosen_turn);
     heading_ = std::round(heading_);
+    if (runs) {
+      px_ = records_.back().x;
+      py_ = records_.back().y;
+    }
   }
   const std::int32_t rest = total_records - record_count() - extra_records;
   // The distances that X straight course records would cover, from a trial copy with the same cadence.
