@@ -140,6 +140,7 @@ void write_viewer(std::ostream& out) {
 </div>
 <p class="readout" aria-live="off">record <output id="rec">1</output> &#183; position <output id="pos">(0, 0)</output>
 &#183; rotation <output id="rot">0</output>&#176;</p>
+<p class="legend" id="legend"></p>
 <p class="keys">Space: play or pause &#183; &#8592; &#8594;: one record (Shift: ten) &#183; Home, End &#183;
 Esc: close</p>
 </dialog>

@@ -17,7 +17,7 @@ constexpr double kMinHalfStepSpeed = 2.8;
 constexpr double kHalfStepLow = 0.3;
 constexpr double kHalfStepHigh = 0.7;
 constexpr double kSteadyNeighbours = 0.2;
-// Facing-only stretches this long make a track a spin rather than a swim with a pause in it.
+// A facing-only stretch this long makes a track a spin rather than a swim with a pause in it.
 constexpr std::size_t kMinSpinRecords = 20;
 
 bool same_place(const TrackPoint& a, const TrackPoint& b) noexcept { return a.x == b.x && a.y == b.y; }
@@ -47,9 +47,9 @@ double distance_to_chord(const TrackPoint& p, const TrackPoint& a, const TrackPo
 }
 
 Family classify(std::span<const TrackPoint> p, const TrackShape& shape) noexcept {
-  std::size_t still = 0;
-  for (const RecordRange& r : shape.turns_in_place) still += r.last - r.first + 1;
-  if (still >= kMinSpinRecords) return Family::spin;
+  // One long turn, not many short holds: a slow swim below one unit per record stands still now and then.
+  for (const RecordRange& r : shape.turns_in_place)
+    if (r.last - r.first + 1 >= kMinSpinRecords) return Family::spin;
   const std::int64_t turned = shape.winding_deg < 0 ? -shape.winding_deg : shape.winding_deg;
   if (turned >= 300) return Family::ring;
   if (turned >= 135) return Family::u_turn;

@@ -130,6 +130,15 @@ TEST(TrackShape, TurnInPlaceIsNotARepeatedRecord) {
   EXPECT_EQ(s.family, Family::spin);
 }
 
+TEST(TrackShape, ManyShortHoldsOfASlowSwimAreNoSpin) {
+  // Below one unit per record the rounding leaves the fish in place now and then, for one or two records at a time.
+  Builder b(-100, 300, 90);
+  for (int i = 0; i < 40; ++i) b.run(2, 1, 0, 90).hold().hold();
+  const TrackShape s = analyse_track(b.build());
+  EXPECT_EQ(s.turns_in_place.size(), 40u);
+  EXPECT_EQ(s.family, Family::straight);
+}
+
 TEST(TrackShape, ClassifiesFamiliesFromTheRecords) {
   struct Case {
     const char* what;

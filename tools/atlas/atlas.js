@@ -139,6 +139,16 @@
     kindSelect.add(option);
   }
   kindSelect.add(new Option('none', ''));
+
+  const legend = document.getElementById('legend');
+  legend.append('speed, units per record: ');
+  for (const b of data.bands) {
+    const swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.background = b.colour;
+    legend.append(swatch, b.label + ' ');
+  }
+  legend.append('\u00b7 dashed: lead-in and lead-out \u00b7 ring: repeated record');
   kindSelect.disabled = data.kinds.length === 0;
 
   function el(name, attrs, parent) {
@@ -164,6 +174,10 @@
     el('path', { class: 'centre', d: 'M550,320h36M568,302v36' }, world);
     el('text', { class: 'label', x: 10, y: -(FIELD_H - 28) }, stage).textContent = 'visible field 1136 \u00d7 640';
 
+    // A dark outline under the speed colours keeps the pale ones readable on the field.
+    const all = [];
+    for (let i = 0; i < t.n; i++) all.push(t.x[i] + ',' + t.y[i]);
+    el('polyline', { class: 'casing', points: all.join(' ') }, world);
     // One polyline per run of one speed band on one stretch, so a long track stays a handful of elements.
     for (let from = 1; from < t.n;) {
       const speedBand = band(stepLength(t, from));
