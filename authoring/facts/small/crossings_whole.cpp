@@ -1,0 +1,127 @@
+// Stated facts of the whole small crossings 30003, 30004 and 30054, and the school.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "authoring/conformance.hpp"
+#include "authoring/facts/small/crossings_common.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using crossing_facts::Side;
+using crossing_facts::at;
+
+// Every record from `first` to `last` within `units` of the line through (x0, y0) and (x1, y1).
+Facts& on_line(Facts& f, std::int32_t first, std::int32_t last, double x0, double y0, double x1, double y1,
+               double units) {
+  return f.holds("records " + std::to_string(first) + " to " + std::to_string(last) + " on one straight line",
+                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                   const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+                   for (std::int32_t k = first; k <= last && k <= std::int32_t(t.size()); ++k) {
+                     const TrackPoint& p = t[std::size_t(k - 1)];
+                     const double off = std::fabs((p.x - x0) * dy - (p.y - y0) * dx) / len;
+                     if (off > units) return "record " + std::to_string(k) + " at " + at(p) + ", off the line";
+                   }
+                   return std::nullopt;
+                 });
+}
+
+// No record stands still: the extra record is a split step.
+Facts& never_still(Facts& f) {
+  return f.holds("no record repeats its predecessor", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
+    for (std::size_t k = 1; k < t.size(); ++k) {
+      if (t[k].x == t[k - 1].x && t[k].y == t[k - 1].y) return "record " + std::to_string(k + 1) + " at " + at(t[k]);
+    }
+    return std::nullopt;
+  });
+}
+
+REEF_TRACK_FACTS(small, 30003) {
+  facts.length(202)
+      .record(1, 570, 775, 225)
+      .lead_in(-4, -4, 35)
+      .last_record(-263, -59, 225)
+      .rotations_within(1, 202, 225, 225)
+      .near_image_of(SizeClass::small, 30004, Transform::mirror_x(568), 35, 13.9, 0);
+  on_line(facts, 1, 202, 570, 775, -263, -59, 3.0);
+  never_still(facts);
+  crossing_facts::starts(facts, Side::above);
+  return crossing_facts::ends_beyond(facts, 178, 428);
+}
+
+REEF_TRACK_FACTS(small, 30004) {
+  facts.length(185)
+      .record(1, 554, 782, 135)
+      .lead_in(4, -4, 35)
+      .repeated(150)
+      .last_record(1314, 22, 135)
+      .rotations_within(1, 185, 135, 135);
+  on_line(facts, 1, 185, 554, 782, 1314, 22, 3.0);
+  crossing_facts::starts(facts, Side::above);
+  return crossing_facts::ends_beyond(facts, 178, 428);
+}
+
+// Starts as the big 30054 does, on the same positions for 37 records, facing 50 where the big one faces 51.
+REEF_TRACK_FACTS(small, 30054) {
+  facts.length(231)
+      .record(1, 380, -168, 50)
+      .lead_in_at_least(5, 4, 35)
+      .near_image_of(SizeClass::big, 30054, Transform::shift(0, 0), 37, 0.0, 1)
+      .position(196, 1291, 588)
+      .repeated(196)
+      .lead_out(5, 4, 34, 50)
+      .last_record(1461, 724, 50)
+      .rotations_within(1, 231, 50, 50);
+  on_line(facts, 1, 231, 380, -168, 1461, 724, 5.0);  // the course runs a little more steeply
+  // Within 20 units of the big track's line (from its record 36 at (555, -28) to 165 at (1155, 462)) in the field.
+  facts.holds("within 20 units of the big 30054's line across the field",
+              [](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                const double x0 = 555, y0 = -28, dx = 600, dy = 490, len = std::hypot(dx, dy);
+                for (std::size_t k = 0; k < t.size(); ++k) {
+                  if (!crossing_facts::inside(t[k])) continue;
+                  const double off = std::fabs((t[k].x - x0) * dy - (t[k].y - y0) * dx) / len;
+                  if (off > 20.0) return "record " + std::to_string(k + 1) + " at " + at(t[k]);
+                }
+                return std::nullopt;
+              });
+  crossing_facts::starts(facts, Side::below);
+  return crossing_facts::ends_beyond(facts, 178, 428);
+}
+
+// ---- the school ---------------------------------------------------------------------------------------------------
+
+// A member starting at (x, y): 93 records straight down by (0, -2) at 180, in step with 11101, still above the
+// field after them.
+Facts& school(Facts& f, std::int32_t x, std::int32_t y, std::int32_t length) {
+  f.record(1, x, y, 180)
+      .lead_in_at_least(0, -2, 92)
+      .rotations_within(1, 93, 180, 180)
+      .position(93, x, y - 184)
+      .length_about(length);
+  if (f.id() != 11101) f.image_of(SizeClass::small, 11101, Transform::shift(x - 585, y - 926), 93);
+  crossing_facts::outside_through(f, 93);
+  crossing_facts::starts(f, Side::above);
+  crossing_facts::lead_in_ends_near(f);
+  return crossing_facts::ends_beyond(f);
+}
+
+REEF_TRACK_FACTS(small, 11101) { return school(facts, 585, 926, 450); }
+REEF_TRACK_FACTS(small, 11102) { return school(facts, 597, 923, 410); }
+REEF_TRACK_FACTS(small, 11103) { return school(facts, 602, 943, 440); }
+REEF_TRACK_FACTS(small, 11104) { return school(facts, 601, 939, 460); }
+REEF_TRACK_FACTS(small, 11105) { return school(facts, 599, 935, 460); }
+REEF_TRACK_FACTS(small, 11106) { return school(facts, 588, 936, 470); }
+REEF_TRACK_FACTS(small, 11108) { return school(facts, 596, 925, 410); }
+REEF_TRACK_FACTS(small, 11109) { return school(facts, 590, 917, 410); }
+REEF_TRACK_FACTS(small, 11110) { return school(facts, 599, 924, 450); }
+REEF_TRACK_FACTS(small, 11111) { return school(facts, 597, 922, 470); }
+REEF_TRACK_FACTS(small, 11112) { return school(facts, 609, 939, 490); }
+REEF_TRACK_FACTS(small, 11113) { return school(facts, 616, 931, 440); }
+REEF_TRACK_FACTS(small, 11114) { return school(facts, 601, 937, 440); }
+REEF_TRACK_FACTS(small, 11115) { return school(facts, 599, 940, 470); }
+
+}  // namespace
+}  // namespace reef::authoring
