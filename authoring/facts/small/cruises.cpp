@@ -1,0 +1,166 @@
+// The stated facts of the small cruises.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "authoring/conformance.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+const TrackPoint* record_of(Track t, std::int32_t k) {
+  return k >= 1 && static_cast<std::size_t>(k) <= t.size() ? &t[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
+bool in_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
+
+// Record k lies within `units` of (x, y): the text says "near".
+Facts& near(Facts& f, std::int32_t k, std::int32_t x, std::int32_t y, double units) {
+  return f.holds("record " + num(k) + " near (" + num(x) + ", " + num(y) + ")", [=](Track t) -> std::optional<std::string> {
+    const TrackPoint* p = record_of(t, k);
+    if (!p) return "no record " + num(k);
+    if (std::hypot(p->x - x, p->y - y) <= units) return std::nullopt;
+    return "(" + num(p->x) + ", " + num(p->y) + ")";
+  });
+}
+
+// Every record from `first` to `last` has y from `lo` to `hi`.
+Facts& y_within(Facts& f, std::int32_t first, std::int32_t last, std::int32_t lo, std::int32_t hi) {
+  return f.holds("records " + num(first) + " to " + num(last) + " at y " + num(lo) + " to " + num(hi),
+                 [=](Track t) -> std::optional<std::string> {
+                   for (std::int32_t k = first; k <= last; ++k) {
+                     const TrackPoint* p = record_of(t, k);
+                     if (!p) return "no record " + num(k);
+                     if (p->y < lo || p->y > hi) return "record " + num(k) + " at y " + num(p->y);
+                   }
+                   return std::nullopt;
+                 });
+}
+
+// The rotation turns by `deg` (positive clockwise) from record `from` to record `to`, within `tolerance`.
+Facts& turned(Facts& f, std::int32_t from, std::int32_t to, std::int32_t deg, std::int32_t tolerance) {
+  return f.holds("turns " + num(deg) + " degrees from record " + num(from) + " to " + num(to),
+                 [=](Track t) -> std::optional<std::string> {
+                   const TrackPoint* a = record_of(t, from);
+                   const TrackPoint* b = record_of(t, to);
+                   if (!a || !b) return "no record " + num(b ? from : to);
+                   std::int32_t d = ((b->rotation - a->rotation) % 360 + 540) % 360 - 180;
+                   if (std::abs(d - deg) <= tolerance) return std::nullopt;
+                   return "a turn of " + num(d);
+                 });
+}
+
+// Some record of the opening (records 1 to 85) lies inside the field, or none does.
+Facts& opening_enters(Facts& f, bool enters) {
+  return f.holds(enters ? "the opening reaches the field" : "the whole opening lies outside the field",
+                 [=](Track t) -> std::optional<std::string> {
+                   std::int32_t first_inside = 0;
+                   for (std::int32_t k = 1; k <= 85 && !first_inside; ++k) {
+                     const TrackPoint* p = record_of(t, k);
+                     if (p && in_field(*p)) first_inside = k;
+                   }
+                   if ((first_inside != 0) == enters) return std::nullopt;
+                   return first_inside ? "record " + num(first_inside) + " inside" : std::string("none inside");
+                 });
+}
+
+// Every record from `first` to `last` lies within `units` of the line through (x0, y0) and (x1, y1).
+Facts& on_line(Facts& f, std::int32_t first, std::int32_t last, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+               std::int32_t y1, double units) {
+  return f.holds("records " + num(first) + " to " + num(last) + " on one line",
+                 [=](Track t) -> std::optional<std::string> {
+                   const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+                   for (std::int32_t k = first; k <= last; ++k) {
+                     const TrackPoint* p = record_of(t, k);
+                     if (!p) return "no record " + num(k);
+                     const double off = std::fabs((p->x - x0) * dy - (p->y - y0) * dx) / len;
+                     if (off > units) return "record " + num(k) + " " + num(std::lround(off)) + " units off";
+                   }
+                   return std::nullopt;
+                 });
+}
+
+// ---- whole cruises -------------------------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 103) {
+  facts.length(344).record(1, -285, -103, 75).lead_in(6, 2, 35).rotation(101, 17);
+  near(facts, 101, 206, 195, 8);
+  facts.rotations_within(241, 241, 92, 98);
+  near(facts, 241, 932, 458, 8);
+  y_within(facts, 241, 289, 440, 470);
+  facts.rotation(301, 34);
+  near(facts, 301, 1275, 472, 8);
+  facts.repeated(309).lead_out(3, 5, 34, 34).last_record(1405, 681, 34).mean_speed(37, 309, 6, 0.4);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 109) {
+  facts.length(378).record(1, -336, 389, 111).lead_in(6, -2, 35).position(122, 348, 136).mean_speed(37, 122, 6, 0.4);
+  facts.rotation(122, 98).record(146, 541, 291, 14).mean_speed(123, 146, 12, 1.0);
+  turned(facts, 122, 146, -84, 0);
+  facts.position(224, 592, 437).mean_speed(147, 224, 2, 0.15).mean_speed(225, 248, 4, 0.3);
+  turned(facts, 224, 248, 40, 2);
+  y_within(facts, 320, 378, 536, 536);
+  facts.lead_out(6, 0, 33, 90).last_record(1430, 536, 90);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 2003) {
+  facts.length(314).record(1, 481, -243, 360).lead_in(0, 4, 52).position(141, 638, 269).position(161, 695, 323);
+  facts.rotations_within(141, 161, 42, 50).rotation(262, 1).position(262, 871, 666).repeated(262);
+  facts.lead_out(0, 4, 51, 1).last_record(871, 870, 1).mean_speed(54, 262, 4, 0.3);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 2010) {
+  facts.length(348).record(1, 960, 830, 209).lead_in(-2, -4, 34).position(105, 631, 377).rotation(105, 229);
+  facts.mean_speed(36, 105, 6, 0.3).mean_speed(106, 348, 4, 0.2).lead_out(-4, 0, 50, 264).last_record(-256, 78, 264);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30000) {
+  facts.length(215).record(1, 1061, -67, 297).lead_in(-4, 2, 37).position(119, 466, 187).mean_speed(39, 119, 6, 0.3);
+  facts.position(150, 174, 287).mean_speed(120, 150, 10, 0.5);
+  on_line(facts, 119, 150, 466, 187, 174, 287, 1.0);
+  facts.position(178, 17, 351).repeated(178).lead_out(-6, 2, 36, 291).last_record(-199, 423, 291);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30058) {
+  facts.length(314).record(1, -435, 115, 90).lead_in(6, 0, 72).position(109, 205, 130).mean_speed(74, 109, 6, 0.3);
+  facts.holds("turns counter-clockwise to 44 on the burst", [](Track t) -> std::optional<std::string> {
+    std::int32_t lowest = 360;
+    for (std::int32_t k = 109; k <= 186; ++k) lowest = std::min(lowest, record_of(t, k)->rotation);
+    if (lowest == 44) return std::nullopt;
+    return "lowest rotation " + num(lowest);
+  });
+  near(facts, 151, 577, 286, 2);
+  facts.record(186, 828, 517, 53).mean_speed(110, 186, 10, 0.5);
+  facts.rotation(246, 76).repeated(246).lead_out(6, 1, 67, 76).last_record(1564, 701, 76);
+  opening_enters(facts, true);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30059) {
+  facts.length(264).record(1, 822, 921, 156).lead_in(2, -6, 35).position(64, 935, 552).mean_speed(37, 64, 6, 0.4);
+  facts.rotations_within(64, 64, 172, 182).record(114, 660, 311, 287).mean_speed(65, 114, 10, 0.8);
+  facts.record(200, 235, 272, 197).mean_speed(115, 200, 6, 0.4);
+  turned(facts, 114, 200, -90, 0);
+  facts.lead_out(-9, -3, 20, 250).last_record(-226, -66, 250);
+  opening_enters(facts, true);
+  return facts;
+}
+
+}  // namespace
+}  // namespace reef::authoring
