@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of the `fuzz` preset for a bounded time on a scratch copy of its seed corpus and
+# fails on the first finding. Usage: fuzz/run_fuzzers.sh [SECONDS_EACH] [WORKERS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+workers=${2:-1}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for target in reader module_path track_set fish_table point_info; do
+  mkdir -p "$scratch/$target" "$scratch/artifacts/$target"
+  cp -r fuzz/corpus/$target/. "$scratch/$target/"
+  echo "== fuzzing $target for ${seconds}s with $workers worker(s)"
+  if ! build/fuzz/fuzz/reef_fuzz_$target -max_total_time="$seconds" -dict=fuzz/notation.dict -max_len=4096 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/artifacts/$target/" \
+      -fork="$workers" "$scratch/$target" 2>"$scratch/$target.log"; then
+    tail -50 "$scratch/$target.log"
+    echo "finding in $target: keep it as a named fixture under fuzz/findings/$target/" >&2
+    ls "$scratch/artifacts/$target" >&2
+    exit 1
+  fi
+  grep -E "stat::number_of_executed_units|Done [0-9]+ runs|#[0-9]+.*DONE" "$scratch/$target.log" | tail -2 || true
+done
