@@ -1,40 +1,10 @@
 #include "fish/hit_circle.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <numbers>
 #include <string>
 
 namespace reef {
 namespace {
-
-struct SinCos {
-  double sin, cos;
-};
-
-// Whole degrees come from a table built by symmetry from the first quadrant, so that 90, 180 and 270 are exactly
-// 0 and +-1 (not 6e-17 off), 30 and 150 exactly 0.5, and sin and cos of mirrored angles agree to the last bit.
-std::array<SinCos, 360> make_sin_cos() {
-  std::array<double, 360> s{};
-  for (int d = 0; d <= 90; ++d) s[d] = std::sin(d * std::numbers::pi / 180.0);
-  s[0] = 0.0;
-  s[30] = 0.5;
-  s[90] = 1.0;
-  for (int d = 91; d <= 180; ++d) s[d] = s[180 - d];
-  for (int d = 181; d < 360; ++d) s[d] = -s[d - 180];
-  std::array<SinCos, 360> t{};
-  for (int d = 0; d < 360; ++d) t[d] = {s[d], s[(d + 90) % 360]};
-  return t;
-}
-
-const std::array<SinCos, 360> kSinCos = make_sin_cos();
-
-// Brings any facing into [0, 360) without a branch: the remainder's sign bit selects whether 360 is added.
-inline std::int32_t table_index(std::int32_t rotation_deg) noexcept {
-  const std::int32_t r = rotation_deg % 360;
-  return r + (360 & -static_cast<std::int32_t>(r < 0));
-}
 
 Error point_info_error(std::size_t offset, int group, std::string message) {
   return Error{ErrorKind::invalid_value, "", {1, static_cast<std::uint32_t>(offset + 1)},
@@ -105,19 +75,6 @@ Result<std::vector<HitCircle>> parse_point_info(std::string_view text) {
     begin = bar + 1;
   }
   return circles;
-}
-
-void place_hit_shape(std::span<const HitCircle> circles, FishPose pose, std::span<PlacedCircle> out) noexcept {
-  // Facing grows clockwise from +y, y up: turning (x, y) clockwise by a gives (x cos a + y sin a, -x sin a + y cos a).
-  const SinCos t = kSinCos[static_cast<std::size_t>(table_index(pose.rotation_deg))];
-  const std::size_t n = circles.size();
-  const HitCircle* in = circles.data();
-  PlacedCircle* to = out.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const double ox = in[i].x;
-    const double oy = in[i].y;
-    to[i] = {pose.x + ox * t.cos + oy * t.sin, pose.y - ox * t.sin + oy * t.cos, in[i].radius};
-  }
 }
 
 std::vector<PlacedCircle> place_hit_shape(std::span<const HitCircle> circles, FishPose pose) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,11 +44,82 @@ struct FishPose {
 /// character as if the text stood alone on line 1; its message begins with the group ("group 2: ...").
 Result<std::vector<HitCircle>> parse_point_info(std::string_view text);
 
+namespace detail {
+
+struct SinCos {
+  double sin, cos;
+};
+
+// sin and cos of x in [0, pi/4] by their series, for a table that needs no start-up code. Terms to x^27 leave an
+// error far below a double's last bit.
+constexpr long double sin_series(long double x) noexcept {
+  long double term = x, sum = x;
+  for (int k = 1; k <= 13; ++k) {
+    term *= -x * x / static_cast<long double>((2 * k) * (2 * k + 1));
+    sum += term;
+  }
+  return sum;
+}
+constexpr long double cos_series(long double x) noexcept {
+  long double term = 1, sum = 1;
+  for (int k = 1; k <= 13; ++k) {
+    term *= -x * x / static_cast<long double>((2 * k - 1) * (2 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+// Whole degrees 0 to 360, built by symmetry from the first octant: 90, 180 and 270 are exactly 0 and +-1 (not 6e-17
+// off), 30 and 150 exactly 0.5, mirrored angles agree to the last bit, and 360 repeats 0.
+constexpr std::array<SinCos, 361> make_sin_cos() noexcept {
+  constexpr long double kRadPerDeg = 3.14159265358979323846264338327950288L / 180;
+  std::array<double, 360> s{};
+  for (int d = 0; d <= 45; ++d) s[d] = static_cast<double>(sin_series(d * kRadPerDeg));
+  for (int d = 46; d <= 90; ++d) s[d] = static_cast<double>(cos_series((90 - d) * kRadPerDeg));
+  s[0] = 0.0;
+  s[30] = 0.5;
+  s[90] = 1.0;
+  for (int d = 91; d <= 180; ++d) s[d] = s[180 - d];
+  for (int d = 181; d < 360; ++d) s[d] = -s[d - 180];
+  std::array<SinCos, 361> t{};
+  for (int d = 0; d <= 360; ++d) t[d] = {s[d % 360], s[(d + 90) % 360]};
+  return t;
+}
+
+inline constexpr std::array<SinCos, 361> kSinCos = make_sin_cos();
+
+// Track rotations lie in 0..360 and index the table directly; any other whole degree is brought into range.
+inline std::size_t sin_cos_index(std::int32_t rotation_deg) noexcept {
+  if (static_cast<std::uint32_t>(rotation_deg) <= 360u) return static_cast<std::size_t>(rotation_deg);
+  const std::int32_t r = rotation_deg % 360;
+  return static_cast<std::size_t>(r + (360 & -static_cast<std::int32_t>(r < 0)));
+}
+
+}  // namespace detail
+
 /// Places `circles` for a fish at `pose`: each offset turned clockwise by the facing and moved to the position.
 /// `out` must hold at least `circles.size()` entries; the same order is kept. Exact at 0, 90, 180 and 270 degrees.
-void place_hit_shape(std::span<const HitCircle> circles, FishPose pose, std::span<PlacedCircle> out) noexcept;
+inline void place_hit_shape(std::span<const HitCircle> circles, FishPose pose, std::span<PlacedCircle> out) noexcept {
+  // Facing grows clockwise from +y, y up: turning (x, y) clockwise by a gives (x cos a + y sin a, -x sin a + y cos a).
+  const detail::SinCos t = detail::kSinCos[detail::sin_cos_index(pose.rotation_deg)];
+  const HitCircle* in = circles.data();
+  PlacedCircle* to = out.data();
+  for (std::size_t i = 0, n = circles.size(); i < n; ++i) {
+    const double ox = in[i].x;
+    const double oy = in[i].y;
+    to[i] = {pose.x + ox * t.cos + oy * t.sin, pose.y - ox * t.sin + oy * t.cos, in[i].radius};
+  }
+}
 
-/// As above, into a new vector.
+/// Places one hit shape for many fish of a kind: the circles of fish `k` go to `out[k * circles.size()]` onward.
+/// `out` must hold at least `circles.size() * poses.size()` entries.
+inline void place_hit_shapes(std::span<const HitCircle> circles, std::span<const FishPose> poses,
+                             std::span<PlacedCircle> out) noexcept {
+  const std::size_t n = circles.size();
+  for (std::size_t k = 0; k < poses.size(); ++k) place_hit_shape(circles, poses[k], out.subspan(k * n, n));
+}
+
+/// As `place_hit_shape` above, into a new vector.
 std::vector<PlacedCircle> place_hit_shape(std::span<const HitCircle> circles, FishPose pose);
 
 }  // namespace reef
