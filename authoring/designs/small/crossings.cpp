@@ -371,7 +371,7 @@ REEF_TRACK_DESIGN(small, 10025) {
   open(design, {1229, 839, 244, -5, -3, 90});
   design.pin(91, 779, 569);
   design.speed(6).half_steps_every(85).straight(20).speed(4);
-  design.fill(4700, {.speed = 4, .seed = 10025});
+  design.fill(4800, {.speed = 4, .seed = 10025});
   return settled(design);
 }
 

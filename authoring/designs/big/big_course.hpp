@@ -1,0 +1,244 @@
+// Course helpers shared by the big-fish family designs: a course steered through waypoints, an exit with a lead-out
+// whose speed is chosen so the track ends well beyond an edge at its exact length, and a final pass that keeps each
+// course rotation within reach of the direction the rounded positions actually travel.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "authoring/design.hpp"
+#include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring::big_course {
+
+inline constexpr double kWidth = 1136.0;
+inline constexpr double kHeight = 640.0;
+
+struct Point {
+  double x;
+  double y;
+};
+
+/// The signed turn from `from` to `to` the shorter way round, in (-180, 180].
+inline double shorter(double from, double to) {
+  double d = std::fmod(to - from, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+/// How far a point lies beyond the field: the largest overshoot past an edge line (negative inside).
+inline double beyond(double x, double y) { return std::max({-x, x - kWidth, -y, y - kHeight}); }
+
+/// Steers through each waypoint in turn at the design's course speed, turning at most `max_turn` degrees a
+/// record with an eased turn rate, so the course bends smoothly. A waypoint counts as passed within `reach`
+/// units, or once it lies abeam or behind within a turning circle.
+inline void steer(Design& d, std::initializer_list<Point> waypoints, double max_turn = 1.0, double reach = 25.0) {
+  double omega = 0.0;
+  for (const Point& p : waypoints) {
+    for (int guard = 0; guard < 4000; ++guard) {
+      if (d.failed()) return;
+      const double dx = p.x - d.exact_x(), dy = p.y - d.exact_y();
+      const double dist = std::hypot(dx, dy);
+      const double off = shorter(d.heading(), heading_of(dx, dy));
+      const double radius = d.current_speed() / (max_turn * 3.14159265358979 / 180.0);
+      if (dist < reach || (std::fabs(off) > 80.0 && dist < 2.0 * radius)) break;
+      const double want = std::clamp(off * 0.06, -max_turn, max_turn);
+      omega += std::clamp(want - omega, -0.08 * max_turn, 0.08 * max_turn);
+      d.turn_by(omega, 1);
+    }
+  }
+}
+
+/// Options of `leave`.
+struct Leave {
+  double max_turn = 1.0;              ///< while turning onto the exit line
+  double lead_out_min = 1.0;          ///< lead-out speeds tried, units per record
+  double lead_out_max = 6.0;
+  double end_min = 190.0;             ///< the last record lies this far beyond an edge line, or further ...
+  double end_max = 410.0;             ///< ... and no further
+  double out_by = 6.0;                ///< the course ends at least this far outside the field
+  Extra extra = Extra::repeat();
+};
+
+/// Heads for `exit` (a point outside the field), runs straight on along a whole-degree heading until the fish is
+/// outside the field, then lays the extra record and a lead-out of the facing rounded at the speed, of those
+/// tried, that lands the last record nearest the middle of the end range, using up exactly `total` records.
+inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}) {
+  double omega = 0.0;
+  for (int guard = 0; guard < 3000; ++guard) {
+    if (d.failed()) return;
+    const double off = shorter(d.heading(), heading_of(exit.x - d.exact_x(), exit.y - d.exact_y()));
+    if (std::fabs(off) < 0.5 && std::fabs(omega) < 0.2) break;
+    if (d.record_count() >= total) break;
+    const double want = std::clamp(off * 0.06, -o.max_turn, o.max_turn);
+    omega += std::clamp(want - omega, -0.08 * o.max_turn, 0.08 * o.max_turn);
+    d.turn_by(omega, 1);
+  }
+  d.face(std::round(d.heading()));
+  const std::int32_t extra_records = o.extra.kind == Extra::Kind::split ? 2 : (o.extra.kind == Extra::Kind::repeat);
+  for (int guard = 0; guard < 2000 && !d.failed(); ++guard) {
+    const TrackPoint& last = d.records().back();
+    if (beyond(last.x, last.y) >= o.out_by) break;
+    if (d.record_count() >= total) break;
+    d.straight(1);
+  }
+  if (d.failed()) return;
+  const TrackPoint last = d.records().back();
+  const std::int32_t steps = total - d.record_count() - extra_records;
+  if (steps < 17) {
+    d.fail("leave: expected room for 17 lead-out steps, saw " + std::to_string(steps) + " at record " +
+           std::to_string(d.record_count()) + " (" + std::to_string(last.x) + ", " + std::to_string(last.y) + ")");
+    return;
+  }
+  const Direction u = direction_of(last.rotation);
+  const double middle = 0.5 * (o.end_min + o.end_max);
+  double best_cost = std::numeric_limits<double>::infinity();
+  double best_speed = 0.0;
+  for (double s = o.lead_out_min; s <= o.lead_out_max + 1e-9; s += 0.01) {
+    const std::int32_t dx = round_whole(s * u.dx), dy = round_whole(s * u.dy);
+    if (dx == 0 && dy == 0) continue;
+    if (std::hypot(double(dx), double(dy)) > 13.6) continue;
+    const std::int32_t covered = steps + (o.extra.kind == Extra::Kind::split ? 1 : 0);
+    const double end = beyond(last.x + double(covered) * dx, last.y + double(covered) * dy);
+    if (end < o.end_min || end > o.end_max) continue;
+    const double cost = std::fabs(end - middle) + 40.0 * std::fabs(s - d.current_speed());
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_speed = s;
+    }
+  }
+  if (best_speed == 0.0) {
+    d.fail("leave: expected a lead-out of " + std::to_string(steps) + " steps to end " +
+           std::to_string(int(o.end_min)) + " to " + std::to_string(int(o.end_max)) + " beyond an edge from (" +
+           std::to_string(last.x) + ", " + std::to_string(last.y) + ") facing " + std::to_string(last.rotation) +
+           ", found no speed");
+    return;
+  }
+  d.lead_out_speed(best_speed, steps, o.extra);
+}
+
+/// Steers through `waypoints` and leaves towards `exit` (see `leave`) at `speed`, or, where that cannot meet the
+/// length or leaves the fish standing still somewhere, at a speed a few percent off it.
+inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
+                  const Leave& o = {}, double max_turn = 1.0);
+
+/// Records in which the fish stands still, apart from the extra record `allowed` (0: none allowed).
+inline std::vector<std::int32_t> still_records(const std::vector<TrackPoint>& r, std::int32_t allowed) {
+  std::vector<std::int32_t> out;
+  for (std::size_t i = 1; i < r.size(); ++i) {
+    const auto k = static_cast<std::int32_t>(i + 1);
+    if (r[i].x == r[i - 1].x && r[i].y == r[i - 1].y && k != allowed) out.push_back(k);
+  }
+  return out;
+}
+
+/// Where the lead-out of a track begins: the record from which every step to the end is one step at one rotation.
+inline std::int32_t lead_out_start(const std::vector<TrackPoint>& r) {
+  std::size_t j = r.size() - 1;
+  const std::int32_t dx = r[j].x - r[j - 1].x, dy = r[j].y - r[j - 1].y;
+  while (j > 1 && r[j - 1].x - r[j - 2].x == dx && r[j - 1].y - r[j - 2].y == dy &&
+         r[j - 2].rotation == r.back().rotation) {
+    --j;
+  }
+  return static_cast<std::int32_t>(j);  // 1-based number of the record the lead-out starts from
+}
+
+inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
+                  const Leave& o, double max_turn) {
+  static constexpr double kScales[] = {1.0, 0.98, 1.02, 0.96, 1.04, 0.94, 1.06, 0.92, 1.08, 0.9, 1.1};
+  std::string first_error;
+  std::optional<Design> best;
+  double best_cost = std::numeric_limits<double>::infinity();
+  for (const double m : kScales) {
+    Design t = d;
+    t.speed(speed * m);
+    steer(t, waypoints, max_turn);
+    leave(t, total, exit, o);
+    if (t.failed()) {
+      if (first_error.empty()) first_error = t.build().error().message;
+      continue;
+    }
+    const auto& r = t.records();
+    const auto still = still_records(r, lead_out_start(r));
+    if (!still.empty()) {
+      if (first_error.empty()) first_error = "route: stands still at record " + std::to_string(still.front());
+      continue;
+    }
+    // Prefer a lead-out at the course speed, then a course speed near the one asked for.
+    const double out_len = std::hypot(double(r.back().x - r[r.size() - 2].x), double(r.back().y - r[r.size() - 2].y));
+    const double cost = std::fabs(out_len - speed * m) / speed + 0.5 * std::fabs(m - 1.0);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = t;
+    }
+  }
+  if (best) {
+    d = *best;
+    return;
+  }
+  d.fail(first_error);
+}
+
+/// A stretch of records (1-based, inclusive) whose rotations are stated and must stay as built.
+using Kept = std::pair<std::int32_t, std::int32_t>;
+
+/// Builds the design and gives a design holding its finished records. Each course record whose window of four
+/// records either side lies on the course, and whose rotation strays more than 2 degrees from the direction of
+/// that window, is turned to the whole degree a degree short of that direction, so rotation and rounded
+/// positions agree as the shape rules ask; records in `kept` stay as built. Fails if the fish stands still
+/// anywhere but at the extra record, or if the lead-in does not run exactly `lead_in_steps` steps (0: unchecked).
+inline Design finish(const Design& d, std::int32_t lead_in_steps, std::initializer_list<Kept> kept = {}) {
+  Design out(d.size(), d.id());
+  auto built = d.build();
+  if (!built) {
+    out.fail(built.error().message);
+    return out;
+  }
+  std::vector<TrackPoint> r = std::move(*built);
+  const auto n = static_cast<std::int32_t>(r.size());
+  std::int32_t in_steps = 1;
+  while (in_steps + 1 < n && r[in_steps + 1].x - r[in_steps].x == r[1].x - r[0].x &&
+         r[in_steps + 1].y - r[in_steps].y == r[1].y - r[0].y && r[in_steps + 1].rotation == r[0].rotation) {
+    ++in_steps;
+  }
+  if (lead_in_steps > 0 && in_steps != lead_in_steps) {
+    out.fail(d.name() + ": expected a lead-in of " + std::to_string(lead_in_steps) + " steps, saw " +
+             std::to_string(in_steps));
+    return out;
+  }
+  const std::int32_t out_from = lead_out_start(r);  // the last course record (repeated) or the split record
+  const std::int32_t course_first = in_steps + 2, course_last = out_from - 1;
+  for (std::int32_t k = course_first + 4; k + 4 <= course_last; ++k) {
+    bool keep = false;
+    for (const Kept& s : kept) keep = keep || (k >= s.first && k <= s.second);
+    if (keep) continue;
+    const TrackPoint& a = r[static_cast<std::size_t>(k - 5)];
+    const TrackPoint& b = r[static_cast<std::size_t>(k + 3)];
+    if (a.x == b.x && a.y == b.y) continue;
+    TrackPoint& p = r[static_cast<std::size_t>(k - 1)];
+    const double seen = heading_of(b.x - a.x, b.y - a.y);
+    const double off = shorter(seen, p.rotation);
+    if (std::fabs(off) <= 2.0) continue;
+    const std::int32_t to = normalize_deg(round_whole(seen + (off > 0 ? 1.0 : -1.0)));
+    p.rotation = to == 0 ? (p.rotation > 180 ? 359 : 1) : to;
+  }
+  const auto still = still_records(r, out_from);
+  if (!still.empty()) {
+    out.fail(d.name() + ": expected no standing still but at the extra record, saw it at record " +
+             std::to_string(still.front()) + " (" + std::to_string(still.size()) + " in all)");
+    return out;
+  }
+  out.start_with(r);
+  return out;
+}
+
+}  // namespace reef::authoring::big_course

@@ -1,0 +1,58 @@
+// Brisk from the left: big fish that open at 3 to 4 units per record and cross at about 3.
+#include "authoring/registry.hpp"
+#include "authoring/transform.hpp"
+
+namespace reef::authoring {
+namespace {
+
+REEF_TRACK_DESIGN(big, 10011) {
+  design.start(-165, -133, 75)
+      .lead_in(3, 1, 73)
+      .speed(2.8)
+      .half_steps_every(70)
+      .turn_to(73, 15)
+      .straight(100)
+      .fill(650, {.speed = 2.8, .seed = 41});
+  return design;
+}
+
+// Level across the field at 3.1, the facing drifting between 90 and 91.
+REEF_TRACK_DESIGN(big, 10012) {
+  design.start(-374, 114, 90)
+      .lead_in(3, 0, 75)
+      .speed(3.1)
+      .half_steps_every(80)
+      .swing(0.9, 150, 150)
+      .fill(600, {.speed = 3.1, .seed = 42});
+  return design;
+}
+
+// Opens as 10012 moved by (11, 3) and leaves it after 65 steps, bending upward to 83.
+REEF_TRACK_DESIGN(big, 10013) {
+  const auto base = built_track(SizeClass::big, 10012);
+  if (!base) {
+    design.fail(base.error().message);
+    return design;
+  }
+  design.start_with(transformed(first(*base, 66), Transform::shift(11, 3)))
+      .speed(3.3)
+      .half_steps_every(85)
+      .turn_to(83, 25)
+      .straight(120)
+      .fill(550, {.speed = 3.3, .seed = 43});
+  return design;
+}
+
+REEF_TRACK_DESIGN(big, 10015) {
+  design.start(-177, 735, 90)
+      .lead_in(4, 0, 56)
+      .speed(3.8)
+      .half_steps_every(95)
+      .turn_to(109, 35)
+      .straight(60)
+      .fill(400, {.speed = 3.8, .seed = 44});
+  return design;
+}
+
+}  // namespace
+}  // namespace reef::authoring

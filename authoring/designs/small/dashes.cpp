@@ -1,0 +1,437 @@
+// The dashes: a fast lead-in, a bend at full speed, a slow stretch in mid-field, and for the whole dashes a jump
+// back to speed and out. The whole dashes are fitted piece by piece to the records the descriptions state.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "authoring/registry.hpp"
+#include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Params = std::vector<double>;
+using Piece = std::function<void(Design&, const Params&)>;
+
+double wrap180(double deg) {
+  double d = std::fmod(deg, 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d <= -180.0) d += 360.0;
+  return d;
+}
+
+// Turns by `total_deg` over `records` records with the turn gathered in a plateau of `width` records centred
+// `centre` records into the piece, eased in and out over `ramp` records on each side. Easing keeps the direction
+// of travel smooth enough for every record's rotation to agree with its neighbours' positions. `from` and `to`
+// lay only that part of the bend, so that a pin can be taken in the middle of one.
+void bend(Design& d, double total_deg, std::int32_t records, double centre, double width, double ramp,
+          std::int32_t from = 0, std::int32_t to = -1) {
+  std::vector<double> weight(static_cast<std::size_t>(records));
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < records; ++i) {
+    const double t = i + 0.5;
+    const double w = std::clamp((width / 2.0 + ramp - std::fabs(t - centre)) / ramp, 0.0, 1.0);
+    weight[static_cast<std::size_t>(i)] = w;
+    sum += w;
+  }
+  if (to < 0) to = records;
+  for (std::int32_t i = from; i < to; ++i) {
+    const double share = sum > 0.0 ? weight[static_cast<std::size_t>(i)] / sum : 1.0 / records;
+    d.turn_by(total_deg * share, 1);
+  }
+}
+
+// Solves the small dense system a x = b in place by Gaussian elimination; false when it is singular.
+bool solve_linear(std::vector<std::vector<double>>& a, std::vector<double>& b) {
+  const std::size_t n = b.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < n; ++r) {
+      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+    }
+    if (std::fabs(a[pivot][c]) < 1e-12) return false;
+    std::swap(a[c], a[pivot]);
+    std::swap(b[c], b[pivot]);
+    for (std::size_t r = c + 1; r < n; ++r) {
+      const double f = a[r][c] / a[c][c];
+      for (std::size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+      b[r] -= f * b[c];
+    }
+  }
+  for (std::size_t c = n; c-- > 0;) {
+    for (std::size_t k = c + 1; k < n; ++k) b[c] -= a[c][k] * b[k];
+    b[c] /= a[c][c];
+  }
+  return true;
+}
+
+// A piece of course that appends its records for the given parameters and says how far it missed its goals.
+using Aimed = std::function<std::vector<double>(Design&, const Params&)>;
+
+// Appends `piece` with the parameters that zero its misses, found by Newton's method from `guess`. A goal out of
+// reach fails the design, naming the record and the miss.
+void fit_all(Design& d, Params guess, const Aimed& piece) {
+  const auto residual = [&](const Params& q) {
+    Design trial = d;
+    return piece(trial, q);
+  };
+  const auto size = [](const std::vector<double>& r) {
+    double s = 0.0;
+    for (const double v : r) s += v * v;
+    return std::sqrt(s);
+  };
+  Params p = std::move(guess);
+  const std::size_t n = p.size();
+  std::vector<double> r = residual(p);
+  for (int iteration = 0; iteration < 80 && size(r) > 1e-7; ++iteration) {
+    std::vector<std::vector<double>> jacobian(n, std::vector<double>(n));
+    for (std::size_t j = 0; j < n; ++j) {
+      Params q = p;
+      const double h = 1e-6 * std::max(1.0, std::fabs(p[j]));
+      q[j] += h;
+      const std::vector<double> rq = residual(q);
+      for (std::size_t i = 0; i < n; ++i) jacobian[i][j] = (rq[i] - r[i]) / h;
+    }
+    std::vector<double> delta(n);
+    for (std::size_t i = 0; i < n; ++i) delta[i] = -r[i];
+    if (!solve_linear(jacobian, delta)) break;
+    bool better = false;
+    for (double lambda = 1.0; lambda > 1e-4; lambda *= 0.5) {
+      Params q = p;
+      for (std::size_t i = 0; i < n; ++i) q[i] += lambda * delta[i];
+      const std::vector<double> rq = residual(q);
+      if (size(rq) < size(r)) {
+        p = q;
+        r = rq;
+        better = true;
+        break;
+      }
+    }
+    if (!better) break;
+  }
+  if (size(r) > 1e-3) {
+    d.fail("fit after record " + std::to_string(d.record_count()) + ": missed the goal by " +
+           std::to_string(size(r)));
+    return;
+  }
+  piece(d, p);
+}
+
+// How far the exact path is from (x, y).
+std::vector<double> miss(const Design& d, double x, double y) { return {d.exact_x() - x, d.exact_y() - y}; }
+
+// Appends `piece` with the parameters that bring the exact path to `goal`, (x, y) or (x, y, heading).
+void fit(Design& d, Params guess, const Piece& piece, const std::vector<double>& goal) {
+  fit_all(d, std::move(guess), [&](Design& t, const Params& q) {
+    piece(t, q);
+    std::vector<double> r = miss(t, goal[0], goal[1]);
+    if (goal.size() > 2) r.push_back(wrap180(t.heading() - goal[2]));
+    return r;
+  });
+}
+
+// The records of a finished design with two artefacts of rounding at low speed smoothed away, on the course
+// records `first` to `last`: a half step that rounds to no move at all takes half of the next step, and where a
+// slow record's rotation is more than 2 degrees off the direction from four records back to four ahead (rounded
+// positions 16 units apart make that direction wobble) it is brought up to two degrees closer. Pins are set afterwards.
+Design settle(const Design& d, std::int32_t first, std::int32_t last) {
+  if (d.failed()) return d;
+  std::vector<TrackPoint> r = d.records();
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  for (std::int32_t k = std::max(2, first); k <= std::min(last, n - 1); ++k) {
+    if (at(k).x == at(k - 1).x && at(k).y == at(k - 1).y) {
+      at(k).x = at(k - 1).x + round_whole((at(k + 1).x - at(k - 1).x) / 2.0);
+      at(k).y = at(k - 1).y + round_whole((at(k + 1).y - at(k - 1).y) / 2.0);
+    }
+  }
+  for (std::int32_t k = std::max(5, first); k <= std::min(last, n - 4); ++k) {
+    const double slow = std::hypot(at(k + 1).x - at(k).x, at(k + 1).y - at(k).y);
+    if (slow > 3.0) continue;
+    bool kinked = false;  // a deliberate sharp change of facing stays as designed
+    for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked = kinked || angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
+    if (kinked) continue;
+    const double chord = heading_of(at(k + 4).x - at(k - 4).x, at(k + 4).y - at(k - 4).y);
+    const double off = wrap180(chord - at(k).rotation);
+    if (std::fabs(off) <= 1.5) continue;
+    const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? 1.0 : -1.0)), -2, 2);
+    std::int32_t turned = at(k).rotation + by;
+    if (turned > 360) turned -= 360;
+    if (turned < 1) turned += 360;
+    at(k).rotation = turned;
+  }
+  Design out(d.size(), d.id());
+  out.start_with(r);
+  return out;
+}
+
+// Moves one record of the course `first` to `last` by a unit so that the step arriving at it is 13.6 units long,
+// (8, 11) or any turn or mirror of it, the largest step of the set, without making the next step longer than that.
+Design widen_one_step(const Design& d, std::int32_t first, std::int32_t last) {
+  if (d.failed()) return d;
+  std::vector<TrackPoint> r = d.records();
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  const auto fits = [](std::int32_t dx, std::int32_t dy) { return dx * dx + dy * dy <= 185 && std::abs(dx) <= 13 && std::abs(dy) <= 13; };
+  const std::int32_t nudges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (std::int32_t k = std::max(2, first); k <= std::min(last, n - 1); ++k) {
+    for (const auto& o : nudges) {
+      const std::int32_t ax = at(k).x + o[0] - at(k - 1).x, ay = at(k).y + o[1] - at(k - 1).y;
+      const std::int32_t bx = at(k + 1).x - at(k).x - o[0], by = at(k + 1).y - at(k).y - o[1];
+      if (ax * ax + ay * ay == 185 && fits(ax, ay) && fits(bx, by) && (bx != 0 || by != 0)) {
+        at(k).x += o[0];
+        at(k).y += o[1];
+        Design out(d.size(), d.id());
+        out.start_with(r);
+        return out;
+      }
+    }
+  }
+  Design out = d;
+  out.fail("expected a course record that a unit's move gives a step of 13.6, saw none");
+  return out;
+}
+
+}  // namespace
+
+// ---- the whole dashes ----------------------------------------------------------------------------------------------
+
+REEF_TRACK_DESIGN(small, 1027) {
+  design.start(-271, 329, 56).lead_in(8, 6, 22);
+  // At 10, turning clockwise 89 degrees to face 145 at (318, 448) on record 71.
+  // The stated positions leave room for a little more than 10 a record here.
+  design.speed(10).half_steps_every_records(24);
+  fit(design, {10.0, 40.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, 89.0, 48, p[1], 20.0, 8.0);
+      },
+      {318.0, 448.0});
+  // Still at 10 for 14 records, then 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
+  design.turn_by(-3.0, 14).speed(4).half_steps_every_records(21);
+  fit(design, {4.0, 40.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, -43.0, 85, p[1], 40.0, 15.0);
+      },
+      {656.0, 144.0});
+  // 38 records at 12 to 13 turning counter-clockwise 93 degrees to face 6 at (917, 411) on record 208.
+  design.speed(12.3).half_steps_every_records(7);
+  fit(design, {15.0, 20.0},
+      [](Design& d, const Params& p) { bend(d, -93.0, 38, p[0], p[1], 6.0); }, {917.0, 411.0});
+  // 148 records at 4 in all, turning clockwise 45 degrees into the lead-out (3, 2) at 51, which ends at
+  // (1240, 840): the course ends on record 304, the split step fills 305 and 306.
+  design.speed(4).half_steps_every_records(21);
+  fit(design, {4.0, 48.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, 45.0, 96, p[1], 50.0, 20.0);
+      },
+      {1087.0, 738.0});
+  design.lead_out(3, 2, 50, Extra::split(), 51);
+  design = settle(design, 24, 304);
+  design.pin(71, 318, 448, 145).pin(170, 656, 144).pin(208, 917, 411, 6).pin(356, 1240, 840).pin_length(356);
+  return design;
+}
+
+
+REEF_TRACK_DESIGN(small, 1028) {
+  design.start(-96, 928, 148).lead_in(5, -8, 21);
+  // At 10 down-right, turning counter-clockwise 22 degrees, to (354, 290) on record 82.
+  design.speed(10).half_steps_every_records(20);
+  fit(design, {10.0, 40.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, -22.0, 60, p[1], 24.0, 10.0);
+      },
+      {354.0, 290.0});
+  // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left.
+  design.no_half_steps();
+  fit(design, {-10.0, -10.0},
+      [](Design& d, const Params& p) {
+        d.speed(8, Change::abrupt);
+        bend(d, p[0], 11, 5.5, 5.0, 3.0);
+        d.speed(6, Change::abrupt);
+        bend(d, p[1], 15, 7.5, 7.0, 4.0);
+      },
+      {516.0, 220.0});
+  // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303), most of the turn
+  // early.
+  design.speed(2, Change::abrupt).half_steps_every_records(43);
+  fit(design, {2.0, 30.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, -36.0, 129, p[1], 30.0, 15.0);
+      },
+      {754.0, 303.0});
+  // A jump to 10 turning clockwise about 41 degrees into the lead-out (10, -3) at 106, which ends at (1465, 242):
+  // the course ends on record 290 and the split step fills 291 and 292.
+  design.speed(10).half_steps_every_records(12);
+  fit(design, {10.0, 20.0, 30.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 26, 13.0, 10.0, 6.0);
+        bend(d, p[2], 27, 13.5, 10.0, 6.0);
+      },
+      {1255.0, 305.0, 106.0});
+  design.lead_out(10, -3, 20, Extra::split(), 106);
+  design = settle(design, 23, 290);
+  design.pin(82, 354, 290).pin(108, 516, 220).pin(237, 754, 303).pin(312, 1465, 242).pin_length(312);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 1030) {
+  design.start(1132, -209, 324).lead_in(-6, 8, 21);
+  // At 10 turning counter-clockwise 24 degrees to (716, 232) on record 63.
+  design.speed(10).half_steps_every_records(20);
+  fit(design, {10.0, 20.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, -3.0, 4, 2.0, 4.0, 1.0);  // the turn begins at once, so the lead-in ends on record 22
+        bend(d, -21.0, 37, p[1], 16.0, 8.0);
+      },
+      {716.0, 232.0});
+  // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 293 there.
+  design.no_half_steps();
+  fit(design, {7.8, -3.0, -3.0},
+      [](Design& d, const Params& p) {
+        d.speed(8);
+        d.straight(1);
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 11, 5.5, 6.0, 3.0);
+        d.speed(6, Change::abrupt);
+        bend(d, p[2], 15, 7.5, 7.0, 4.0);
+      },
+      {556.0, 314.0, 293.0});
+  // 168 records at 2 heading left and a little up to (242, 431) on record 258, ending at 296. The two positions
+  // lie along 290.4 degrees, so the drift dips below 292 between its ends.
+  design.speed(2, Change::abrupt).half_steps_every_records(42);
+  fit(design, {2.0, -5.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 84, 10.0, 12.0, 6.0);
+        bend(d, 3.0 - p[1], 84, 74.0, 12.0, 6.0);
+      },
+      {242.0, 431.0});
+  // A jump to 10 turning clockwise 25 degrees into the lead-out (-6, 8) at 321, which ends at (-194, 889): the
+  // course ends on record 303 and the split step fills 304 and 305.
+  design.speed(10).half_steps_every_records(12);
+  fit(design, {10.0, 12.0, 12.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 22, 11.0, 8.0, 6.0);
+        bend(d, p[2], 23, 11.5, 8.0, 6.0);
+      },
+      {-68.0, 721.0, 321.0});
+  design.lead_out(-6, 8, 20, Extra::split(), 321);
+  design = settle(design, 23, 303);
+  design.pin(63, 716, 232).pin(90, 556, 314).pin(258, 242, 431).pin(325, -194, 889).pin_length(325);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 1026) {
+  design.start(231, -181, 328).lead_in(-3, 4, 34);
+  // 71 records at 6 turning clockwise 112 degrees through up to 80 at (234, 256) on record 106.
+  design.speed(6).half_steps_every_records(14);
+  fit(design, {6.0, 35.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, 112.0, 71, p[1], 30.0, 15.0);
+      },
+      {234.0, 256.0});
+  // About 38 records at 8 to 10 with a small S to (488, 447) on record 144: a quick bend to the left, then back.
+  design.speed(9).half_steps_every_records(10);
+  fit(design, {-40.0, 9.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[1], Change::abrupt);
+        bend(d, p[0], 18, 9.0, 6.0, 6.0);
+        bend(d, 12.0, 20, 10.0, 8.0, 6.0);
+      },
+      {488.0, 447.0});
+  // 168 records at 2 (records 144 to 312) drifting right while turning clockwise 55 degrees to (815, 439): the
+  // turn comes near the two ends, so that the drift between them is nearly straight.
+  design.speed(2, Change::abrupt).half_steps_every_records(42);
+  fit(design, {2.0, 25.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 40, 20.0, 20.0, 8.0);
+        d.straight(88);
+        bend(d, 55.0 - p[1], 40, 20.0, 20.0, 8.0);
+      },
+      {815.0, 439.0});
+  // A jump to 12 and 13 heading down-right, then level into the lead-out (12, 0) at 90: records 356 and 357
+  // equal at (1274, 253).
+  design.speed(12.2).half_steps_every_records(8);
+  fit(design, {12.2, 10.0, -30.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 22, 11.0, 8.0, 6.0);
+        bend(d, p[2], 22, 11.0, 8.0, 6.0);
+      },
+      {1274.0, 253.0, 90.0});
+  design.lead_out(12, 0, 17, Extra::repeat(), 90);
+  design = settle(design, 36, 356);
+  design.pin(106, 234, 256, 80).pin(144, 488, 447).pin(312, 815, 439).pin(356, 1274, 253).pin(374, 1478, 253);
+  design.pin_length(374);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 1022) {
+  design.start(-185, 881, 152).lead_in(6, -11, 18);
+  // At 12 to 13 on along the lead-in's line to x = 0 at y 540 on record 33; a half step first ends the lead-in.
+  design.speed(12).half_steps_every_records(8, 1);
+  fit(design, {12.0, 0.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 14, 7.0, 10.0, 2.0);
+      },
+      {0.0, 540.0});
+  // The S-bend: counter-clockwise to 40 by record 64, then clockwise again, through (294, 527) on record 67, to
+  // 141; then 10 for five records and stairs of 8, 6 and 4 over records 92 to 138, each of 80 to 90 units, down
+  // to (665, 242).
+  {
+    const double turn = wrap180(40.0 - design.heading());
+    fit_all(design, {12.0, 15.0, 12.0, 8.0}, [turn](Design& d, const Params& p) {
+      d.speed(p[0], Change::abrupt);
+      bend(d, turn, 31, p[1], 12.0, 7.0);
+      d.speed(p[2], Change::abrupt);
+      bend(d, 101.0, 22, p[3], 5.0, 7.0, 0, 3);
+      std::vector<double> r = miss(d, 294.0, 527.0);
+      bend(d, 101.0, 22, p[3], 5.0, 7.0, 3, 22);
+      d.speed(10).no_half_steps().straight(5);
+      d.stairs({8, 6, 4}, 86);
+      const std::vector<double> r2 = miss(d, 665.0, 242.0);
+      r.insert(r.end(), r2.begin(), r2.end());
+      return r;
+    });
+  }
+  // 84 records at 2 heading down-right, turning from 141 to 126, to (776, 117) on record 222.
+  design.speed(2, Change::abrupt).half_steps_every_records(42);
+  fit(design, {2.0, 60.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, -15.0, 84, p[1], 16.0, 8.0);
+      },
+      {776.0, 117.0});
+  // The jump: 25 degrees counter-clockwise at once, then 6, on round to the left and back to 72 for the
+  // lead-out (6, 2), which ends at (1386, 348): the course ends on record 305, the split step fills 306 and 307.
+  design.face(design.heading() - 25.0).speed(6).half_steps_every_records(14).straight(1);
+  fit(design, {6.0, -40.0, 10.0},
+      [](Design& d, const Params& p) {
+        d.speed(p[0], Change::abrupt);
+        bend(d, p[1], 41, 20.0, 20.0, 8.0);
+        bend(d, p[2], 41, 20.0, 20.0, 8.0);
+      },
+      {1182.0, 280.0, 72.0});
+  design.lead_out(6, 2, 33, Extra::split(), 72);
+  design = widen_one_step(settle(design, 20, 305), 34, 91);
+  design.pin(33, 0, 540).pin(67, 294, 527).pin(138, 665, 242).pin(222, 776, 117).pin(340, 1386, 348);
+  design.pin_length(340);
+  return design;
+}
+
+}  // namespace reef::authoring

@@ -1,0 +1,380 @@
+// The rings: a fish that starts on a circle inside the field and runs round it at a nearly constant angle per
+// record, with a half step now and then. After the stated records and as many revolutions as its length asks, it
+// leaves the circle along the tangent at the ring's speed, stands one record and swims out by a straight lead-out.
+//
+// The ring is laid out here rather than with `Design::arc`: at 1.2 to 2 units per record whole-unit positions make
+// the direction of travel between records four apart wander by several degrees from the tangent, so each rotation
+// is that direction, kept within 4 degrees of the tangent.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "authoring/registry.hpp"
+#include "authoring/rounding.hpp"
+#include "authoring/transform.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kMaxOffTangent = 4.0;  // rotation against the exact heading, degrees
+constexpr double kLeadOutUnits = 200.0;
+
+// One ring track: its circle, its stated first record and rate, and how it leaves.
+struct Ring {
+  double cx, cy, radius;
+  std::int32_t x0, y0, rotation0;  // record 1 as stated
+  Sense sense;
+  double rate;          // stated degrees per record, the mean over the first `stated` records
+  std::int32_t stated;  // records over which the rate is stated
+  double half_every;    // units of travel between half steps
+  double lead_out_speed;
+  std::int32_t length;
+  std::int32_t stated2 = 0;  // the mirror member's stated records and rate, when it has a longer or shorter say
+  double rate2 = 0.0;
+};
+
+// What the layout settles for a ring: the angle per full step and the travel before the first half step.
+struct Tuning {
+  double omega = 0.0;
+  double half_first = 0.0;
+};
+
+double sign_of(Sense s) { return s == Sense::clockwise ? 1.0 : -1.0; }
+
+double bearing_deg(double cx, double cy, double x, double y) { return std::atan2(x - cx, y - cy) / kDegToRad; }
+
+double signed_turn(double from, double to) {
+  double d = std::fmod(to - from, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+// The exact path: positions and headings record by record, and the units left to the next half step.
+struct Path {
+  std::vector<double> x, y, heading, cadence_left;
+};
+
+// Half steps by distance travelled: the step whose full length would overshoot the mark by more than half itself
+// goes half as far.
+double next_step(double full, double every, double& left) {
+  if (left < full * 0.5) {
+    left = every - full * 0.5;
+    return full * 0.5;
+  }
+  left -= full;
+  return full;
+}
+
+// `records` records round the circle at `omega` degrees per full step, record 1 at the stated start.
+Path ring_path(const Ring& r, const Tuning& tuning, std::int32_t records) {
+  const double omega = tuning.omega;
+  Path p;
+  const double s = sign_of(r.sense);
+  double phi = bearing_deg(r.cx, r.cy, r.x0, r.y0);
+  const double full = r.radius * omega * kDegToRad;
+  double left = tuning.half_first;
+  for (std::int32_t k = 1; k <= records; ++k) {
+    if (k > 1) phi += s * next_step(full, r.half_every, left) / r.radius / kDegToRad;
+    const Direction d = direction_of(phi);
+    p.x.push_back(k == 1 ? r.x0 : r.cx + r.radius * d.dx);
+    p.y.push_back(k == 1 ? r.y0 : r.cy + r.radius * d.dy);
+    p.heading.push_back(phi + s * 90.0);
+    p.cadence_left.push_back(left);
+  }
+  return p;
+}
+
+// Mean degrees per record round (cx, cy) over records 1 to n of whole-unit records.
+double measured_rate(const std::vector<TrackPoint>& t, double cx, double cy, std::int32_t n) {
+  double sweep = 0;
+  for (std::int32_t k = 1; k < n; ++k) {
+    const auto& a = t[static_cast<std::size_t>(k - 1)];
+    const auto& b = t[static_cast<std::size_t>(k)];
+    sweep += signed_turn(bearing_deg(cx, cy, a.x, a.y), bearing_deg(cx, cy, b.x, b.y));
+  }
+  return std::fabs(sweep) / (n - 1);
+}
+
+// The path in whole units. A half step at 1.2 to 2 units per record can round to no move at all; the fish then takes
+// the nearest other whole point instead, since it stands still only on the record before its lead-out.
+std::vector<TrackPoint> rounded(const Path& p, const Ring& r) {
+  std::vector<TrackPoint> t;
+  t.push_back({r.x0, r.y0, r.rotation0, kAux});
+  for (std::size_t k = 1; k < p.x.size(); ++k) {
+    TrackPoint q{round_whole(p.x[k]), round_whole(p.y[k]), 0, kAux};
+    if (q.x == t.back().x && q.y == t.back().y) {
+      const double fx = p.x[k] - q.x, fy = p.y[k] - q.y;
+      if (std::fabs(fx) >= std::fabs(fy)) {
+        q.x += fx >= 0 ? 1 : -1;
+      } else {
+        q.y += fy >= 0 ? 1 : -1;
+      }
+    }
+    t.push_back(q);
+  }
+  return t;
+}
+
+// The full-step angle and half-step phase whose whole-unit records come nearest the stated mean rate, over the
+// track's own first records and, for the first member of a mirror pair, over the other member's (the same records
+// mirrored). Whole units leave the mean in steps of 0.002 to 0.004 degrees, so both are scanned, not solved; with
+// `phase` given only the angle is.
+Tuning tune(const Ring& r, std::optional<double> phase = std::nullopt) {
+  const std::int32_t n = std::max(r.stated, r.stated2);
+  Tuning best{r.rate, r.half_every};
+  double best_error = 1e9;
+  for (int j = 1; j <= 8; ++j) {
+    const double first = phase ? *phase : r.half_every * j / 8.0;
+    for (int i = 0; i <= 500; ++i) {
+      const Tuning t{r.rate * (1.0 + 0.1 * i / 500.0), first};
+      const auto records = rounded(ring_path(r, t, n), r);
+      double error = std::fabs(measured_rate(records, r.cx, r.cy, r.stated) - r.rate);
+      if (r.stated2 > 0) error = std::max(error, std::fabs(measured_rate(records, r.cx, r.cy, r.stated2) - r.rate2));
+      if (error < best_error - 1e-12) {
+        best_error = error;
+        best = t;
+      }
+    }
+    if (phase) break;
+  }
+  return best;
+}
+
+// A rotation as written on a course: the rounded heading, never 0 or 360 on the way through up.
+std::int32_t written(double heading) {
+  const std::int32_t w = normalize_deg(round_whole(heading));
+  if (w != 0) return w;
+  double m = std::fmod(heading, 360.0);
+  if (m < 0) m += 360.0;
+  return m > 180.0 ? 359 : 1;
+}
+
+// How the ring track leaves: records on the circle, records on the tangent, lead-out step and steps.
+struct Exit {
+  std::int32_t ring_records = 0, straight_records = 0, lead_out_steps = 0;
+  std::int32_t dx = 0, dy = 0, rotation = 0;
+};
+
+double beyond_field(double x, double y) {
+  return std::max({-x, x - kFieldWidth, -y, y - kFieldHeight});
+}
+
+// Lays the tangent from the circle's record `t` for `n` records, continuing the half steps.
+void extend_on_tangent(Path& p, const Ring& r, double omega, std::int32_t n) {
+  const double full = r.radius * omega * kDegToRad;
+  double left = p.cadence_left.back();
+  const double h = p.heading.back();
+  const Direction d = direction_of(h);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double step = next_step(full, r.half_every, left);
+    p.x.push_back(p.x.back() + step * d.dx);
+    p.y.push_back(p.y.back() + step * d.dy);
+    p.heading.push_back(h);
+    p.cadence_left.push_back(left);
+  }
+}
+
+// The exit whose end lies nearest 300 units beyond one edge (a corner counts less well), first facing away from up,
+// that brings the track to its length. Leaves after the stated records and after `not_before`.
+std::optional<Exit> choose_exit(const Ring& r, double omega, const Path& ring, std::int32_t not_before) {
+  std::optional<Exit> best;
+  double best_score = 1e18;
+  // No exit takes more than 1,500 records, even at 1.2 units per record from the far side of the field.
+  const std::int32_t from = std::max({r.stated, not_before, r.length - 1500});
+  for (std::int32_t t = from; t < static_cast<std::int32_t>(ring.x.size()); ++t) {
+    const double h = ring.heading[static_cast<std::size_t>(t - 1)];
+    const std::int32_t rot = written(h);
+    if (angle_between_deg(rot, 0) < 10) continue;
+    const Direction d = direction_of(rot);
+    Exit e;
+    e.ring_records = t;
+    e.rotation = rot;
+    e.dx = round_whole(r.lead_out_speed * d.dx);
+    e.dy = round_whole(r.lead_out_speed * d.dy);
+    e.lead_out_steps = std::max(17, round_whole(kLeadOutUnits / std::hypot(e.dx, e.dy)));
+    e.straight_records = r.length - t - 1 - e.lead_out_steps;
+    if (e.straight_records < 10) break;
+    Path p;
+    p.x = {ring.x[static_cast<std::size_t>(t - 1)]};
+    p.y = {ring.y[static_cast<std::size_t>(t - 1)]};
+    p.heading = {h};
+    p.cadence_left = {ring.cadence_left[static_cast<std::size_t>(t - 1)]};
+    extend_on_tangent(p, r, omega, e.straight_records);
+    const double ex = round_whole(p.x.back()) + e.lead_out_steps * e.dx;
+    const double ey = round_whole(p.y.back()) + e.lead_out_steps * e.dy;
+    const double over = beyond_field(ex, ey);
+    if (over < 200.0 || over > 400.0) continue;
+    const bool corner = (ex < 0 || ex > kFieldWidth) && (ey < 0 || ey > kFieldHeight);
+    const double score = std::fabs(over - 300.0) + (corner ? 150.0 : 0.0);
+    if (score < best_score) {
+      best_score = score;
+      best = e;
+    }
+  }
+  return best;
+}
+
+// Whole-unit course records of the ring and its tangent: each rotation the direction from four records back to four
+// ahead (lead-out records included), within 4 degrees of the exact heading; the last one faces the lead-out.
+std::vector<TrackPoint> course_records(const Ring& r, const Path& p, const Exit& e) {
+  std::vector<TrackPoint> t = rounded(p, r);
+  std::vector<TrackPoint> ahead = t;
+  TrackPoint q = t.back();
+  ahead.push_back(q);
+  for (std::int32_t k = 0; k < 4; ++k) {
+    q.x += e.dx;
+    q.y += e.dy;
+    ahead.push_back(q);
+  }
+  const std::size_t n = t.size();
+  for (std::size_t k = 1; k < n; ++k) {
+    const double h = p.heading[k];
+    double w = h;
+    if (k >= 4) {
+      const TrackPoint& a = ahead[k - 4];
+      const TrackPoint& b = ahead[k + 4];
+      const double chord = heading_of(b.x - a.x, b.y - a.y);
+      w = h + std::clamp(signed_turn(h, chord), -kMaxOffTangent, kMaxOffTangent);
+    }
+    t[k].rotation = written(w);
+  }
+  t.back().rotation = e.rotation;
+  return t;
+}
+
+// Builds a ring track; `opening` (when given) replaces its first records, an image of the pair's other member.
+void lay_ring(Design& design, const Ring& r, std::span<const TrackPoint> opening = {},
+              std::optional<Tuning> tuning = std::nullopt) {
+  if (!tuning) tuning = tune(r);
+  const double omega = tuning->omega;
+  const Path ring = ring_path(r, *tuning, r.length);
+  const auto exit = choose_exit(r, omega, ring, static_cast<std::int32_t>(opening.size()));
+  if (!exit) {
+    design.fail("no exit from the ring brings the track to " + std::to_string(r.length) + " records");
+    return;
+  }
+  Path p = ring;
+  p.x.resize(static_cast<std::size_t>(exit->ring_records));
+  p.y.resize(p.x.size());
+  p.heading.resize(p.x.size());
+  p.cadence_left.resize(p.x.size());
+  extend_on_tangent(p, r, omega, exit->straight_records);
+  std::vector<TrackPoint> records = course_records(r, p, *exit);
+  std::copy(opening.begin(), opening.end(), records.begin());
+  design.start_with(records).lead_out(exit->dx, exit->dy, exit->lead_out_steps, Extra::repeat()).pin_length(r.length);
+}
+
+// The member of a mirror pair: the other member's ring mirrored about x = `axis`, at the other's angle per record,
+// its first `exact` records the image of the other's records.
+void lay_mirrored(Design& design, const Ring& r, const Ring& other, std::int32_t other_id, std::int32_t axis,
+                  std::int32_t exact) {
+  const auto base = built_track(SizeClass::small, other_id);
+  if (!base) {
+    design.fail(base.error().message);
+    return;
+  }
+  const auto image = transformed(first(*base, static_cast<std::size_t>(exact)), Transform::mirror_x(axis));
+  lay_ring(design, r, image, tune(other));
+}
+
+// ---- the three slow circles about the centre, radii 280, 220 and 165, and 10105 ------------------------------------
+
+constexpr double kSlowHalfEvery = 85.0;
+
+const Ring k10023{568, 320, 280, 568, 40, 270, Sense::clockwise, 0.405, 97, kSlowHalfEvery, 2, 2700, 102, 0.405};
+const Ring k10027{568, 320, 280, 568, 40, 90, Sense::counter_clockwise, 0.405, 102, kSlowHalfEvery, 2, 2900};
+const Ring k10024{568, 320, 220, 568, 100, 90, Sense::counter_clockwise, 0.398, 97, kSlowHalfEvery, 2, 2800, 93, 0.398};
+const Ring k10028{570, 320, 220, 570, 100, 270, Sense::clockwise, 0.398, 93, kSlowHalfEvery, 2, 2600};
+const Ring k10026{569, 320, 165, 569, 155, 270, Sense::clockwise, 0.417, 93, kSlowHalfEvery, 2, 2600, 97, 0.417};
+const Ring k10029{569, 320, 165, 569, 155, 90, Sense::counter_clockwise, 0.417, 97, kSlowHalfEvery, 2, 2700};
+const Ring k10105{568, 320, 264, 541, 57, 94, Sense::counter_clockwise, 0.426, 102, kSlowHalfEvery, 2, 4500};
+
+REEF_TRACK_DESIGN(small, 10023) {
+  lay_ring(design, k10023);
+  return design;
+}
+
+// 10023 mirrored about x = 568 over its first 97 records.
+REEF_TRACK_DESIGN(small, 10027) {
+  lay_mirrored(design, k10027, k10023, 10023, 568, 97);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 10024) {
+  lay_ring(design, k10024);
+  return design;
+}
+
+// 10024 mirrored about x = 569 over its first 93 records.
+REEF_TRACK_DESIGN(small, 10028) {
+  lay_mirrored(design, k10028, k10024, 10024, 569, 93);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 10026) {
+  lay_ring(design, k10026);
+  return design;
+}
+
+// 10026 mirrored about x = 569 over its first 93 records.
+REEF_TRACK_DESIGN(small, 10029) {
+  lay_mirrored(design, k10029, k10026, 10026, 569, 93);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 10105) {
+  lay_ring(design, k10105);
+  return design;
+}
+
+// ---- the fast ring about the centre (radius 280) and the two side rings ------------------------------------------
+
+constexpr double kFastHalfEvery = 45.0;
+
+const Ring k40001{568, 320, 280, 568, 600, 270, Sense::counter_clockwise, 1.197, 93, kFastHalfEvery, 6, 1000};
+const Ring k40002{570, 320, 280, 570, 600, 90, Sense::clockwise, 1.197, 93, kFastHalfEvery, 6, 1100};
+const Ring k40003{568, 320, 280, 568, 40, 90, Sense::counter_clockwise, 1.186, 98, kFastHalfEvery, 6, 790, 95, 1.185};
+const Ring k40004{568, 320, 280, 568, 40, 270, Sense::clockwise, 1.185, 95, kFastHalfEvery, 6, 770};
+const Ring k40100{728, 480, 160, 728, 320, 90, Sense::counter_clockwise, 0.716, 97, kSlowHalfEvery, 2, 530};
+const Ring k40101{408, 480, 160, 408, 320, 270, Sense::clockwise, 0.712, 93, kSlowHalfEvery, 2, 500};
+
+REEF_TRACK_DESIGN(small, 40001) {
+  lay_ring(design, k40001);
+  return design;
+}
+
+// 40001 mirrored about x = 569 over its first 93 records.
+REEF_TRACK_DESIGN(small, 40002) {
+  lay_mirrored(design, k40002, k40001, 40001, 569, 93);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 40003) {
+  lay_ring(design, k40003);
+  return design;
+}
+
+// 40003 mirrored about x = 568 over its first 95 records.
+REEF_TRACK_DESIGN(small, 40004) {
+  lay_mirrored(design, k40004, k40003, 40003, 568, 95);
+  return design;
+}
+
+REEF_TRACK_DESIGN(small, 40100) {
+  lay_ring(design, k40100);
+  return design;
+}
+
+// 40100's circle mirrored about x = 568 and run a little slower (0.712 degrees per record against 0.716), so that
+// over 93 records it stays within a unit of 40100's mirror image.
+REEF_TRACK_DESIGN(small, 40101) {
+  lay_ring(design, k40101, {}, tune(k40101, tune(k40100).half_first));
+  return design;
+}
+
+}  // namespace
+}  // namespace reef::authoring
