@@ -13,7 +13,8 @@ namespace reef::authoring {
 namespace {
 
 constexpr std::int32_t kMinX = -504, kMaxX = 1664, kMinY = -472, kMaxY = 1114;
-constexpr double kMaxStep = 13.6;
+// Step lengths are stated to one decimal: sqrt(185) = 13.601, the longest steps of the set, counts as 13.6.
+constexpr double kMaxStep = 13.65;
 constexpr std::int32_t kMaxAxisStep = 13;
 constexpr std::int32_t kMaxTurn = 25;
 constexpr std::int32_t kMinLeadSteps = 17;
@@ -109,7 +110,7 @@ void Linter::check_records() {
     if (k == 0) continue;
     const Step s = step_into(t_, k);
     const double len = std::hypot(double(s.dx), double(s.dy));
-    if (len > kMaxStep + 1e-9 || std::abs(s.dx) > kMaxAxisStep || std::abs(s.dy) > kMaxAxisStep) {
+    if (len >= kMaxStep || std::abs(s.dx) > kMaxAxisStep || std::abs(s.dy) > kMaxAxisStep) {
       add(rec, "step", "step " + pair_text(s.dx, s.dy) + " of " + fixed(len, 2) +
                            " units, more than 13.6 or 13 along an axis");
     }
