@@ -498,13 +498,13 @@ class Parser {
       p += n;
       // Seven digits cannot overflow 32 bits.
       const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
-      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
+      // The arena holds one value per ',' or '}' in the text: a value goes in only once its separator is seen.
       const char c = *p++;
+      if (c != ',' && c != '}') break;
+      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
       if (c == ',') {
         if (*p != '}') continue;
         ++p;
-      } else if (c != '}') {
-        break;
       }
       return finish_compact(begin, p, out);
     }
