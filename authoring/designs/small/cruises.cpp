@@ -153,15 +153,18 @@ REEF_TRACK_DESIGN(small, 103) {
   design.start(-285, -103, 75).lead_in(6, 2, 35).speed(6).half_steps_every(85);
   reach(design, 101, 206, 195, 17, 6);   // the swing out, counter-clockwise
   reach(design, 241, 932, 458, 95, 6);   // and back clockwise
-  // The level run ends where an eased turn to 34 comes out near (1275, 472) on record 301.
-  const auto close = [](Design& d) { eased_turn(d, -56, 12); };
-  const Offset o = offset_of(90, 6, close);
-  reach(design, 289, static_cast<std::int32_t>(std::lround(1275 - o.dx)),
-        static_cast<std::int32_t>(std::lround(472 - o.dy)), 90, 6);
-  design.speed(6, Change::abrupt).no_half_steps().then(close).half_steps_every(85);
-  design.arc_to(309, 1303, 511);
+  // The level run ends where an eased turn to 34 and a short run on that facing come out on (1303, 511) at
+  // record 309; that record stands twice and already faces the lead-out's 34.
+  constexpr std::int32_t turn_records = 9;
+  const auto close = [](Design& d) { eased_turn(d, -56, turn_records); };
+  const auto close_and_run = [&](Design& d) { close(d); d.straight(8); };
+  const Offset o = offset_of(90, 6, close_and_run);
+  reach(design, 301 - turn_records, static_cast<std::int32_t>(std::lround(1303 - o.dx)),
+        static_cast<std::int32_t>(std::lround(511 - o.dy)), 90, 6);
+  design.speed(6, Change::abrupt).no_half_steps().then(close);
+  design.line_to(309, 1303, 511, true);
   design.lead_out(3, 5, 34, Extra::repeat(), 34);
-  design.pin(101, 206, 195, 17).pin(241, 932, 458, 95).pin(309, 1303, 511).pin(344, 1405, 681).pin_length(344);
+  design.pin(101, 206, 195, 17).pin(241, 932, 458, 95).pin(309, 1303, 511, 34).pin(310, 1303, 511, 34).pin(344, 1405, 681).pin_length(344);
   return design;
 }
 
