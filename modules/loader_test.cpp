@@ -116,6 +116,28 @@ TEST(ModuleLoader, NamesTheModuleInEveryError) {
   EXPECT_EQ(bad.error().to_string(), "bad:2:1: expected a field, saw keyword 'return'");
 }
 
+// A content store that cannot be read: a file without read permission, a store that fails mid-way.
+class UnreadableStore final : public ContentReader {
+ public:
+  Result<std::string> read_file(std::string_view relative_path) const override {
+    if (relative_path == "res/ok.cfg") return std::string("local t = {1}\nreturn t\n");
+    return Error{ErrorKind::io, {}, {}, "permission denied"};
+  }
+};
+
+TEST(ModuleLoader, AnUnreadableFileIsAnErrorThatChangesNothing) {
+  ModuleLoader loader(std::make_shared<UnreadableStore>());
+  ASSERT_TRUE(loader.load("res/ok"));
+  const auto r = loader.load("res/locked");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, ErrorKind::io);
+  EXPECT_EQ(r.error().module, "res/locked");
+  EXPECT_THAT(r.error().to_string(), HasSubstr("permission denied"));
+  EXPECT_FALSE(loader.is_loaded("res/locked"));
+  EXPECT_TRUE(loader.is_loaded("res/ok"));
+  EXPECT_TRUE(loader.load("res/ok"));
+}
+
 class FilesystemLoader : public testing::Test {
  protected:
   void SetUp() override {
@@ -125,9 +147,11 @@ class FilesystemLoader : public testing::Test {
     write(base_ / "root/res/ok.cfg", "local t = {1}\nreturn t\n");
     write(base_ / "outside.cfg", "local t = {666}\nreturn t\n");
     write(base_ / "root/res/empty.cfg", "");
+    write(base_ / "root/res/cut.cfg", "local TrackSet = \n{\n{-336,47,90,-2},\n{-334,4");  // a write cut short
     std::filesystem::create_directories(base_ / "root/res/folder.cfg");
     std::filesystem::create_symlink(base_ / "outside.cfg", base_ / "root/res/escape.cfg");
     std::filesystem::create_symlink(base_ / "root/res/ok.cfg", base_ / "root/res/inner.cfg");
+    std::filesystem::create_symlink(base_ / "root/res/gone.cfg", base_ / "root/res/dangling.cfg");
   }
   void TearDown() override { std::filesystem::remove_all(base_); }
   static void write(const std::filesystem::path& p, std::string_view text) { std::ofstream(p) << text; }
@@ -149,6 +173,8 @@ TEST_F(FilesystemLoader, ReadsModulesUnderTheRootOnly) {
       {"res/escape", ErrorKind::invalid_path, "leads out of the content root"},
       {"res/folder", ErrorKind::io, "not a regular file"},
       {"res/empty", ErrorKind::syntax, "saw end of file"},
+      {"res/cut", ErrorKind::syntax, "res/cut:4:8: expected '}' to close '{' at 4:1, saw end of file"},
+      {"res/dangling", ErrorKind::not_found, "no such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -156,7 +182,7 @@ TEST_F(FilesystemLoader, ReadsModulesUnderTheRootOnly) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, c.kind);
     EXPECT_EQ(r.error().module, c.path);
-    EXPECT_THAT(r.error().message, HasSubstr(c.says));
+    EXPECT_THAT(r.error().to_string(), HasSubstr(c.says));
     EXPECT_FALSE(loader.is_loaded(c.path));
   }
 }
