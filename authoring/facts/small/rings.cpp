@@ -1,0 +1,224 @@
+// Stated facts of the rings: each fish starts on its circle inside the field and runs round it at a nearly
+// constant angle per record, facing along the tangent in its sense of travel.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "authoring/conformance.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr std::int32_t kOffTangentDeg = 6;
+
+struct Ring {
+  double cx, cy, radius;
+  Sense sense;
+  double rate;          // mean degrees per record over records 1 to `stated`
+  std::int32_t stated;  // records over which the table holds
+  double keep_within;   // units off the circle
+  double revolution;    // records a revolution takes, about
+};
+
+std::string num(double v) { return std::to_string(std::lround(v)); }
+
+std::string fixed(double v, int decimals) {
+  std::string s = std::to_string(v);
+  return s.substr(0, s.find('.') + static_cast<std::size_t>(decimals) + 1);
+}
+
+std::string pose(const TrackPoint& p, std::size_t k) {
+  return "record " + std::to_string(k + 1) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+         ") facing " + std::to_string(p.rotation);
+}
+
+// Bearing of a point from the centre, clockwise from up, in degrees.
+double bearing(const Ring& r, const TrackPoint& p) { return std::atan2(p.x - r.cx, p.y - r.cy) * kRadToDeg; }
+
+// Signed turn of the bearing from one record to the next, positive clockwise.
+double sweep(const Ring& r, const TrackPoint& a, const TrackPoint& b) {
+  double d = std::fmod(bearing(r, b) - bearing(r, a), 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d <= -180.0) d += 360.0;
+  return d;
+}
+
+double off_circle(const Ring& r, const TrackPoint& p) { return std::fabs(std::hypot(p.x - r.cx, p.y - r.cy) - r.radius); }
+
+// The tangent at the record in the ring's sense, in whole degrees.
+std::int32_t tangent(const Ring& r, const TrackPoint& p) {
+  return static_cast<std::int32_t>(std::lround(bearing(r, p) + (r.sense == Sense::clockwise ? 90.0 : -90.0)));
+}
+
+// A record that strays from the circle or from its tangent, among records first to last.
+Found strays(const Ring& r, Track t, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k <= last; ++k) {
+    if (off_circle(r, t[k]) > r.keep_within + 1e-9) {
+      return pose(t[k], k) + ", " + fixed(off_circle(r, t[k]), 2) + " units off the circle";
+    }
+    if (angle_between_deg(t[k].rotation, tangent(r, t[k])) > kOffTangentDeg) {
+      return pose(t[k], k) + " where the tangent is " + std::to_string(normalize_deg(tangent(r, t[k])));
+    }
+  }
+  return std::nullopt;
+}
+
+// Records 1 to `stated` on the circle, along the tangent, round the centre at the stated mean rate. The rate is
+// stated to three decimals; whole-unit positions put record `stated` up to half a unit off the exact circle point,
+// which moves the mean by as much again.
+Facts& on_ring(Facts& f, const Ring& r) {
+  const std::string where = "(" + num(r.cx) + ", " + num(r.cy) + ")";
+  const std::string sense = r.sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
+  const std::string span = "records 1 to " + std::to_string(r.stated);
+  f.holds(span + " within " + num(r.keep_within) + " units of the circle of radius " + num(r.radius) + " about " +
+              where + ", facing its tangent within " + std::to_string(kOffTangentDeg) + " degrees",
+          [r](Track t) -> Found {
+            if (t.size() < static_cast<std::size_t>(r.stated)) return "the track holds only " + std::to_string(t.size());
+            return strays(r, t, 0, static_cast<std::size_t>(r.stated - 1));
+          });
+  const double quantum = 0.5 / r.radius * kRadToDeg / (r.stated - 1);
+  f.holds(span + " run " + sense + " at " + fixed(r.rate, 3) + " degrees per record on average",
+          [r, quantum](Track t) -> Found {
+            if (t.size() < static_cast<std::size_t>(r.stated)) return "the track holds only " + std::to_string(t.size());
+            double total = 0;
+            for (std::size_t k = 1; k < static_cast<std::size_t>(r.stated); ++k) total += sweep(r, t[k - 1], t[k]);
+            const double rate = total / (r.stated - 1) * (r.sense == Sense::clockwise ? 1.0 : -1.0);
+            if (std::fabs(rate - r.rate) <= 0.0005 + quantum) return std::nullopt;
+            return fixed(rate, 4) + " degrees per record";
+          });
+  return f;
+}
+
+// The fish goes once round the circle, keeping to it and its tangent, in about `revolution` records.
+Facts& once_round(Facts& f, const Ring& r) {
+  return f.holds("once round the circle in about " + num(r.revolution) + " records, keeping to it",
+                 [r](Track t) -> Found {
+                   double total = 0;
+                   for (std::size_t k = 1; k < t.size(); ++k) {
+                     total += sweep(r, t[k - 1], t[k]);
+                     if (std::fabs(total) < 360.0) continue;
+                     if (k + 1 < r.revolution * 0.95 || k + 1 > r.revolution * 1.05) {
+                       return "round by record " + std::to_string(k + 1);
+                     }
+                     return strays(r, t, 0, k);
+                   }
+                   return std::string("never once round");
+                 });
+}
+
+// 40100 and 40101 leave their circles before a revolution: a revolution at their mean rate over the records on
+// the circle.
+Facts& revolution_by_rate(Facts& f, const Ring& r) {
+  return f.holds("a revolution at its rate takes about " + num(r.revolution) + " records", [r](Track t) -> Found {
+    std::size_t k = 1;
+    double total = 0;
+    while (k < t.size() && off_circle(r, t[k]) <= r.keep_within + 1e-9) total += sweep(r, t[k - 1], t[k]), ++k;
+    const double records = 360.0 / (std::fabs(total) / double(k - 1));
+    if (records >= r.revolution * 0.95 && records <= r.revolution * 1.05) return std::nullopt;
+    return num(records) + " records over its first " + std::to_string(k) + " on the circle";
+  });
+}
+
+// ---- the three slow circles about the centre, one revolution in about 900 records, and 10105 ---------------------
+
+const Ring k10023{568, 320, 280, Sense::clockwise, 0.405, 97, 2, 900};
+const Ring k10027{568, 320, 280, Sense::counter_clockwise, 0.405, 102, 2, 900};
+const Ring k10024{568, 320, 220, Sense::counter_clockwise, 0.398, 97, 2, 900};
+const Ring k10028{570, 320, 220, Sense::clockwise, 0.398, 93, 2, 900};
+const Ring k10026{569, 320, 165, Sense::clockwise, 0.417, 93, 2, 900};
+const Ring k10029{569, 320, 165, Sense::counter_clockwise, 0.417, 97, 2, 900};
+const Ring k10105{568, 320, 264, Sense::counter_clockwise, 0.426, 102, 2, 360.0 / 0.426};
+
+REEF_TRACK_FACTS(small, 10023) {
+  facts.record(1, 568, 40, 270).length_about(2700);
+  return once_round(on_ring(facts, k10023), k10023);
+}
+
+REEF_TRACK_FACTS(small, 10027) {
+  facts.record(1, 568, 40, 90).length_about(2900);
+  return once_round(on_ring(facts, k10027), k10027);
+}
+
+REEF_TRACK_FACTS(small, 10024) {
+  facts.record(1, 568, 100, 90).length_about(2800);
+  return once_round(on_ring(facts, k10024), k10024);
+}
+
+REEF_TRACK_FACTS(small, 10028) {
+  facts.record(1, 570, 100, 270).length_about(2600);
+  return once_round(on_ring(facts, k10028), k10028);
+}
+
+REEF_TRACK_FACTS(small, 10026) {
+  facts.record(1, 569, 155, 270).length_about(2600);
+  return once_round(on_ring(facts, k10026), k10026);
+}
+
+REEF_TRACK_FACTS(small, 10029) {
+  facts.record(1, 569, 155, 90).length_about(2700);
+  return once_round(on_ring(facts, k10029), k10029);
+}
+
+// Starts 6 degrees clockwise from the bottom of its circle.
+REEF_TRACK_FACTS(small, 10105) {
+  facts.record(1, 541, 57, 94).length_about(4500);
+  facts.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [](Track t) -> Found {
+    const double from_bottom = bearing(k10105, t[0]) + 180.0;
+    if (std::fabs(from_bottom - 6.0) <= 0.5) return std::nullopt;
+    return fixed(from_bottom, 1) + " degrees";
+  });
+  return once_round(on_ring(facts, k10105), k10105);
+}
+
+// ---- the fast ring about the centre, about 300 records a revolution ----------------------------------------------
+
+const Ring k40001{568, 320, 280, Sense::counter_clockwise, 1.197, 93, 3, 300};
+const Ring k40002{570, 320, 280, Sense::clockwise, 1.197, 93, 3, 300};
+const Ring k40003{568, 320, 280, Sense::counter_clockwise, 1.186, 98, 2, 300};
+const Ring k40004{568, 320, 280, Sense::clockwise, 1.185, 95, 2, 300};
+
+REEF_TRACK_FACTS(small, 40001) {
+  facts.record(1, 568, 600, 270).length_about(1000);
+  return once_round(on_ring(facts, k40001), k40001);
+}
+
+REEF_TRACK_FACTS(small, 40002) {
+  facts.record(1, 570, 600, 90).length_about(1100);
+  return once_round(on_ring(facts, k40002), k40002);
+}
+
+REEF_TRACK_FACTS(small, 40003) {
+  facts.record(1, 568, 40, 90).length_about(790);
+  return once_round(on_ring(facts, k40003), k40003);
+}
+
+REEF_TRACK_FACTS(small, 40004) {
+  facts.record(1, 568, 40, 270).length_about(770);
+  return once_round(on_ring(facts, k40004), k40004);
+}
+
+// ---- the side rings, whose circles touch at (568, 480), 160 units above the centre -------------------------------
+
+const Ring k40100{728, 480, 160, Sense::counter_clockwise, 0.716, 97, 2, 500};
+const Ring k40101{408, 480, 160, Sense::clockwise, 0.712, 93, 2, 500};
+
+REEF_TRACK_FACTS(small, 40100) {
+  facts.record(1, 728, 320, 90).length_about(530);
+  return revolution_by_rate(on_ring(facts, k40100), k40100);
+}
+
+REEF_TRACK_FACTS(small, 40101) {
+  facts.record(1, 408, 320, 270).length_about(500);
+  return revolution_by_rate(on_ring(facts, k40101), k40101);
+}
+
+}  // namespace
+}  // namespace reef::authoring
