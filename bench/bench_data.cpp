@@ -1,6 +1,16 @@
 #include "bench/bench_data.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "modules/loader.hpp"
+#include "tracks/track_library.hpp"
 
 namespace reef::bench {
 
@@ -16,6 +26,88 @@ std::string synthetic_track_module(int records) {
   }
   text += "}\nreturn TrackSet\n";
   return text;
+}
+
+namespace {
+
+[[noreturn]] void give_up(const std::string& why) {
+  std::fprintf(stderr, "reef_bench: %s\n", why.c_str());
+  std::exit(2);
+}
+
+std::string json_of(const TrackSet& track) {
+  std::string json = "[\n";
+  for (std::size_t i = 0; i < track.size(); ++i) {
+    const TrackPoint& p = track.points()[i];
+    json += '[' + std::to_string(p.x) + ',' + std::to_string(p.y) + ',' + std::to_string(p.rotation) + ',' +
+            std::to_string(p.aux) + ']';
+    json += i + 1 < track.size() ? ",\n" : "\n";
+  }
+  json += "]\n";
+  return json;
+}
+
+// The JSON copies live only as long as the program.
+struct TempFolder {
+  std::filesystem::path path;
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+ShippedTracks load_shipped(TempFolder& json_folder) {
+  ShippedTracks out;
+  json_folder.path = std::filesystem::temp_directory_path() / ("reef_bench_json_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(json_folder.path);
+
+  ModuleLoader loader(shipped_root());
+  TrackLibrary library(loader);
+  for (const SizeClass size : kSizeClasses) {
+    for (const std::int32_t id : catalogue(size)) {
+      ++out.catalogued;
+      const std::string module_path = track_module_path(size, id);
+      const std::filesystem::path file = shipped_root() / module_file(module_path);
+      if (!std::filesystem::exists(file)) continue;  // not landed yet
+
+      // The value tree on its own, as it stands between reading and conversion.
+      Result<ModuleResult> module = loader.load(module_path);
+      if (!module) give_up(module.error().to_string());
+      out.tree_bytes += module->bytes_held();
+      loader.forget(module_path);
+
+      const FoundTrack found = library.find(size, id);
+      if (!found) give_up(found.load_error ? found.load_error->to_string() : "no track " + module_path);
+      out.track_set_bytes += found->bytes_held();
+      out.records += found->size();
+      out.module_bytes += static_cast<std::size_t>(std::filesystem::file_size(file));
+
+      const std::filesystem::path json_file =
+          json_folder.path / std::string(size_class_name(size)) / (std::to_string(id) + ".json");
+      std::filesystem::create_directories(json_file.parent_path());
+      const std::string json = json_of(*found);
+      std::ofstream(json_file, std::ios::binary) << json;
+      out.json_bytes += json.size();
+      out.tracks.push_back({size, id, found->size(), file, json_file});
+    }
+  }
+  if (out.tracks.empty()) give_up("no shipped track found under " + shipped_root().string());
+  return out;
+}
+
+}  // namespace
+
+const ShippedTracks& shipped_tracks() {
+  static TempFolder json_folder;
+  static const ShippedTracks tracks = load_shipped(json_folder);
+  return tracks;
+}
+
+void evict_from_page_cache(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
 }  // namespace reef::bench
