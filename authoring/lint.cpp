@@ -78,20 +78,27 @@ class Linter {
     if (++count <= kMaxPerRule) r_.findings.push_back({record, rule, std::move(message)});
   }
 
+  /// Orders the findings by record and puts each rule's count of unlisted findings after that rule's last one.
   void finish() {
-    for (const auto& [rule, count] : per_rule_) {
-      if (count > kMaxPerRule) add_summary(rule, count - kMaxPerRule);
+    std::stable_sort(r_.findings.begin(), r_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.record < b.record; });
+    for (const auto& [rule_name, count] : per_rule_) {
+      if (count <= kMaxPerRule) continue;
+      const std::string& rule = rule_name;  // clang before 16 cannot capture a structured binding
+      const std::size_t more = count - kMaxPerRule;
+      const auto last =
+          std::find_if(r_.findings.rbegin(), r_.findings.rend(), [&rule](const Finding& f) { return f.rule == rule; });
+      r_.findings.insert(last.base(),
+                         {0, rule, "and " + n(static_cast<std::int64_t>(more)) + " more of this kind", more});
     }
   }
 
   void run();
 
  private:
-  void add_summary(const std::string& rule, std::size_t more) {
-    r_.findings.push_back({0, rule, "and " + n(static_cast<std::int64_t>(more)) + " more of this kind"});
-  }
   void check_records();
   void check_lead(bool lead_in, std::size_t first, std::size_t last);
+  bool straight_for(std::int32_t steps) const;
 
   LintReport& r_;
   Track t_;
@@ -111,15 +118,26 @@ void Linter::check_records() {
     const Step s = step_into(t_, k);
     const double len = std::hypot(double(s.dx), double(s.dy));
     if (len >= kMaxStep || std::abs(s.dx) > kMaxAxisStep || std::abs(s.dy) > kMaxAxisStep) {
-      add(rec, "step", "step " + pair_text(s.dx, s.dy) + " of " + fixed(len, 2) +
-                           " units, more than 13.6 or 13 along an axis");
+      add(rec, "step",
+          "step " + pair_text(s.dx, s.dy) + " of " + fixed(len, 2) + " units, more than 13.6 or 13 along an axis");
     }
     const std::int32_t turn = angle_between_deg(t_[k - 1].rotation, p.rotation);
     if (turn > kMaxTurn) {
-      add(rec, "turn", "rotation " + n(t_[k - 1].rotation) + " to " + n(p.rotation) + ", a change of " + n(turn) +
-                           " degrees, more than 25");
+      add(rec, "turn",
+          "rotation " + n(t_[k - 1].rotation) + " to " + n(p.rotation) + ", a change of " + n(turn) +
+              " degrees, more than 25");
     }
   }
+}
+
+// Whether the first `steps` steps are one step at record 1's rotation.
+bool Linter::straight_for(std::int32_t steps) const {
+  if (t_.size() <= static_cast<std::size_t>(steps)) return false;
+  const Step s = step_into(t_, 1);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(steps); ++k) {
+    if (step_into(t_, k) != s || t_[k].rotation != t_[0].rotation) return false;
+  }
+  return true;
 }
 
 // A lead-in covers records first..last (one step fewer than records); a lead-out likewise.
@@ -170,7 +188,9 @@ void Linter::run() {
     a = b + 1;
   }
   const bool spin = in_place[0];
-  const bool ring = !spin && inside_field(t_[0]);
+  // A ring starts on its circle inside the field and turns from record 1; a track that starts inside and runs
+  // straight on one step and one rotation is a lead-in in the wrong place.
+  const bool ring = !spin && inside_field(t_[0]) && !straight_for(kMinLeadSteps);
 
   // Lead-in: from record 1, one step at record 1's rotation.
   std::size_t lead_in_last = 0;
@@ -214,7 +234,8 @@ void Linter::run() {
   if (lead_out_first >= 1 && t_[lead_out_first - 1] == l) {
     repeat_at = lead_out_first;
     course_last = lead_out_first - 1;
-    r_.stretches.push_back({"extra", static_cast<std::int32_t>(lead_out_first), static_cast<std::int32_t>(lead_out_first + 1),
+    r_.stretches.push_back({"extra", static_cast<std::int32_t>(lead_out_first),
+                            static_cast<std::int32_t>(lead_out_first + 1),
                             "record " + n(static_cast<std::int64_t>(lead_out_first + 1)) + " repeats record " +
                                 n(static_cast<std::int64_t>(lead_out_first))});
   } else if (lead_out_first >= 2) {
@@ -230,7 +251,8 @@ void Linter::run() {
     } else {
       add(static_cast<std::int32_t>(lead_out_first + 1), "extra",
           "no extra record before the lead-out: expected the last course record repeated or one lead-out step "
-          "split in two, saw steps " + pair_text(a.dx, a.dy) + " and " + pair_text(b.dx, b.dy));
+          "split in two, saw steps " +
+              pair_text(a.dx, a.dy) + " and " + pair_text(b.dx, b.dy));
     }
   }
 
@@ -272,9 +294,9 @@ void Linter::run() {
       for (const std::int32_t w : worst) where += (where.empty() ? " (more than 5 off at records " : ", ") + n(w);
       if (!where.empty()) where += ")";
       add(static_cast<std::int32_t>(course_first + 1), "facing",
-          "on the course the rotation agrees with the direction of travel within 2 degrees in " + n(within2) +
-              " of " + n(windows) + " records and within 5 in " + n(within5) +
-              "; expected 9 in 10 and more than 98 in 100" + where);
+          "on the course the rotation agrees with the direction of travel within 2 degrees in " + n(within2) + " of " +
+              n(windows) + " records and within 5 in " + n(within5) + "; expected 9 in 10 and more than 98 in 100" +
+              where);
     }
   }
 }
@@ -293,8 +315,6 @@ LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoin
   Linter linter(report, records);
   linter.run();
   linter.finish();
-  std::stable_sort(report.findings.begin(), report.findings.end(),
-                   [](const Finding& a, const Finding& b) { return a.record < b.record; });
   return report;
 }
 
@@ -304,7 +324,8 @@ void print_report(std::ostream& out, const LintReport& report, bool verbose) {
   if (report.clean()) {
     out << "clean\n";
   } else {
-    out << report.findings.size() << (report.findings.size() == 1 ? " finding\n" : " findings\n");
+    const std::size_t count = report.finding_count();
+    out << count << (count == 1 ? " finding\n" : " findings\n");
   }
   for (const Finding& f : report.findings) {
     out << "  ";

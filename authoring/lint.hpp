@@ -11,11 +11,13 @@
 
 namespace reef::authoring {
 
-/// One violation of the shape rules, at a record (0 when it concerns the whole track).
+/// One violation of the shape rules, at a record (0 when it concerns the whole track), or the count of a rule's
+/// violations beyond those listed.
 struct Finding {
   std::int32_t record = 0;
-  std::string rule;     ///< short rule name: "range", "step", "turn", "lead-in", "facing", ...
-  std::string message;  ///< what was found, with the values
+  std::string rule;      ///< short rule name: "range", "step", "turn", "lead-in", "facing", ...
+  std::string message;   ///< what was found, with the values
+  std::size_t more = 0;  ///< nonzero on the line that counts this many further findings of the rule
 };
 
 /// A stretch the lint recognised, for `--verbose`.
@@ -35,6 +37,12 @@ struct LintReport {
   std::vector<Stretch> stretches;
 
   bool clean() const noexcept { return findings.empty(); }
+  /// Every finding, those only counted on a rule's last line included.
+  std::size_t finding_count() const noexcept {
+    std::size_t count = 0;
+    for (const Finding& f : findings) count += f.more != 0 ? f.more : 1;
+    return count;
+  }
 };
 
 /// Checks one track against the shape rules: value ranges and `aux`, step and rotation limits between records,
@@ -44,7 +52,8 @@ struct LintReport {
 LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records);
 
 /// Writes a report in the form the `reef lint` command prints: a heading line per track with findings, one line
-/// per finding, and with `verbose` the stretches too.
+/// per finding in record order (each rule lists at most 12, then a line counting the rest), and with `verbose`
+/// the stretches too.
 void print_report(std::ostream& out, const LintReport& report, bool verbose);
 
 }  // namespace reef::authoring

@@ -35,7 +35,7 @@ void lint_one(TrackLibrary& library, SizeClass size, std::int32_t id, bool verbo
   const authoring::LintReport report = authoring::lint_track(size, id, found->points());
   ++tally.linted;
   tally.clean += report.clean() ? 1 : 0;
-  tally.findings += static_cast<int>(report.findings.size());
+  tally.findings += static_cast<int>(report.finding_count());
   authoring::print_report(std::cout, report, verbose);
 }
 
