@@ -29,7 +29,8 @@ std::string name_of(SizeClass size, std::int32_t id) { return std::string(size_c
 
 // A record number that the track does not hold is itself what was found.
 Found missing(Track t, std::int32_t record) {
-  if (record < 1 || static_cast<std::size_t>(record) > t.size()) {
+  if (record < 1) return "no record " + n(record) + ": records count from 1";
+  if (static_cast<std::size_t>(record) > t.size()) {
     return "the track holds only " + n(static_cast<std::int64_t>(t.size())) + " records";
   }
   return std::nullopt;
@@ -55,6 +56,41 @@ std::int32_t lead_in_steps(Track t, std::int32_t dx, std::int32_t dy) {
     ++k;
   }
   return k;
+}
+
+std::string transform_text(const Transform& tr) {
+  switch (tr.kind) {
+    case Transform::Kind::mirror_x:
+      return "mirrored about x = " + n(tr.a);
+    case Transform::Kind::mirror_y:
+      return "mirrored about y = " + n(tr.a);
+    case Transform::Kind::half_turn:
+      return "turned half a turn about (" + n(tr.a) + ", " + n(tr.b) + ")";
+    case Transform::Kind::shift:
+      break;
+  }
+  return "moved by (" + n(tr.a) + ", " + n(tr.b) + ")";
+}
+
+// A relation between the first `records` records of a track and the images `image` of another's: what breaks it
+// first, naming the record, or nothing when every record keeps it.
+template <class Keeps, class Image>
+Found first_break(Track t, const TrackSource& others, SizeClass size, std::int32_t id, std::int32_t records,
+                  Keeps keeps, Image image) {
+  const auto other = others(size, id);
+  if (!other) return "no track " + name_of(size, id);
+  for (std::int32_t k = 1; k <= records; ++k) {
+    if (static_cast<std::size_t>(k) > t.size()) {
+      return "no record " + n(k) + ": the track holds only " + n(static_cast<std::int64_t>(t.size())) + " records";
+    }
+    if (static_cast<std::size_t>(k) > other->size()) {
+      return "no record " + n(k) + " in " + name_of(size, id) + ", which holds only " +
+             n(static_cast<std::int64_t>(other->size())) + " records";
+    }
+    const TrackPoint want = image((*other)[static_cast<std::size_t>(k - 1)]);
+    if (!keeps(rec(t, k), want)) return pose(rec(t, k)) + " against " + pose(want) + " at record " + n(k);
+  }
+  return std::nullopt;
 }
 
 struct FactsEntry {
@@ -143,10 +179,10 @@ Facts& Facts::rotation(std::int32_t record, std::int32_t rotation_deg) {
   });
 }
 
-Facts& Facts::rotations_within(std::int32_t first_record, std::int32_t last_record, std::int32_t lo,
-                               std::int32_t hi) {
+Facts& Facts::rotations_within(std::int32_t first_record, std::int32_t last_record, std::int32_t lo, std::int32_t hi) {
   return holds("records " + n(first_record) + " to " + n(last_record) + " face " + n(lo) + " to " + n(hi),
                [=](Track t) -> Found {
+                 if (auto m = missing(t, first_record)) return m;
                  if (auto m = missing(t, last_record)) return m;
                  const std::int32_t span = normalize_deg(hi - lo);
                  for (std::int32_t k = first_record; k <= last_record; ++k) {
@@ -167,12 +203,11 @@ Facts& Facts::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
 }
 
 Facts& Facts::lead_in_at_least(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
-  return holds("a lead-in of at least " + n(steps) + " steps of (" + n(dx) + ", " + n(dy) + ")",
-               [=](Track t) -> Found {
-                 const std::int32_t k = lead_in_steps(t, dx, dy);
-                 if (k >= steps) return std::nullopt;
-                 return n(k) + " such steps";
-               });
+  return holds("a lead-in of at least " + n(steps) + " steps of (" + n(dx) + ", " + n(dy) + ")", [=](Track t) -> Found {
+    const std::int32_t k = lead_in_steps(t, dx, dy);
+    if (k >= steps) return std::nullopt;
+    return n(k) + " such steps";
+  });
 }
 
 Facts& Facts::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, std::int32_t rotation_deg) {
@@ -194,14 +229,13 @@ Facts& Facts::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, std
 }
 
 Facts& Facts::speed_at(std::int32_t record, double speed, double tolerance) {
-  return holds("the step into record " + n(record) + " is " + fixed2(speed) + " units long",
-               [=](Track t) -> Found {
-                 if (record < 2) return "no step into record " + n(record);
-                 if (auto m = missing(t, record)) return m;
-                 const double len = step_length(t, record);
-                 if (std::fabs(len - speed) <= tolerance) return std::nullopt;
-                 return fixed2(len);
-               });
+  return holds("the step into record " + n(record) + " is " + fixed2(speed) + " units long", [=](Track t) -> Found {
+    if (record < 2) return "no step into record " + n(record);
+    if (auto m = missing(t, record)) return m;
+    const double len = step_length(t, record);
+    if (std::fabs(len - speed) <= tolerance) return std::nullopt;
+    return fixed2(len);
+  });
 }
 
 Facts& Facts::mean_speed(std::int32_t first_record, std::int32_t last_record, double speed, double tolerance) {
@@ -220,6 +254,7 @@ Facts& Facts::mean_speed(std::int32_t first_record, std::int32_t last_record, do
 
 Facts& Facts::repeated(std::int32_t record) {
   return holds("record " + n(record + 1) + " repeats record " + n(record), [record](Track t) -> Found {
+    if (auto m = missing(t, record)) return m;
     if (auto m = missing(t, record + 1)) return m;
     if (rec(t, record) == rec(t, record + 1)) return std::nullopt;
     return pose(rec(t, record)) + " then " + pose(rec(t, record + 1));
@@ -253,56 +288,35 @@ Facts& Facts::leaves_field_after(std::int32_t record) {
 Facts& Facts::same_start_as(SizeClass size, std::int32_t id, std::int32_t records) {
   return add("the first " + n(records) + " records equal those of " + name_of(size, id),
              [=](Track t, const TrackSource& others) -> Found {
-               const auto other = others(size, id);
-               if (!other) return "no track " + name_of(size, id);
-               for (std::int32_t k = 1; k <= records; ++k) {
-                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
-                   return "a track shorter than " + n(records) + " records";
-                 }
-                 if (rec(t, k) != (*other)[static_cast<std::size_t>(k - 1)]) {
-                   return pose(rec(t, k)) + " against " + pose((*other)[static_cast<std::size_t>(k - 1)]) +
-                          " at record " + n(k);
-                 }
-               }
-               return std::nullopt;
+               return first_break(
+                   t, others, size, id, records,
+                   [](const TrackPoint& got, const TrackPoint& other) { return got == other; },
+                   [](const TrackPoint& other) { return other; });
              });
 }
 
 Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, UpAs up) {
-  return add("the first " + n(records) + " records are an exact image of " + name_of(size, id),
-             [=](Track t, const TrackSource& others) -> Found {
-               const auto other = others(size, id);
-               if (!other) return "no track " + name_of(size, id);
-               for (std::int32_t k = 1; k <= records; ++k) {
-                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
-                   return "a track shorter than " + n(records) + " records";
-                 }
-                 const TrackPoint want = tr.apply((*other)[static_cast<std::size_t>(k - 1)], up);
-                 if (rec(t, k) != want) return pose(rec(t, k)) + " against " + pose(want) + " at record " + n(k);
-               }
-               return std::nullopt;
-             });
+  return add(
+      "the first " + n(records) + " records are an exact image of " + name_of(size, id) + " " + transform_text(tr),
+      [=](Track t, const TrackSource& others) -> Found {
+        return first_break(
+            t, others, size, id, records, [](const TrackPoint& got, const TrackPoint& want) { return got == want; },
+            [=](const TrackPoint& other) { return tr.apply(other, up); });
+      });
 }
 
-Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records,
-                            double units, std::int32_t degrees) {
+Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, double units,
+                            std::int32_t degrees) {
   return add("the first " + n(records) + " records lie within " + fixed2(units) + " units and " + n(degrees) +
-                 " degrees of the image of " + name_of(size, id),
+                 " degrees of the image of " + name_of(size, id) + " " + transform_text(tr),
              [=](Track t, const TrackSource& others) -> Found {
-               const auto other = others(size, id);
-               if (!other) return "no track " + name_of(size, id);
-               for (std::int32_t k = 1; k <= records; ++k) {
-                 if (static_cast<std::size_t>(k) > t.size() || static_cast<std::size_t>(k) > other->size()) {
-                   return "a track shorter than " + n(records) + " records";
-                 }
-                 const TrackPoint want = tr.apply((*other)[static_cast<std::size_t>(k - 1)]);
-                 const TrackPoint& got = rec(t, k);
-                 const double off = std::hypot(double(got.x - want.x), double(got.y - want.y));
-                 if (off > units + 1e-9 || angle_between_deg(got.rotation, want.rotation) > degrees) {
-                   return pose(got) + " against " + pose(want) + " at record " + n(k);
-                 }
-               }
-               return std::nullopt;
+               return first_break(
+                   t, others, size, id, records,
+                   [=](const TrackPoint& got, const TrackPoint& want) {
+                     const double off = std::hypot(double(got.x - want.x), double(got.y - want.y));
+                     return off <= units + 1e-9 && angle_between_deg(got.rotation, want.rotation) <= degrees;
+                   },
+                   [=](const TrackPoint& other) { return tr.apply(other); });
              });
 }
 
@@ -331,7 +345,8 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
       continue;
     }
     for (const Facts::Fact& fact : f.facts()) {
-      if (const Found found = fact.check(*track, source)) failures.push_back(who + ": " + fact.says + ": found " + *found);
+      if (const Found found = fact.check(*track, source))
+        failures.push_back(who + ": " + fact.says + ": found " + *found);
     }
   }
   return failures;

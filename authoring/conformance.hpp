@@ -98,7 +98,8 @@ struct FactsRegistration {
 std::vector<Facts> registered_facts();
 
 /// Checks facts against tracks from `source`: one line per failing fact, "big 10014: <fact>: found <what>", or
-/// "big 10014: no track" when the source has none. Empty when every fact holds.
+/// "big 10014: no track" when the source has none. Empty when every fact holds. A relation to another track
+/// (same start, image, near image) names the other track and its transform, and the first record where it breaks.
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
 
 }  // namespace reef::authoring
