@@ -1,0 +1,143 @@
+// The stated facts of the cruises 30001, 30005, 30006, 30007, 30017, 30023 and 30057.
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <numbers>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "authoring/conformance.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+// The open cruises of the row run about 400 to 660 records.
+Facts& row_length(Facts& f) { return f.length_between(380, 693); }
+
+// The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
+Facts& lead_in_travel(Facts& f, double lo, double hi) {
+  return f.holds("the lead-in covers " + num(std::lround(lo)) + " to " + num(std::lround(hi)) + " units",
+                 [=](Track t) -> Found {
+                   if (t.size() < 2) return "no lead-in";
+                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+                   std::size_t steps = 0;
+                   while (steps + 1 < t.size() && t[steps + 1].x - t[steps].x == dx &&
+                          t[steps + 1].y - t[steps].y == dy && t[steps + 1].rotation == t[0].rotation) {
+                     ++steps;
+                   }
+                   const double travel = static_cast<double>(steps) * std::hypot(double(dx), double(dy));
+                   if (travel >= lo && travel <= hi) return std::nullopt;
+                   return num(static_cast<std::int64_t>(steps)) + " steps, " + num(std::lround(travel)) + " units";
+                 });
+}
+
+// Over records 1 to `last` the rotation keeps within `deg` of record 1's.
+Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
+  return f.holds("turns by at most " + num(deg) + " degrees by record " + num(last), [=](Track t) -> Found {
+    if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + num(std::ssize(t));
+    for (std::size_t k = 1; k < static_cast<std::size_t>(last); ++k) {
+      const std::int32_t off = angle_between_deg(t[0].rotation, t[k].rotation);
+      if (off > deg) return "record " + num(static_cast<std::int64_t>(k + 1)) + " " + num(off) + " degrees off";
+    }
+    return std::nullopt;
+  });
+}
+
+// From record `from` to record `to` the rotation never turns against `sense` and has turned by the end.
+Facts& turns_one_way(Facts& f, std::int32_t from, std::int32_t to, Sense sense) {
+  const char* way = sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
+  return f.holds("records " + num(from) + " to " + num(to) + " turn " + way, [=](Track t) -> Found {
+    if (static_cast<std::size_t>(to) > t.size()) return "the track holds only " + num(std::ssize(t));
+    const int sign = sense == Sense::clockwise ? 1 : -1;
+    for (std::int32_t k = from + 1; k <= to; ++k) {
+      const std::int32_t step = turn_deg(t[static_cast<std::size_t>(k - 2)].rotation,
+                                         t[static_cast<std::size_t>(k - 1)].rotation);
+      if (step * sign < 0) return "record " + num(k) + " turns back by " + num(std::abs(step));
+    }
+    if (turn_deg(t[static_cast<std::size_t>(from - 1)].rotation, t[static_cast<std::size_t>(to - 1)].rotation) * sign <=
+        0) {
+      return "no turn from record " + num(from) + " to " + num(to);
+    }
+    return std::nullopt;
+  });
+}
+
+// Records `from` to `to` lie within `units` of the line through record `from` along `heading_deg`: rounded
+// positions along the rotation rather than repeats of the lead-in step.
+Facts& along_heading(Facts& f, std::int32_t from, std::int32_t to, double heading_deg, double units) {
+  return f.holds("records " + num(from) + " to " + num(to) + " run along " + num(std::lround(heading_deg)),
+                 [=](Track t) -> Found {
+                   if (static_cast<std::size_t>(to) > t.size()) return "the track holds only " + num(std::ssize(t));
+                   const double a = heading_deg * std::numbers::pi / 180.0;
+                   const double ux = std::sin(a), uy = std::cos(a);
+                   const TrackPoint& o = t[static_cast<std::size_t>(from - 1)];
+                   for (std::int32_t k = from; k <= to; ++k) {
+                     const TrackPoint& p = t[static_cast<std::size_t>(k - 1)];
+                     const double off = std::fabs((p.x - o.x) * uy - (p.y - o.y) * ux);
+                     if (off > units) return "record " + num(k) + " " + num(std::lround(off)) + " units off";
+                   }
+                   return std::nullopt;
+                 });
+}
+
+REEF_TRACK_FACTS(small, 30001) {
+  row_length(facts).record(1, 1299, -37, 315).lead_in_at_least(-4, 4, 17).mean_speed(40, 85, 6, 0.4);
+  lead_in_travel(facts, 185, 245);
+  turns_at_most(facts, 85, 8);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30005) {
+  row_length(facts).record(1, -202, -3, 76).lead_in_at_least(6, 1, 17).mean_speed(37, 101, 6, 0.4);
+  lead_in_travel(facts, 185, 245);
+  facts.rotation(101, 4);
+  turns_one_way(facts, 36, 101, Sense::counter_clockwise);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30006) {
+  row_length(facts).record(1, -147, -60, 72).lead_in_at_least(3, 1, 17);
+  lead_in_travel(facts, 140, 170);
+  facts.mean_speed(53, 72, 3, 0.3).mean_speed(75, 101, 4, 0.3).rotation(101, 82).rotations_within(1, 101, 72, 82);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30007) {
+  row_length(facts).record(1, 39, 875, 170).lead_in_at_least(1, -4, 17).mean_speed(55, 85, 4, 0.3);
+  lead_in_travel(facts, 185, 245);
+  turns_at_most(facts, 85, 8);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30017) {
+  row_length(facts).record(1, -76, -212, 30).lead_in_at_least(1, 3, 17).mean_speed(71, 85, 3, 0.3);
+  lead_in_travel(facts, 185, 245);
+  turns_at_most(facts, 85, 8);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30023) {
+  row_length(facts).record(1, -144, 633, 131).lead_in(2, -1, 63);
+  lead_in_travel(facts, 140, 170);
+  facts.rotations_within(1, 95, 131, 131);
+  along_heading(facts, 64, 95, 131, 1.0);
+  facts.mean_speed(66, 75, 2, 0.2).mean_speed(77, 95, 3, 0.3);
+  return facts;
+}
+
+REEF_TRACK_FACTS(small, 30057) {
+  row_length(facts).record(1, 1594, 67, 270).lead_in(-6, 0, 70).rotations_within(72, 72, 271, 300);
+  lead_in_travel(facts, 390, 430);
+  facts.mean_speed(72, 110, 6, 0.4);
+  return facts;
+}
+
+}  // namespace
+}  // namespace reef::authoring
