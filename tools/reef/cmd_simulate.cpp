@@ -1,0 +1,119 @@
+// reef simulate [--fish N] [--ticks T] [--seed S]: a headless play field over the shipped tracks and the fish of
+// toll 1, with a stream of random shots; prints what happened and how fast.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fish/fish_type_table.hpp"
+#include "modules/loader.hpp"
+#include "playfield/play_field.hpp"
+#include "playfield/stock.hpp"
+#include "tools/reef/commands.hpp"
+#include "tools/reef/number_format.hpp"
+#include "tracks/track_library.hpp"
+
+namespace reef::cli {
+
+namespace {
+
+constexpr const char* kRules = R"(Runs a headless play field and prints what happened, then fish-ticks per second.
+
+The runtime's rules of play are not part of the configuration, so the field plays by simple ones:
+  - Fish are of the kinds of toll 1's fish type table, every kind equally likely; a kind with IF_BIG_FISH 1
+    swims on a track of the big folder, any other on one of the small folder, every track of that folder
+    that loads equally likely.
+  - The field has --fish slots. Each slot's first fish enters on a tick drawn at random from the first 100
+    ticks (or all ticks of a shorter run); a fish enters at record 1 of its track and advances one record per
+    tick, with a PoseStepper of its own. Its hit circles are placed at every pose.
+  - A fish whose track is finished leaves the field, and a new fish enters its slot on the same tick.
+  - Every tick --shots shots are fired, each at a random point of the visible field (0..1136, 0..640) with a
+    random radius of 10 to 40. A shot catches the first fish (lowest slot) with a circle that it overlaps or
+    touches, radius 0 included; the caught fish leaves, pays its kind's gold value, and a new fish enters its
+    slot on the next tick.
+  - The check: every fish that finished its track ended outside the visible field, or else it is still
+    swimming (or was caught). The exit status is 1 when a track ended a fish inside the field.
+Everything but the timing line follows from the seed: the same seed prints the same run.)";
+
+std::string folder_line(const playfield::Stock& stock, SizeClass size) {
+  return std::to_string(stock.tracks(size).size()) + " of " + std::to_string(catalogue(size).size()) + " " +
+         std::string(size_class_name(size));
+}
+
+void add_simulate_command(CLI::App& app) {
+  auto* cmd = app.add_subcommand("simulate", "Run a headless play field: fish on tracks, hit circles, random shots");
+  cmd->footer(kRules);
+  auto rules = std::make_shared<playfield::PlayRules>();
+  auto ticks = std::make_shared<std::uint32_t>(10000);
+  auto root = std::make_shared<std::string>(default_root());
+  cmd->add_option("--fish", rules->fish, "Fish slots on the field")->capture_default_str()->check(CLI::Range(1, 1000000));
+  cmd->add_option("--ticks", *ticks, "Ticks to run")->capture_default_str()->check(CLI::Range(0, 100000000));
+  cmd->add_option("--seed", rules->seed, "Seed of every random choice")->capture_default_str();
+  cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick")->capture_default_str()->check(
+      CLI::Range(0, 10000));
+  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
+  cmd->callback([rules, ticks, root] {
+    ModuleLoader loader(*root);
+    Result<FishTypeTable> table = FishTypeTable::load(loader, 1);
+    if (!table) {
+      std::cerr << table.error().to_string() << '\n';
+      throw CLI::RuntimeError(2);
+    }
+    TrackLibrary library(loader);
+    std::vector<Error> unreadable;
+    Result<playfield::Stock> stock = playfield::Stock::from_table(*table, library, unreadable);
+    if (!stock) {
+      std::cerr << "cannot stock the field: " << stock.error().message << '\n';
+      throw CLI::RuntimeError(2);
+    }
+    rules->entry_ticks = std::min<std::uint32_t>(100, std::max<std::uint32_t>(*ticks, 1));
+
+    std::size_t big_kinds = 0;
+    for (const auto& k : stock->kinds()) big_kinds += k.size == SizeClass::big;
+    std::cout << "field: " << rules->fish << " fish slots, " << group_digits(*ticks) << " ticks, seed "
+              << rules->seed << ", " << rules->shots_per_tick << " shots per tick\n"
+              << "kinds: " << stock->kinds().size() << " of toll 1 (" << stock->kinds().size() - big_kinds
+              << " on small tracks, " << big_kinds << " on big tracks)\n"
+              << "tracks: " << folder_line(*stock, SizeClass::big) << ", " << folder_line(*stock, SizeClass::small);
+    if (!unreadable.empty()) std::cout << " (" << unreadable.size() << " catalogued tracks do not load: never chosen)";
+    std::cout << '\n';
+
+    playfield::PlayField field(*stock, *rules);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint32_t t = 0; t < *ticks; ++t) field.tick();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const playfield::Tally& tally = field.tally();
+    std::cout << "fish-ticks: " << group_digits(tally.fish_ticks) << "\n"
+              << "fish: " << group_digits(tally.entered) << " entered, " << group_digits(tally.finished_outside)
+              << " finished outside the visible field, " << group_digits(tally.finished_inside)
+              << " finished inside it, " << group_digits(tally.caught) << " caught, " << field.swimming()
+              << " still swimming\n"
+              << "shots: " << group_digits(tally.shots) << ", hits: " << group_digits(tally.caught)
+              << ", gold paid: " << group_digits(tally.gold) << '\n';
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(field.digest()));
+    std::cout << "digest: " << digest << '\n';
+    const bool ok = tally.finished_inside == 0;
+    if (ok) {
+      std::cout << "check: ok, every fish ended outside the visible field or is still swimming\n";
+    } else {
+      std::cout << "check: FAILED, tracks that ended a fish inside the visible field:";
+      for (const auto& t : tally.ended_inside) std::cout << " (" << size_class_name(t.size) << ", " << t.id << ")";
+      std::cout << '\n';
+    }
+    char speed[96];
+    std::snprintf(speed, sizeof speed, "speed: %.1f million fish-ticks per second (%.3f s)",
+                  seconds > 0 ? static_cast<double>(tally.fish_ticks) / seconds / 1e6 : 0.0, seconds);
+    std::cout << speed << '\n';
+    if (!ok) throw CLI::RuntimeError(1);
+  });
+}
+
+}  // namespace
+
+REEF_COMMAND(35, add_simulate_command);
+
+}  // namespace reef::cli
