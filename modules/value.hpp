@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ struct ModuleData {
 /// One value of a read module: an integer, a text or a table. A cheap view into the module's arena.
 class ConfigValue {
  public:
-  enum class Kind : std::uint8_t { integer, text, table };
+  enum class Kind : std::uint8_t { integer, text, table };  // integer must stay 0: see ConfigTable::integers
 
   /// The kind the value was written in; nothing is ever converted.
   Kind kind() const noexcept { return static_cast<Kind>(raw_.offset_kind >> detail::kOffsetBits); }
@@ -118,6 +119,20 @@ class ConfigTable {
   }
   /// The keys of the keyed part, in key-byte order.
   std::vector<std::string_view> keys() const;
+  /// When the table is exactly `out.size()` integers in its list part and has no keyed part, copies them to `out`
+  /// and gives true; otherwise gives false (and `out` holds nothing meaningful). One pass, for bulk readers such as
+  /// track records; the per-value accessors above say what is wrong when this gives false.
+  bool integers(std::span<std::int32_t> out) const noexcept {
+    const detail::RawTable& t = raw();
+    if (t.list_size != out.size() || t.keyed_size != 0) return false;
+    const detail::RawValue* v = &data_->values[t.list_begin];
+    std::uint32_t other_kinds = 0;  // integer is kind 0: any other kind leaves bits here
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      other_kinds |= v[k].offset_kind >> detail::kOffsetBits;
+      out[k] = v[k].payload;
+    }
+    return other_kinds == 0;
+  }
   /// Where the table's opening brace stands.
   SourcePos pos() const noexcept { return data_->pos_of(offset_); }
   /// The module path of the module the table was read from.

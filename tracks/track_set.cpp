@@ -22,6 +22,14 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
   points.reserve(table.size());
   for (std::size_t i = 1; i <= table.size(); ++i) {
     const ConfigValue v = *table.at(i);
+    if (const auto record = v.as_table()) {
+      std::int32_t f[4];
+      if (record->integers(f)) {
+        points.push_back({f[0], f[1], f[2], f[3]});
+        continue;
+      }
+    }
+    // Not four integers: find what is wrong, for the message.
     const auto where = [i] { return "record " + std::to_string(i); };
     const auto record = v.as_table();
     if (!record) {
