@@ -19,11 +19,11 @@ for target in reader module_path track_set fish_table point_info; do
   echo "== fuzzing $target for ${seconds}s with $workers worker(s)"
   if ! build/fuzz/fuzz/reef_fuzz_$target -max_total_time="$seconds" -dict=fuzz/notation.dict -max_len=4096 \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target/" \
-      "${fork[@]}" "$scratch/$target" 2>"$scratch/$target.log"; then
-    tail -50 "$scratch/$target.log"
+      "${fork[@]}" "$scratch/$target" 2>"$artifacts/$target.log"; then
+    tail -50 "$artifacts/$target.log"
     echo "finding in $target: keep it as a named fixture under fuzz/findings/$target/" >&2
     for f in "$artifacts/$target"/*; do echo "$f (base64): $(base64 -w0 "$f")" >&2; done
     exit 1
   fi
-  grep -E "stat::number_of_executed_units|Done [0-9]+ runs|#[0-9]+.*DONE" "$scratch/$target.log" | tail -2 || true
+  grep -E "stat::number_of_executed_units|Done [0-9]+ runs|#[0-9]+.*DONE" "$artifacts/$target.log" | tail -2 || true
 done
