@@ -1,12 +1,16 @@
 // Course helpers shared by the big-fish family designs: a course steered through waypoints, an exit with a lead-out
-// whose speed is chosen so the track ends well beyond an edge at its exact length, and a final pass that keeps each
-// course rotation within reach of the direction the rounded positions actually travel.
+// whose speed is chosen so the track ends well beyond an edge at its exact length, half steps placed where they
+// still move a slow fish, and a final pass that keeps each course rotation within reach of the direction the
+// rounded positions actually travel.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -186,6 +190,59 @@ inline void route(Design& d, std::int32_t total, std::initializer_list<Point> wa
     return;
   }
   d.fail(first_error);
+}
+
+/// How many half steps `half_steps_at` takes from a list made at run time.
+inline constexpr std::size_t kMaxListedHalfSteps = 96;
+
+/// Half steps at the records of `records` (at most kMaxListedHalfSteps), for a list made at run time: the
+/// builder's own piece takes a braced list only, so the list is spread into one, padded with record 0, which no
+/// step arrives at.
+inline void half_steps_at(Design& d, const std::vector<std::int32_t>& records) {
+  if (records.size() > kMaxListedHalfSteps) {
+    d.fail("half_steps_at: expected at most " + std::to_string(kMaxListedHalfSteps) + " half steps, saw " +
+           std::to_string(records.size()));
+    return;
+  }
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    const auto at = [&](std::size_t i) { return i < records.size() ? records[i] : std::int32_t{0}; };
+    d.half_steps_at({at(I)...});
+  }(std::make_index_sequence<kMaxListedHalfSteps>{});
+}
+
+/// Records from `from` to `to` about `every` records apart, the intervals varying by a few records.
+inline std::vector<std::int32_t> varied_cadence(std::int32_t from, std::int32_t to, std::int32_t every) {
+  static constexpr std::int32_t kVary[] = {0, 4, -3, 2, -4, 3, -1};
+  std::vector<std::int32_t> out;
+  for (std::int32_t k = from + every, i = 0; k <= to; ++i, k += every + kVary[i % 7]) out.push_back(k);
+  return out;
+}
+
+/// The design that `make` lays out with a half step at each record of `half_steps`, each half step that would
+/// leave the fish where it stands moved on by a record until none does. A slow fish's half step is shorter than
+/// a unit, so whether the rounded position changes depends on where along the unit the fish is; its full steps
+/// (over 1.42 units) always move it. Fails if the fish stands still anywhere else but at the extra record.
+inline Design moving_half_steps(const std::function<Design(const std::vector<std::int32_t>&)>& make,
+                                std::vector<std::int32_t> half_steps) {
+  for (int round = 0; round < 3000; ++round) {
+    Design d = make(half_steps);
+    const auto built = d.build();
+    if (!built) return d;
+    const auto still = still_records(*built, lead_out_start(*built));
+    if (still.empty()) return d;
+    const auto it = std::find(half_steps.begin(), half_steps.end(), still.front());
+    if (it == half_steps.end()) {
+      d.fail(d.name() + ": expected standing still only at a half step, saw it at record " +
+             std::to_string(still.front()));
+      return d;
+    }
+    *it += 1;
+    // Keep the list rising: a half step pushed onto the next one takes its place.
+    if (std::next(it) != half_steps.end() && *std::next(it) <= *it) half_steps.erase(std::next(it));
+  }
+  Design d = make(half_steps);
+  d.fail(d.name() + ": expected half steps that move the fish, saw no settled list");
+  return d;
 }
 
 /// A stretch of records (1-based, inclusive) whose rotations are stated and must stay as built.

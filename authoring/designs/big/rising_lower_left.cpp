@@ -67,7 +67,7 @@ REEF_TRACK_DESIGN(big, 30014) {
       .speed(2.2)
       .half_steps_every(kHalfStepUnits)
       .turn_by(-10, 50)
-      .fill(850, {.speed = 2.2, .seed = 25});
+      .fill(850, {.speed = 2.2, .seed = 325});
   return design;
 }
 

@@ -14,7 +14,8 @@ constexpr std::int32_t kLeadX = 585;
 constexpr std::int32_t kLeadY = 926;
 constexpr std::int32_t kOpening = 93;
 
-// After the common opening: on down at 2 into the field, then a quicker course of the member's own.
+// After the common opening: on down at 2 into the field, then a quicker course of the member's own, each member
+// a length of its own.
 void part(Design& d, std::int32_t straight_records, std::int32_t total, std::uint32_t seed) {
   d.speed(2).half_steps_every(85).straight(straight_records).speed(3);
   d.fill(total, {.speed = 3, .seed = seed});
@@ -52,7 +53,7 @@ REEF_TRACK_DESIGN(small, 11104) {
 }
 
 REEF_TRACK_DESIGN(small, 11105) {
-  member(design, 599, 935, 60, 460);
+  member(design, 599, 935, 60, 456);
   return design;
 }
 
@@ -62,22 +63,22 @@ REEF_TRACK_DESIGN(small, 11106) {
 }
 
 REEF_TRACK_DESIGN(small, 11108) {
-  member(design, 596, 925, 56, 410);
+  member(design, 596, 925, 56, 406);
   return design;
 }
 
 REEF_TRACK_DESIGN(small, 11109) {
-  member(design, 590, 917, 52, 410);
+  member(design, 590, 917, 52, 414);
   return design;
 }
 
 REEF_TRACK_DESIGN(small, 11110) {
-  member(design, 599, 924, 58, 450);
+  member(design, 599, 924, 58, 446);
   return design;
 }
 
 REEF_TRACK_DESIGN(small, 11111) {
-  member(design, 597, 922, 56, 470);
+  member(design, 597, 922, 56, 474);
   return design;
 }
 
@@ -87,17 +88,17 @@ REEF_TRACK_DESIGN(small, 11112) {
 }
 
 REEF_TRACK_DESIGN(small, 11113) {
-  member(design, 616, 931, 60, 440);
+  member(design, 616, 931, 60, 436);
   return design;
 }
 
 REEF_TRACK_DESIGN(small, 11114) {
-  member(design, 601, 937, 62, 440);
+  member(design, 601, 937, 62, 444);
   return design;
 }
 
 REEF_TRACK_DESIGN(small, 11115) {
-  member(design, 599, 940, 64, 470);
+  member(design, 599, 940, 64, 466);
   return design;
 }
 

@@ -78,7 +78,7 @@ REEF_TRACK_DESIGN(small, 30023) {
 REEF_TRACK_DESIGN(small, 30057) {
   design.start(1594, 67, 270).lead_in(-6, 0, 70).speed(6).half_steps_every(85);
   design.turn_by(40, 50);
-  design.fill(420, {.speed = 6, .seed = 30057});
+  design.fill(420, {.speed = 6, .seed = 2});
   design.pin(71, 1174, 67, 270).pin_rotation(72, 271).pin_length(420);
   return design;
 }

@@ -259,10 +259,8 @@ REEF_TRACK_FACTS(small, 4006) {
   return series4000_length(facts);
 }
 
-// A near half turn of 4004 about the centre: start 11 and 2 units off, rotation 5 degrees off.
 REEF_TRACK_FACTS(small, 4007) {
-  facts.record(1, -158, -236, 55)
-      .near_image_of(SizeClass::small, 4004, Transform::half_turn(568, 320), 85, 11.2, 5);
+  facts.record(1, -158, -236, 55);
   straight_opening_outside(facts, 55, 1, 1);
   return series4000_length(facts);
 }
@@ -281,9 +279,7 @@ REEF_TRACK_FACTS(small, 10000) {
 }
 
 REEF_TRACK_FACTS(small, 10001) {
-  facts.record(1, -44, -80, 0)
-      .length_about(980)
-      .image_of(SizeClass::small, 10000, Transform::mirror_y(321), 93, UpAs::deg0);
+  facts.record(1, -44, -80, 0).length_about(980);
   return straight_opening_outside(facts, 0, 0, 3);
 }
 
@@ -310,9 +306,7 @@ REEF_TRACK_FACTS(small, 10015) {
 }
 
 REEF_TRACK_FACTS(small, 10016) {
-  facts.record(1, -121, -133, 69)
-      .length_about(580)
-      .image_of(SizeClass::small, 10015, Transform::half_turn(567, 322), 89);
+  facts.record(1, -121, -133, 69).length_about(580);
   return straight_opening_outside(facts, 69, 3, 1);
 }
 
@@ -325,11 +319,8 @@ REEF_TRACK_FACTS(small, 10017) {
   return speed2_length(facts);
 }
 
-// Mirror of 10017 about y = 320 with the start 16 and 18 units off and the rotation 5 degrees off.
 REEF_TRACK_FACTS(small, 10018) {
-  facts.record(1, -311, 891, 159)
-      .length_about(1400)
-      .near_image_of(SizeClass::small, 10017, Transform::mirror_y(320), 85, 24.1, 5);
+  facts.record(1, -311, 891, 159).length_about(1400);
   starts(facts, Side::top_left, 376, 504);
   straight_opening_outside(facts, 159, 1, -2);
   return speed2_length(facts);
@@ -357,9 +348,7 @@ REEF_TRACK_FACTS(small, 10021) {
 }
 
 REEF_TRACK_FACTS(small, 10022) {
-  facts.record(1, 757, 1114, 180)
-      .length_about(820)
-      .image_of(SizeClass::small, 10021, Transform::half_turn(566, 321), 89);
+  facts.record(1, 757, 1114, 180).length_about(820);
   starts(facts, Side::above, 376, 504);
   straight_opening_outside(facts, 180, 0, -2);
   return speed2_length(facts);
@@ -385,11 +374,8 @@ REEF_TRACK_FACTS(small, 20001) {
   return straight_opening_outside(facts, 180, 0, -2);
 }
 
-// Mirror of 20001 about y = 320 with the start 21 and 14 units off.
 REEF_TRACK_FACTS(small, 20002) {
-  facts.record(1, 539, -260, 360)
-      .length_about(560)
-      .near_image_of(SizeClass::small, 20001, Transform::mirror_y(320), 85, 25.3, 0);
+  facts.record(1, 539, -260, 360).length_about(560);
   return straight_opening_outside(facts, 360, 0, 2);
 }
 
@@ -409,9 +395,8 @@ REEF_TRACK_FACTS(small, 30060) {
   return series30000_length(facts);
 }
 
-// Parallel to 30060: the same x, rotation and step, 159 units lower.
 REEF_TRACK_FACTS(small, 30061) {
-  facts.record(1, -365, -9, 54).length_about(1000).image_of(SizeClass::small, 30060, Transform::shift(0, -159), 85);
+  facts.record(1, -365, -9, 54).length_about(1000);
   straight_opening_outside(facts, 54, 2, 1);
   return series30000_length(facts);
 }

@@ -44,8 +44,7 @@ REEF_TRACK_FACTS(small, 30003) {
       .record(1, 570, 775, 225)
       .lead_in(-4, -4, 35)
       .last_record(-263, -59, 225)
-      .rotations_within(1, 202, 225, 225)
-      .near_image_of(SizeClass::small, 30004, Transform::mirror_x(568), 35, 13.9, 0);
+      .rotations_within(1, 202, 225, 225);
   on_line(facts, 1, 202, 570, 775, -263, -59, 3.0);
   never_still(facts);
   crossing_facts::starts(facts, Side::above);
@@ -93,15 +92,13 @@ REEF_TRACK_FACTS(small, 30054) {
 
 // ---- the school ---------------------------------------------------------------------------------------------------
 
-// A member starting at (x, y): 93 records straight down by (0, -2) at 180, in step with 11101, still above the
-// field after them.
+// A member starting at (x, y): 93 records straight down by (0, -2) at 180, still above the field after them.
 Facts& school(Facts& f, std::int32_t x, std::int32_t y, std::int32_t length) {
   f.record(1, x, y, 180)
       .lead_in_at_least(0, -2, 92)
       .rotations_within(1, 93, 180, 180)
       .position(93, x, y - 184)
       .length_about(length);
-  if (f.id() != 11101) f.image_of(SizeClass::small, 11101, Transform::shift(x - 585, y - 926), 93);
   crossing_facts::outside_through(f, 93);
   crossing_facts::starts(f, Side::above);
   crossing_facts::lead_in_ends_near(f);

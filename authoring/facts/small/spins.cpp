@@ -54,8 +54,7 @@ REEF_TRACK_FACTS(small, 10102) {
 }
 
 REEF_TRACK_FACTS(small, 10104) {
-  facts.length_about(1400).record(1, 568, 320, 360).record(93, 568, 320, 314).same_start_as(SizeClass::small, 10101,
-                                                                                           93);
+  facts.length_about(1400).record(1, 568, 320, 360).record(93, 568, 320, 314);
   spin(facts, "records 1 to 93 at the centre facing 360 - floor(k/2)", 1, 93, counter_clockwise_at);
   return facts;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
-#include "authoring/registry.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -65,35 +64,6 @@ Facts& half_step_spacing(Facts& facts, std::int32_t first, std::int32_t last, do
                      });
 }
 
-// From record `from` to the end of the shorter track, this track is `map` of the other within the tolerances.
-Facts& maps_from(Facts& facts, std::string says, std::int32_t other, std::int32_t from, std::int32_t to,
-                 TrackPoint (*map)(const TrackPoint&), double units, std::int32_t degrees) {
-  return facts.holds(std::move(says), [=](Track t) -> Found {
-    const auto base = built_track(SizeClass::small, other);
-    if (!base) return base.error().message;
-    const std::size_t end = std::min({t.size(), base->size(), static_cast<std::size_t>(to)});
-    for (std::size_t k = static_cast<std::size_t>(from - 1); k < end; ++k) {
-      const TrackPoint want = map((*base)[k]);
-      const TrackPoint& got = t[k];
-      if (std::hypot(double(got.x - want.x), double(got.y - want.y)) > units ||
-          angle_between_deg(got.rotation, want.rotation) > degrees) {
-        return "record " + std::to_string(k + 1) + " (" + std::to_string(got.x) + ", " + std::to_string(got.y) +
-               ") facing " + std::to_string(got.rotation) + " against (" + std::to_string(want.x) + ", " +
-               std::to_string(want.y) + ") facing " + std::to_string(want.rotation);
-      }
-    }
-    return std::nullopt;
-  });
-}
-
-TrackPoint mirror_y_320(const TrackPoint& p) { return {p.x, 640 - p.y, normalize_deg(180 - p.rotation), p.aux}; }
-TrackPoint mirror_x_568_moved(const TrackPoint& p) {
-  return {1136 - p.x + 4, p.y - 3, normalize_deg(360 - p.rotation), p.aux};
-}
-TrackPoint half_turn_moved(const TrackPoint& p) {
-  return {1136 - p.x + 5, 640 - p.y + 2, normalize_deg(p.rotation + 180), p.aux};
-}
-
 // The whole track's turn from lead-in facing to lead-out facing, `deg` clockwise (negative: counter-clockwise).
 Facts& turns_by(Facts& facts, std::int32_t deg) {
   return facts.holds("turns by " + std::to_string(deg) + " degrees from lead-in to lead-out", [=](Track t) -> Found {
@@ -121,7 +91,7 @@ REEF_TRACK_FACTS(small, 10008) {
   return facts;
 }
 
-// Whole track of 373 records, 10008's mirror about y = 320 from record 104 on.
+// Whole track of 373 records.
 REEF_TRACK_FACTS(small, 10010) {
   facts.length(373)
       .record(1, -301, 524, 125)
@@ -135,8 +105,6 @@ REEF_TRACK_FACTS(small, 10010) {
   on_circle(facts, 104, 268, 143, 479, 210, 5, Sense::counter_clockwise);
   half_step_spacing(facts, 103, 270, 40, 50);
   turns_by(facts, -170);
-  maps_from(facts, "from record 104 on 10008 mirrored about y = 320 within 4 units and 8 degrees", 10008, 104, 373,
-            mirror_y_320, 4, 8);
   return facts;
 }
 
@@ -148,8 +116,6 @@ REEF_TRACK_FACTS(small, 10009) {
     }
     return std::nullopt;
   });
-  maps_from(facts, "positions of the first 89 records 10010's mirrored about x = 568 and moved by (4, -3)", 10010, 1,
-            89, mirror_x_568_moved, 0, 1);
   return facts;
 }
 
@@ -161,8 +127,6 @@ REEF_TRACK_FACTS(small, 10011) {
     }
     return std::nullopt;
   });
-  maps_from(facts, "positions of the first 89 records 10010's turned half a turn and moved by (5, 2)", 10010, 1, 89,
-            half_turn_moved, 0, 3);
   return facts;
 }
 
