@@ -118,6 +118,10 @@ Facts& Facts::holds(std::string says, std::function<Found(Track)> check) {
   return add(std::move(says), [check = std::move(check)](Track t, const TrackSource&) { return check(t); });
 }
 
+Facts& Facts::relates(std::string says, std::function<Found(Track, const TrackSource&)> check) {
+  return add(std::move(says), std::move(check));
+}
+
 Facts& Facts::length(std::int32_t records) {
   return holds(n(records) + " records", [records](Track t) -> Found {
     if (t.size() == static_cast<std::size_t>(records)) return std::nullopt;

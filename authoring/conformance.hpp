@@ -77,6 +77,11 @@ class Facts {
   /// A fact of its own: `check` gives what it found when the fact does not hold, nothing when it holds.
   Facts& holds(std::string says,
                std::function<std::optional<std::string>(std::span<const TrackPoint> track)> check);
+  /// A relation of its own to other tracks: `check` sees this track and the source it came from, so the other
+  /// members are read from the same modules as this one.
+  Facts& relates(std::string says,
+                 std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)>
+                     check);
 
  private:
   Facts& add(std::string says,

@@ -1,4 +1,5 @@
-// The stated facts of the diagonal four 10005, 10006, 10007, 10012 and of the cruises 10002 and 10013.
+// The stated facts of the diagonal four 10005, 10006, 10007, 10012 and of the cruises 10002 and 10013. The four
+// as images of 10005 are stated with the other relations between small tracks.
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -7,8 +8,6 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
-#include "authoring/registry.hpp"
-#include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -18,10 +17,6 @@ using Track = std::span<const TrackPoint>;
 using Found = std::optional<std::string>;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
-
-std::string pose(const TrackPoint& p) {
-  return "(" + num(p.x) + ", " + num(p.y) + ") facing " + num(p.rotation);
-}
 
 // The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
 Facts& lead_in_travel(Facts& f, double lo, double hi) {
@@ -59,29 +54,6 @@ Facts& turns_one_way(Facts& f, std::int32_t from, std::int32_t to, Sense sense) 
   });
 }
 
-// The first `records` records lie within `units` and `degrees` of 10005's first records under `t`, moved by
-// (dx, dy).
-Facts& near_moved_image_of_10005(Facts& f, std::string says, Transform t, std::int32_t dx, std::int32_t dy,
-                                 std::int32_t records, double units, std::int32_t degrees) {
-  return f.holds(std::move(says), [=](Track track) -> Found {
-    const auto base = built_track(SizeClass::small, 10005);
-    if (!base) return base.error().message;
-    if (track.size() < static_cast<std::size_t>(records) || base->size() < static_cast<std::size_t>(records)) {
-      return "a track shorter than " + num(records) + " records";
-    }
-    const Transform move = Transform::shift(dx, dy);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(records); ++k) {
-      const TrackPoint want = move.apply(t.apply((*base)[k]));
-      const TrackPoint& got = track[k];
-      const double off = std::hypot(double(got.x - want.x), double(got.y - want.y));
-      if (off > units + 1e-9 || angle_between_deg(got.rotation, want.rotation) > degrees) {
-        return pose(got) + " against " + pose(want) + " at record " + num(static_cast<std::int64_t>(k + 1));
-      }
-    }
-    return std::nullopt;
-  });
-}
-
 // A member of the four: its start, 81 steps at speed 5, the rotation held until `turn_from` and turning towards
 // level (90 or 270) from there.
 Facts& diagonal_opening(Facts& f, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
@@ -105,22 +77,16 @@ REEF_TRACK_FACTS(small, 10005) {
 
 REEF_TRACK_FACTS(small, 10006) {
   diagonal_opening(facts, 1380, 488, 224, -3, -4, 87, Sense::clockwise).length_about(380);
-  near_moved_image_of_10005(facts, "the first 89 records 10005's mirrored about x = 568 and moved by (3, 5)",
-                            Transform::mirror_x(568), 3, 5, 89, 1, 6);
   return facts;
 }
 
 REEF_TRACK_FACTS(small, 10007) {
   diagonal_opening(facts, 1383, 157, 316, -3, 4, 86, Sense::counter_clockwise).length_about(390);
-  // A half turn about the centre moved by (6, 0) is the half turn about (571, 320).
-  facts.near_image_of(SizeClass::small, 10005, Transform::half_turn(571, 320), 89, 1, 6);
   return facts;
 }
 
 REEF_TRACK_FACTS(small, 10012) {
   diagonal_opening(facts, -242, 156, 44, 3, 4, 90, Sense::clockwise).length_about(410);
-  near_moved_image_of_10005(facts, "the first 89 records 10005's mirrored about y = 320 and moved by (-1, -1)",
-                            Transform::mirror_y(320), -1, -1, 89, 1, 6);
   return facts;
 }
 
