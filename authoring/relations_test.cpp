@@ -71,7 +71,8 @@ TEST(ShippedRelations, ExactPairsAreImagesRecordForRecord) {
     EXPECT_EQ(base[0].rotation, p.base_rotation);
     EXPECT_EQ(image[0].rotation, p.image_rotation);
     const std::vector<TrackPoint> want = transformed(first(base, p.records), p.t, p.up);
-    const auto [got_end, want_end] = std::mismatch(image.begin(), image.begin() + std::ptrdiff_t(p.records), want.begin());
+    const auto [got_end, want_end] =
+        std::mismatch(image.begin(), image.begin() + std::ptrdiff_t(p.records), want.begin());
     EXPECT_EQ(got_end - image.begin(), std::ptrdiff_t(p.records)) << "first differing record";
   }
 }
@@ -95,11 +96,11 @@ TEST(ShippedRelations, SchoolMembersDifferInLength) {
 // first record where their relation breaks. The other member is read from the same source, not from its design.
 TEST(ShippedRelations, ABrokenRelationNamesThePairAndItsFirstBrokenRecord) {
   struct Case {
-    std::int32_t checked;   // the track whose facts are checked
-    std::int32_t changed;   // the track one record of which is changed
+    std::int32_t checked;  // the track whose facts are checked
+    std::int32_t changed;  // the track one record of which is changed
     std::size_t record;
     std::int32_t dx, drot;
-    const char* names;      // the other member, as the failure names it
+    const char* names;  // the other member, as the failure names it
     const char* where;
   };
   const Case cases[] = {

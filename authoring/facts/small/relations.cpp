@@ -29,10 +29,14 @@ std::string small_name(std::int32_t id) { return "small " + num(id); }
 
 std::string describe(const Transform& t) {
   switch (t.kind) {
-    case Transform::Kind::mirror_x: return "mirrored about x = " + num(t.a);
-    case Transform::Kind::mirror_y: return "mirrored about y = " + num(t.a);
-    case Transform::Kind::half_turn: return "turned half a turn about (" + num(t.a) + ", " + num(t.b) + ")";
-    case Transform::Kind::shift: return "moved by (" + num(t.a) + ", " + num(t.b) + ")";
+    case Transform::Kind::mirror_x:
+      return "mirrored about x = " + num(t.a);
+    case Transform::Kind::mirror_y:
+      return "mirrored about y = " + num(t.a);
+    case Transform::Kind::half_turn:
+      return "turned half a turn about (" + num(t.a) + ", " + num(t.b) + ")";
+    case Transform::Kind::shift:
+      return "moved by (" + num(t.a) + ", " + num(t.b) + ")";
   }
   return "";
 }
@@ -66,8 +70,9 @@ Facts& follows(Facts& f, std::int32_t other, const Image& image, std::int32_t fr
   const std::string span = "records " + num(from) + " to " + (to > 0 ? num(to) : std::string("the end"));
   const std::int64_t whole_units = std::lround(units);
   const std::string says = span +
-                           (exact ? " are " : " lie within " + num(whole_units) + (whole_units == 1 ? " unit" : " units") +
-                                                  " and " + num(degrees) + " degrees of ") +
+                           (exact ? " are "
+                                  : " lie within " + num(whole_units) + (whole_units == 1 ? " unit" : " units") +
+                                        " and " + num(degrees) + " degrees of ") +
                            small_name(other) + " " + image.text();
   const std::int32_t self = f.id();
   return f.relates(says, [=](Track mine, const TrackSource& others) -> Found {
@@ -97,11 +102,13 @@ Facts& follows(Facts& f, std::int32_t other, const Image& image, std::int32_t fr
 
 struct Member {
   std::int32_t id, x, y;
+  std::size_t about;  // records
 };
-constexpr Member kSchool[] = {{11101, 585, 926}, {11102, 597, 923}, {11103, 602, 943}, {11104, 601, 939},
-                              {11105, 599, 935}, {11106, 588, 936}, {11108, 596, 925}, {11109, 590, 917},
-                              {11110, 599, 924}, {11111, 597, 922}, {11112, 609, 939}, {11113, 616, 931},
-                              {11114, 601, 937}, {11115, 599, 940}};
+constexpr Member kSchool[] = {{11101, 585, 926, 450}, {11102, 597, 923, 410}, {11103, 602, 943, 440},
+                              {11104, 601, 939, 460}, {11105, 599, 935, 460}, {11106, 588, 936, 470},
+                              {11108, 596, 925, 410}, {11109, 590, 917, 410}, {11110, 599, 924, 450},
+                              {11111, 597, 922, 470}, {11112, 609, 939, 490}, {11113, 616, 931, 440},
+                              {11114, 601, 937, 440}, {11115, 599, 940, 470}};
 constexpr std::int32_t kInStep = 93;
 
 // Over the first 93 records a member is 11101 moved by the difference of their starts, so the offsets between
@@ -131,13 +138,26 @@ REEF_TRACK_FACTS(small, 11114) { return in_step_with_11101(facts); }
 REEF_TRACK_FACTS(small, 11115) { return in_step_with_11101(facts); }
 
 // The group as a whole: 14 members and no 11107, starts within x 585 to 616 and y 917 to 943, each member at
-// (0, -2) per record facing 180 over 93 records, at y 733 to 759 after them, and no two of the same length.
+// (0, -2) per record facing 180 over 93 records, at y 733 to 759 after them, no two of the same length, and a
+// member stated longer than another is longer.
 REEF_TRACK_FACTS(small, 11101) {
   return facts.relates(
       "the 14 members of the school keep in step over 93 records and differ in length",
       [](Track, const TrackSource& others) -> Found {
         if (others(SizeClass::small, 11107)) return "a track " + small_name(11107);
         std::vector<std::size_t> lengths;
+        const auto length_of = [&](const Member& m) {
+          const auto t = others(SizeClass::small, m.id);
+          return t ? t->size() : 0;
+        };
+        for (const Member& a : kSchool) {
+          for (const Member& b : kSchool) {
+            if (a.about < b.about && length_of(a) >= length_of(b)) {
+              return small_name(a.id) + " holds " + num(std::int64_t(length_of(a))) + " records, " + small_name(b.id) +
+                     " " + num(std::int64_t(length_of(b)));
+            }
+          }
+        }
         std::int32_t lo_x = 1 << 20, hi_x = -(1 << 20), lo_y = 1 << 20, hi_y = -(1 << 20);
         std::int32_t lo_end = 1 << 20, hi_end = -(1 << 20);
         for (const Member& m : kSchool) {
@@ -190,17 +210,14 @@ REEF_TRACK_FACTS(small, 40004) { return facts.image_of(SizeClass::small, 40003, 
 
 // 180 mirrored about y = 321 is up, which 10001 writes as 0.
 REEF_TRACK_FACTS(small, 10001) {
-  return facts.image_of(SizeClass::small, 10000, Transform::mirror_y(321), 93, UpAs::deg0)
-      .rotation(93, 0);
+  return facts.image_of(SizeClass::small, 10000, Transform::mirror_y(321), 93, UpAs::deg0).rotation(93, 0);
 }
 
 // 249 turned half a turn is 69.
 REEF_TRACK_FACTS(small, 10016) {
   return facts.image_of(SizeClass::small, 10015, Transform::half_turn(567, 322), 89).rotation(89, 69);
 }
-REEF_TRACK_FACTS(small, 10022) {
-  return facts.image_of(SizeClass::small, 10021, Transform::half_turn(566, 321), 89);
-}
+REEF_TRACK_FACTS(small, 10022) { return facts.image_of(SizeClass::small, 10021, Transform::half_turn(566, 321), 89); }
 
 // ---- near pairs -------------------------------------------------------------------------------------------------
 
@@ -241,9 +258,7 @@ REEF_TRACK_FACTS(small, 30004) {
 
 // ---- the U-turns ------------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10010) {
-  return follows(facts, 10008, {{Transform::mirror_y(320)}}, 104, 0, 4.0, 8);
-}
+REEF_TRACK_FACTS(small, 10010) { return follows(facts, 10008, {{Transform::mirror_y(320)}}, 104, 0, 4.0, 8); }
 
 // Positions exactly on the images over the first 89 records; the rotations 234 and 308 are 1 and 3 degrees off the
 // images' 235 and 305.
@@ -251,8 +266,7 @@ REEF_TRACK_FACTS(small, 10009) {
   return follows(facts, 10010, {{Transform::mirror_x(568), Transform::shift(4, -3)}, -1}, 1, 89).rotation(1, 234);
 }
 REEF_TRACK_FACTS(small, 10011) {
-  return follows(facts, 10010, {{Transform::half_turn(568, 320), Transform::shift(5, 2)}, 3}, 1, 89)
-      .rotation(1, 308);
+  return follows(facts, 10010, {{Transform::half_turn(568, 320), Transform::shift(5, 2)}, 3}, 1, 89).rotation(1, 308);
 }
 
 // ---- the spins --------------------------------------------------------------------------------------------------
@@ -324,6 +338,35 @@ Facts& on_one_radius(Facts& f, std::span<const SlowRing> group) {
   }
   return f;
 }
+
+// All six run at the same angle per record to within 5 percent over their stated records.
+Facts& one_pace(Facts& f) {
+  return f.relates(
+      "the six tracks on the slow circles run at one angle per record within 5 percent",
+      [](Track, const TrackSource& others) -> Found {
+        double lo = 1e9, hi = 0;
+        std::int32_t slowest = 0, fastest = 0;
+        for (const auto group : {std::span<const SlowRing>(kClockwise), std::span<const SlowRing>(kCounterClockwise)}) {
+          for (const SlowRing& r : group) {
+            const auto t = others(SizeClass::small, r.id);
+            if (!t || t->size() < std::size_t(r.stated))
+              return "no " + num(r.stated) + " records of " + small_name(r.id);
+            double total = 0;
+            for (std::size_t k = 1; k < std::size_t(r.stated); ++k) {
+              total += std::remainder(bearing_deg(r.cx, r.cy, (*t)[k]) - bearing_deg(r.cx, r.cy, (*t)[k - 1]), 360.0);
+            }
+            const double rate = std::fabs(total) / (r.stated - 1);
+            if (rate < lo) lo = rate, slowest = r.id;
+            if (rate > hi) hi = rate, fastest = r.id;
+          }
+        }
+        if (hi <= lo * 1.05) return std::nullopt;
+        return small_name(fastest) + " " + num(std::lround(hi * 1000)) + " millidegrees per record, " +
+               small_name(slowest) + " " + num(std::lround(lo * 1000));
+      });
+}
+
+REEF_TRACK_FACTS(small, 10023) { return one_pace(facts); }
 
 // The mirror pairs among them are exact over their stated records as well.
 REEF_TRACK_FACTS(small, 10028) {
