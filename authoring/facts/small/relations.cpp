@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/conformance.hpp"
@@ -246,8 +247,9 @@ REEF_TRACK_FACTS(small, 30004) {
                          const auto left = others(SizeClass::small, 30003);
                          if (!left) return "no track " + small_name(30003);
                          for (const auto& [who, t] : {std::pair{30004, mine}, std::pair{30003, Track(*left)}}) {
+                           if (t.size() < 2) return small_name(who) + " holds under 2 records";
                            const bool near_centre = std::abs(t[0].x - kFieldCentreX) < 30;
-                           if (t.size() < 2 || t[0].y <= kFieldHeight || !near_centre || t[1].y >= t[0].y) {
+                           if (t[0].y <= kFieldHeight || !near_centre || t[1].y >= t[0].y) {
                              return small_name(who) + " record 1 at " + pose(t[0]);
                            }
                          }
