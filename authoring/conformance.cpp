@@ -122,6 +122,21 @@ Facts& Facts::relates(std::string says, std::function<Found(Track, const TrackSo
   return add(std::move(says), std::move(check));
 }
 
+Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const FolderTrack>)> check) {
+  const SizeClass size = size_;
+  return add(std::move(says), [size, check = std::move(check)](Track, const TrackSource& source) -> Found {
+    std::vector<std::vector<TrackPoint>> held;
+    for (const std::int32_t id : catalogue(size)) {
+      auto t = source(size, id);
+      if (!t) return "no track " + name_of(size, id);
+      held.push_back(std::move(*t));
+    }
+    std::vector<FolderTrack> tracks;
+    for (std::size_t k = 0; k < held.size(); ++k) tracks.push_back({catalogue(size)[k], held[k]});
+    return check(tracks);
+  });
+}
+
 Facts& Facts::length(std::int32_t records) {
   return holds(n(records) + " records", [records](Track t) -> Found {
     if (t.size() == static_cast<std::size_t>(records)) return std::nullopt;
@@ -342,6 +357,13 @@ std::vector<Facts> registered_facts() {
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source) {
   std::vector<std::string> failures;
   for (const Facts& f : facts) {
+    if (f.whole_folder()) {
+      const std::string who = std::string(size_class_name(f.size())) + " folder";
+      for (const Facts::Fact& fact : f.facts()) {
+        if (const Found found = fact.check({}, source)) failures.push_back(who + ": " + fact.says + ": found " + *found);
+      }
+      continue;
+    }
     const std::string who = name_of(f.size(), f.id());
     const auto track = source(f.size(), f.id());
     if (!track) {

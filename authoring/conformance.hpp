@@ -18,6 +18,12 @@ namespace reef::authoring {
 /// Gives the records of a track, or nothing when there is no such track.
 using TrackSource = std::function<std::optional<std::vector<TrackPoint>>(SizeClass size, std::int32_t id)>;
 
+/// One track of a folder, as a fact about the whole folder sees it.
+struct FolderTrack {
+  std::int32_t id;
+  std::span<const TrackPoint> records;
+};
+
 /// The facts the descriptions state about one track, kept as data and checked against the shipped modules.
 /// Record numbers count from 1. Each fact is one line of the report when it fails.
 class Facts {
@@ -28,10 +34,15 @@ class Facts {
     std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)> check;
   };
 
+  /// The ID that stands for the whole folder of a size class (no track has it): see `REEF_FOLDER_FACTS`.
+  static constexpr std::int32_t kWholeFolder = 0;
+
   Facts(SizeClass size, std::int32_t id);
 
   SizeClass size() const noexcept { return size_; }
   std::int32_t id() const noexcept { return id_; }
+  /// Whether these are facts about the whole folder rather than one track.
+  bool whole_folder() const noexcept { return id_ == kWholeFolder; }
   const std::vector<Fact>& facts() const noexcept { return facts_; }
 
   /// Exactly `records` records.
@@ -82,6 +93,11 @@ class Facts {
   Facts& relates(std::string says,
                  std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)>
                      check);
+  /// A fact about every track of the folder of this size class at once: `check` sees them all, in catalogue
+  /// order, and gives what it found when the fact does not hold. A catalogued track missing is itself what was
+  /// found.
+  Facts& folder_holds(std::string says,
+                      std::function<std::optional<std::string>(std::span<const FolderTrack> tracks)> check);
 
  private:
   Facts& add(std::string says,
@@ -103,7 +119,7 @@ struct FactsRegistration {
 std::vector<Facts> registered_facts();
 
 /// Checks facts against tracks from `source`: one line per failing fact, "big 10014: <fact>: found <what>", or
-/// "big 10014: no track" when the source has none. Empty when every fact holds. A relation to another track
+/// "big 10014: no track" when the source has none; facts about a whole folder read "big folder: <fact>: ...". Empty when every fact holds. A relation to another track
 /// (same start, image, near image) names the other track and its transform, and the first record where it breaks.
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
 
@@ -120,3 +136,7 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
   static const ::reef::authoring::FactsRegistration REEF_FACTS_REGISTRATION_(size, id)( \
       ::reef::SizeClass::size, id, &REEF_FACTS_NAME_(size, id), __FILE__);                                         \
   static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Facts facts)
+
+/// Registers facts about the whole folder of a size class: `REEF_FOLDER_FACTS(big) { facts.folder_holds(...); ... }`.
+/// The body sees `facts`, a `reef::authoring::Facts` of that size class whose `whole_folder()` is true.
+#define REEF_FOLDER_FACTS(size) REEF_TRACK_FACTS(size, 0)

@@ -160,5 +160,36 @@ TEST(Conformance, AHalfTurnImageNamesItsCentre) {
                                    "record 2"));
 }
 
+TEST(Conformance, AFolderFactSeesEveryCataloguedTrackInOrder) {
+  // Every small track is kTrack moved right by its ID, so each one's first record names it.
+  std::map<std::int32_t, std::vector<TrackPoint>> tracks;
+  for (const std::int32_t id : catalogue(SizeClass::small)) tracks[id] = transformed(kTrack, Transform::shift(id, 0));
+  std::vector<std::int32_t> seen;
+  Facts folder(SizeClass::small, Facts::kWholeFolder);
+  folder.folder_holds("each track starts 4 units left of its ID", [&](std::span<const FolderTrack> all) {
+    std::optional<std::string> found;
+    for (const FolderTrack& t : all) {
+      seen.push_back(t.id);
+      if (t.records.front().x != t.id - 4 && !found) found = "small " + std::to_string(t.id);
+    }
+    return found;
+  });
+  folder.folder_holds("no track holds 7 records", [](std::span<const FolderTrack> all) -> std::optional<std::string> {
+    for (const FolderTrack& t : all) {
+      if (t.records.size() == 7) return "small " + std::to_string(t.id) + " holds 7";
+    }
+    return std::nullopt;
+  });
+  EXPECT_THAT(check_facts(std::span(&folder, 1), source_of(tracks)),
+              testing::ElementsAre("small folder: no track holds 7 records: found small 101 holds 7"));
+  const auto ids = catalogue(SizeClass::small);
+  EXPECT_THAT(seen, testing::ElementsAreArray(ids.begin(), ids.end()));
+
+  tracks.erase(30054);
+  EXPECT_THAT(check_facts(std::span(&folder, 1), source_of(tracks)),
+              testing::ElementsAre("small folder: each track starts 4 units left of its ID: found no track small 30054",
+                                   "small folder: no track holds 7 records: found no track small 30054"));
+}
+
 }  // namespace
 }  // namespace reef::authoring
