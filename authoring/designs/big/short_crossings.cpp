@@ -1,4 +1,5 @@
 // The three short big-fish crossings, given record by record in the descriptions: 10014, 30018 and 30054.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,23 @@ Design middle_10014(Design d, double speed, double bend) {
 Design end_10014(Design d, double speed, double bend) {
   d.speed(speed, Change::abrupt).turn_by(bend, 6).turn_to(155.3, 6).straight(7);
   return d;
+}
+
+// The design rebuilt from its settled records with no rotation from `first` to `last` below the one before it:
+// the settling of each record onto the direction of its neighbours may step a degree back in a steady turn.
+Design turning_on(const Design& d, std::int32_t first, std::int32_t last) {
+  Design out(d.size(), d.id());
+  auto built = d.build();
+  if (!built) {
+    out.fail(built.error().message);
+    return out;
+  }
+  std::vector<TrackPoint> r = std::move(*built);
+  for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
+    r[k].rotation = std::max(r[k].rotation, r[k - 1].rotation);
+  }
+  out.start_with(r);
+  return out;
 }
 
 using Stretch = std::function<Design(const Design&, double speed, double bend)>;
@@ -80,6 +98,7 @@ REEF_TRACK_DESIGN(big, 10014) {
   design = opening_10014(design, speed, level, onset);
   design = meet(design, middle_10014, 1034.0, 2.0, 5.0, 15.0);
   design = meet(design, end_10014, 1086.0, -95.0, 0.0, 10.3);
+  design = turning_on(design, 61, 273);
   design.lead_out(2, -5, 33, Extra::split(1, -4))
       .pin(65, 4, 457)
       .pin_rotation(106, 100)
