@@ -1,0 +1,299 @@
+// Stated facts of the big folder as a whole: listed lengths, lead-in speeds, what the IDs show, the number of
+// records, and the relations that no two big tracks have.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "authoring/conformance.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Tracks = std::span<const FolderTrack>;
+using Found = std::optional<std::string>;
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+std::string big(std::int32_t id) { return "big " + num(id); }
+
+std::string pose(const TrackPoint& p) { return "(" + num(p.x) + ", " + num(p.y) + ") facing " + num(p.rotation); }
+
+struct Step {
+  std::int32_t dx;
+  std::int32_t dy;
+  bool operator==(const Step&) const = default;
+};
+
+Step first_step(const FolderTrack& t) {
+  if (t.records.size() < 2) return {0, 0};
+  return {t.records[1].x - t.records[0].x, t.records[1].y - t.records[0].y};
+}
+
+double length_of(Step s) { return std::hypot(double(s.dx), double(s.dy)); }
+
+// The records of `id` in the folder, or nothing.
+std::optional<std::span<const TrackPoint>> track(Tracks all, std::int32_t id) {
+  for (const FolderTrack& t : all) {
+    if (t.id == id) return t.records;
+  }
+  return std::nullopt;
+}
+
+// The three short crossings have listed lengths.
+Facts& listed_length(Facts& f, std::int32_t id, std::int32_t records) {
+  return f.folder_holds(big(id) + " holds " + num(records) + " records", [=](Tracks all) -> Found {
+    const auto t = track(all, id);
+    if (!t) return "no " + big(id);
+    if (t->size() == static_cast<std::size_t>(records)) return std::nullopt;
+    return num(static_cast<std::int64_t>(t->size()));
+  });
+}
+
+// ---- exact relations between whole tracks --------------------------------------------------------------------------
+
+enum class Relation { shifted, mirrored_about_vertical, mirrored_about_horizontal, half_turned };
+
+constexpr Relation kRelations[] = {Relation::shifted, Relation::mirrored_about_vertical,
+                                   Relation::mirrored_about_horizontal, Relation::half_turned};
+
+const char* relation_text(Relation r) {
+  switch (r) {
+    case Relation::shifted: return "a shifted copy";
+    case Relation::mirrored_about_vertical: return "a mirror image about a vertical line";
+    case Relation::mirrored_about_horizontal: return "a mirror image about a horizontal line";
+    case Relation::half_turned: return "a half turn";
+  }
+  return "";
+}
+
+// Whether `b` is, record for record, the image of `a` under `r`, with the line, the centre or the shift wherever
+// the two first records put it.
+bool exactly_related(std::span<const TrackPoint> a, std::span<const TrackPoint> b, Relation r) {
+  if (a.size() != b.size() || a.empty()) return false;
+  const std::int32_t sum_x = a[0].x + b[0].x, sum_y = a[0].y + b[0].y;
+  const std::int32_t shift_x = b[0].x - a[0].x, shift_y = b[0].y - a[0].y;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const TrackPoint& p = a[k];
+    TrackPoint want = p;
+    switch (r) {
+      case Relation::shifted:
+        want = {p.x + shift_x, p.y + shift_y, p.rotation, p.aux};
+        break;
+      case Relation::mirrored_about_vertical:
+        want = {sum_x - p.x, p.y, 360 - p.rotation, p.aux};
+        break;
+      case Relation::mirrored_about_horizontal:
+        want = {p.x, sum_y - p.y, 180 - p.rotation, p.aux};
+        break;
+      case Relation::half_turned:
+        want = {sum_x - p.x, sum_y - p.y, p.rotation + 180, p.aux};
+        break;
+    }
+    if (b[k].x != want.x || b[k].y != want.y || !same_facing(b[k].rotation, want.rotation)) return false;
+  }
+  return true;
+}
+
+// ---- starts near the image of another's start ----------------------------------------------------------------------
+
+// The images that would make a right-hand entry a copy of a left-hand one: about the field's centre lines and
+// through its centre.
+struct Image {
+  const char* name;
+  TrackPoint (*point)(const TrackPoint&);
+  Step (*step)(Step);
+};
+
+constexpr Image kImages[] = {
+    {"mirror image about x = 568", [](const TrackPoint& p) { return TrackPoint{1136 - p.x, p.y, 360 - p.rotation, p.aux}; },
+     [](Step s) { return Step{-s.dx, s.dy}; }},
+    {"mirror image about y = 320", [](const TrackPoint& p) { return TrackPoint{p.x, 640 - p.y, 180 - p.rotation, p.aux}; },
+     [](Step s) { return Step{s.dx, -s.dy}; }},
+    {"half-turn image about (568, 320)",
+     [](const TrackPoint& p) { return TrackPoint{1136 - p.x, 640 - p.y, p.rotation + 180, p.aux}; },
+     [](Step s) { return Step{-s.dx, -s.dy}; }},
+};
+
+// Pairs (below 50000, from 50000 up) whose starts lie close to each other's image: the twins named by the
+// descriptions (40000 and 51001, the level counterparts 20000 and 50027, 10002 and 50002), and 50004, whose
+// stated start (1264, -122) with step (-2, +1) lies 1.4 units from the half-turn image of 10005's start.
+constexpr std::pair<std::int32_t, std::int32_t> kNamedPairs[] = {
+    {40000, 51001}, {20000, 50027}, {10002, 50002}, {10005, 50004}};
+
+REEF_FOLDER_FACTS(big) {
+  listed_length(facts, 10014, 315);
+  listed_length(facts, 30018, 380);
+  listed_length(facts, 30054, 200);
+
+  facts.folder_holds("31 of the 51 lead-ins step 2 to 2.24 units", [](Tracks all) -> Found {
+    std::int32_t count = 0;
+    for (const FolderTrack& t : all) {
+      const double v = length_of(first_step(t));
+      count += v >= 2.0 - 1e-9 && v <= 2.245;
+    }
+    if (count == 31) return std::nullopt;
+    return num(count);
+  });
+
+  facts.folder_holds("every lead-in steps 1 to 6.4 units", [](Tracks all) -> Found {
+    for (const FolderTrack& t : all) {
+      const double v = length_of(first_step(t));
+      if (v < 1.0 - 1e-9 || v > 6.405) return big(t.id) + " steps " + num(std::llround(v * 100)) + " hundredths";
+    }
+    return std::nullopt;
+  });
+
+  facts.folder_holds(
+      "every track below 50000 starts at an x of at most 380 facing 29 to 142, or up (30018 alone)",
+      [](Tracks all) -> Found {
+        for (const FolderTrack& t : all) {
+          if (t.id >= 50000) continue;
+          const TrackPoint& p = t.records.front();
+          const bool facing = t.id == 30018 ? p.rotation == 360 : p.rotation >= 29 && p.rotation <= 142;
+          if (p.x > 380 || !facing) {
+            return big(t.id) + " starts at " + pose(p);
+          }
+        }
+        return std::nullopt;
+      });
+
+  facts.folder_holds(
+      "every track from 50000 up starts at an x of at least 974 facing 198 to 311, or up (353 and 360: 50011, "
+      "50014, 50015)",
+      [](Tracks all) -> Found {
+        for (const FolderTrack& t : all) {
+          if (t.id < 50000) continue;
+          const TrackPoint& p = t.records.front();
+          const bool facing = t.id == 50011                      ? p.rotation == 353
+                              : t.id == 50014 || t.id == 50015 ? p.rotation == 360
+                                                               : p.rotation >= 198 && p.rotation <= 311;
+          if (p.x < 974 || !facing) {
+            return big(t.id) + " starts at " + pose(p);
+          }
+        }
+        return std::nullopt;
+      });
+
+  facts.folder_holds("about 40,000 records in all (within 5 percent)", [](Tracks all) -> Found {
+    std::size_t total = 0;
+    for (const FolderTrack& t : all) total += t.records.size();
+    if (total >= 38000 && total <= 42000) return std::nullopt;
+    return num(static_cast<std::int64_t>(total));
+  });
+
+  facts.folder_holds("from 200 records (30054) to about 1,450, half of them more than about 760", [](Tracks all) -> Found {
+    std::vector<std::size_t> lengths;
+    std::int32_t shortest = 0;
+    std::size_t least = 0;
+    for (const FolderTrack& t : all) {
+      lengths.push_back(t.records.size());
+      if (shortest == 0 || t.records.size() < least) {
+        shortest = t.id;
+        least = t.records.size();
+      }
+    }
+    if (lengths.empty()) return "no tracks";
+    std::sort(lengths.begin(), lengths.end());
+    const auto longest = static_cast<double>(lengths.back());
+    const auto median = static_cast<double>(lengths[lengths.size() / 2]);
+    if (shortest != 30054 || least != 200) return "the shortest is " + big(shortest) + " with " + num(std::int64_t(least));
+    if (longest < 1450 * 0.95 || longest > 1450 * 1.05) return "the longest holds " + num(std::int64_t(longest));
+    if (median < 760 * 0.95 || median > 760 * 1.05) return "the middle length is " + num(std::int64_t(median));
+    return std::nullopt;
+  });
+
+  facts.folder_holds("no two tracks are exact mirror images, half turns or shifted copies of each other",
+                     [](Tracks all) -> Found {
+                       for (std::size_t i = 0; i < all.size(); ++i) {
+                         for (std::size_t j = i + 1; j < all.size(); ++j) {
+                           for (const Relation r : kRelations) {
+                             if (exactly_related(all[i].records, all[j].records, r)) {
+                               return big(all[j].id) + " is " + relation_text(r) + " of " + big(all[i].id);
+                             }
+                           }
+                         }
+                       }
+                       return std::nullopt;
+                     });
+
+  facts.folder_holds(
+      "no track from 50000 up starts within 30 units of an image of the start of one below 50000 with the matching "
+      "lead-in step, apart from the named pairs",
+      [](Tracks all) -> Found {
+        for (const FolderTrack& right : all) {
+          if (right.id < 50000) continue;
+          for (const FolderTrack& left : all) {
+            if (left.id >= 50000) continue;
+            if (std::find(std::begin(kNamedPairs), std::end(kNamedPairs), std::pair(left.id, right.id)) !=
+                std::end(kNamedPairs)) {
+              continue;
+            }
+            for (const Image& image : kImages) {
+              const TrackPoint at = image.point(left.records.front());
+              const TrackPoint& start = right.records.front();
+              const double off = std::hypot(double(start.x - at.x), double(start.y - at.y));
+              if (off <= 30.0 && image.step(first_step(left)) == first_step(right)) {
+                return big(right.id) + " starts " + num(std::llround(off)) + " units from the " + image.name +
+                       " of " + big(left.id) + "'s start, with the matching step";
+              }
+            }
+          }
+        }
+        return std::nullopt;
+      });
+
+  facts.folder_holds("every track starts 136 to 383 units beyond the field and ends outside it", [](Tracks all) -> Found {
+    for (const FolderTrack& t : all) {
+      const TrackPoint& s = t.records.front();
+      const double dx = std::max({0.0, -double(s.x), double(s.x) - 1136.0});
+      const double dy = std::max({0.0, -double(s.y), double(s.y) - 640.0});
+      const double beyond = std::hypot(dx, dy);
+      if (beyond < 136.0 || beyond > 383.0) return big(t.id) + " starts " + num(std::llround(beyond)) + " units beyond";
+      const TrackPoint& e = t.records.back();
+      if (e.x >= 0 && e.x <= 1136 && e.y >= 0 && e.y <= 640) return big(t.id) + " ends inside at " + pose(e);
+    }
+    return std::nullopt;
+  });
+
+  facts.folder_holds("straight up is written as 360", [](Tracks all) -> Found {
+    for (const FolderTrack& t : all) {
+      for (std::size_t k = 0; k < t.records.size(); ++k) {
+        if (t.records[k].rotation == 0) return big(t.id) + " writes 0 at record " + num(std::int64_t(k + 1));
+      }
+    }
+    return std::nullopt;
+  });
+
+  facts.folder_holds("lead-ins last from 35 steps (30054) to more than 90", [](Tracks all) -> Found {
+    std::int32_t shortest = 0, least = 0, most = 0;
+    for (const FolderTrack& t : all) {
+      const Step s = first_step(t);
+      std::int32_t k = 0;
+      while (static_cast<std::size_t>(k + 1) < t.records.size()) {
+        const TrackPoint& a = t.records[static_cast<std::size_t>(k)];
+        const TrackPoint& b = t.records[static_cast<std::size_t>(k + 1)];
+        if (Step{b.x - a.x, b.y - a.y} != s || b.rotation != t.records.front().rotation) break;
+        ++k;
+      }
+      if (shortest == 0 || k < least) {
+        shortest = t.id;
+        least = k;
+      }
+      most = std::max(most, k);
+    }
+    if (shortest != 30054 || least != 35) return "the shortest is " + big(shortest) + "'s, " + num(least) + " steps";
+    if (most <= 90) return "the longest runs " + num(most) + " steps";
+    return std::nullopt;
+  });
+  return facts;
+}
+
+}  // namespace
+}  // namespace reef::authoring
