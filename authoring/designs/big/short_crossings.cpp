@@ -77,10 +77,12 @@ Design meet(const Design& d, const Stretch& stretch, double x, double y, double 
 
 // A fast crossing that comes in level from the left and turns clockwise, ever faster, down across the bottom edge.
 REEF_TRACK_DESIGN(big, 10014) {
-  design.start(-379, 455, 90).lead_in(6, 0, 37).pin(38, -157, 455);
+  design.start(-379, 455, 90).lead_in(6, 0, 37);
   design.half_steps_at({50, 70, 91, 111, 130, 151, 171, 190, 210, 231, 250, 268});
-  // The level stretch ends half a unit above 457 at record 61 (so 458) and the turn's onset takes the fish just
-  // below it by record 65 (so 457), at the speed that puts record 65 on x = 4. Two passes settle the three.
+  // The level stretch ends a hair above 457.5 at record 61 (written 458) and the turn's onset takes the fish a hair
+  // below it by record 65 (written 457), at the speed that puts record 65 on x = 4. Facing below 89 up to record 61,
+  // the fish can only come down that unit by turning faster over records 62 to 65 than over the 41 after them. Two
+  // passes settle the three values.
   double speed = 6.0, level = 89.0, onset = 2.0;
   for (int pass = 0; pass < 2; ++pass) {
     level = solve(88.0, 88.999, [&](double h) {
@@ -100,6 +102,7 @@ REEF_TRACK_DESIGN(big, 10014) {
   design = meet(design, end_10014, 1086.0, -95.0, 0.0, 10.3);
   design = turning_on(design, 61, 273);
   design.lead_out(2, -5, 33, Extra::split(1, -4))
+      .pin(38, -157, 455, 90)
       .pin(65, 4, 457)
       .pin_rotation(106, 100)
       .pin_rotation(195, 120)
