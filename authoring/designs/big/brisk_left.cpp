@@ -5,12 +5,20 @@
 namespace reef::authoring {
 namespace {
 
+// A first half step ends the lead-in where the course would round to the lead-in's own step again and so run it
+// on past its stated length.
+constexpr double kAtOnce = 0.5;
+
+// After a turn to a stated facing, `face` puts the path on it exactly: a hair short of it, the records that hold it
+// would settle on the degree beside it.
+
 REEF_TRACK_DESIGN(big, 10011) {
   design.start(-165, -133, 75)
       .lead_in(3, 1, 73)
       .speed(2.8)
-      .half_steps_every(70)
+      .half_steps_every(70, kAtOnce)
       .turn_to(73, 15)
+      .face(73)
       .straight(100)
       .fill(650, {.speed = 2.8, .seed = 41});
   return design;
@@ -21,7 +29,7 @@ REEF_TRACK_DESIGN(big, 10012) {
   design.start(-374, 114, 90)
       .lead_in(3, 0, 75)
       .speed(3.1)
-      .half_steps_every(80)
+      .half_steps_every(80, kAtOnce)
       .swing(0.9, 150, 150)
       .fill(600, {.speed = 3.1, .seed = 42});
   return design;
@@ -36,8 +44,9 @@ REEF_TRACK_DESIGN(big, 10013) {
   }
   design.start_with(transformed(first(*base, 66), Transform::shift(11, 3)))
       .speed(3.3)
-      .half_steps_every(85)
+      .half_steps_every(85, kAtOnce)
       .turn_to(83, 25)
+      .face(83)
       .straight(120)
       .fill(550, {.speed = 3.3, .seed = 43});
   return design;
@@ -49,6 +58,7 @@ REEF_TRACK_DESIGN(big, 10015) {
       .speed(3.8)
       .half_steps_every(95)
       .turn_to(109, 35)
+      .face(109)
       .straight(60)
       .fill(400, {.speed = 3.8, .seed = 44});
   return design;

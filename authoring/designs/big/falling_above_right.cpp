@@ -4,12 +4,20 @@
 namespace reef::authoring {
 namespace {
 
+// A first half step ends the lead-in where the course would round to the lead-in's own step again and so run it
+// on past its stated length.
+constexpr double kAtOnce = 0.5;
+
+// After a turn to a stated facing, `face` puts the path on it exactly: a hair short of it, the records that hold it
+// would settle on the degree beside it.
+
 REEF_TRACK_DESIGN(big, 50012) {
   design.start(1117, 894, 198)
       .lead_in(-1, -3, 61)
       .speed(3.4)
-      .half_steps_every(85)
+      .half_steps_every(85, kAtOnce)
       .turn_to(208, 25)
+      .face(208)
       .straight(60)
       .fill(450, {.speed = 3.4, .seed = 91});
   return design;
@@ -20,7 +28,7 @@ REEF_TRACK_DESIGN(big, 50013) {
   design.start(1487, 760, 238)
       .lead_in(-3, -2, 64)
       .speed(3.2)
-      .half_steps_every(80)
+      .half_steps_every(80, kAtOnce)
       .turn_by(-0.8, 120)
       .fill(600, {.speed = 3.2, .seed = 92});
   return design;
@@ -40,8 +48,9 @@ REEF_TRACK_DESIGN(big, 50110) {
   design.start(1230, 811, 255)
       .lead_in(-4, -1, 53)
       .speed(4)
-      .half_steps_every(100)
+      .half_steps_every(100, kAtOnce)
       .turn_to(248, 25)
+      .face(248)
       .straight(50)
       .fill(450, {.speed = 4, .seed = 94});
   return design;

@@ -5,6 +5,13 @@
 namespace reef::authoring {
 namespace {
 
+// A first half step ends the lead-in where the course would round to the lead-in's own step again and so run it
+// on past its stated length.
+constexpr double kAtOnce = 0.5;
+
+// After a turn to a stated facing, `face` puts the path on it exactly: a hair short of it, the records that hold it
+// would settle on the degree beside it.
+
 // A half step about every 22 records at the family's speed.
 constexpr double kHalfStepUnits = 50.0;
 
@@ -12,7 +19,7 @@ REEF_TRACK_DESIGN(big, 10004) {
   design.start(-243, 541, 113)
       .lead_in(2, -1, 86)
       .speed(2.3)
-      .half_steps_every(kHalfStepUnits)
+      .half_steps_every(58, kAtOnce)  // at 50 units the rounded line strays from 113 too often
       .straight(160)
       .fill(650, {.speed = 2.3, .seed = 31});
   return design;
@@ -35,8 +42,10 @@ REEF_TRACK_DESIGN(big, 10016) {
       .speed(4)
       .half_steps_every(90)
       .turn_to(144, 12)
+      .face(144)
       .straight(10)
       .turn_to(135, 30)
+      .face(135)
       .straight(40)
       .fill(500, {.speed = 4, .seed = 33});
   return design;
@@ -72,7 +81,7 @@ REEF_TRACK_DESIGN(big, 30016) {
   const auto image = transformed(transformed(first(*base, 86), Transform::mirror_y(320)), Transform::shift(19, -7));
   design.start_with(image)
       .speed(2.3)
-      .half_steps_every(kHalfStepUnits)
+      .half_steps_every(kHalfStepUnits, kAtOnce)
       .straight(150)
       .fill(800, {.speed = 2.3, .seed = 36});
   return design;
@@ -83,7 +92,7 @@ REEF_TRACK_DESIGN(big, 30022) {
       .lead_in(2, -1, 88)
       .pin(89, 9, 634)
       .speed(2.3)
-      .half_steps_every(kHalfStepUnits)
+      .half_steps_every(kHalfStepUnits, kAtOnce)
       .straight(150)
       .fill(700, {.speed = 2.3, .seed = 37});
   return design;

@@ -9,6 +9,10 @@
 namespace reef::authoring {
 namespace {
 
+// A first half step ends the lead-in where the course would round to the lead-in's own step again and so run it
+// on past its stated length.
+constexpr double kAtOnce = 0.5;
+
 // A half step about every 22 records at the family's speed.
 constexpr double kHalfStepUnits = 50.0;
 
@@ -44,7 +48,7 @@ REEF_TRACK_DESIGN(big, 30010) {
   design.start(-226, 188, 32)
       .lead_in(1, 2, 85)
       .speed(2.4)
-      .half_steps_every(55)
+      .half_steps_every(55, kAtOnce)
       .straight(90)
       .turn_by(55, 80)
       .fill(800, {.speed = 2.4, .seed = 23});
@@ -112,7 +116,7 @@ REEF_TRACK_DESIGN(big, 30023) {
   design.start(-285, -47, 69)
       .lead_in(2, 1, 86)
       .speed(2.5)
-      .half_steps_every(60)
+      .half_steps_every(60, kAtOnce)
       .straight(120)
       .fill(745, {.speed = 2.5, .seed = 29});
   return design;

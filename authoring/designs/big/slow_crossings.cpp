@@ -60,7 +60,8 @@ REEF_TRACK_DESIGN(big, 30053) {
 }
 
 REEF_TRACK_DESIGN(big, 40000) {
-  design.start(-292, -88, 61).lead_in(1, 0, 94);
+  // 135 steps: the lead-in ends 180 units from the field's corner, as near as lead-ins come from outside.
+  design.start(-292, -88, 61).lead_in(1, 0, 135);
   return finish(
       slow_course(design, 1450, [](Design& d) { d.turn_by(-10, 60).fill(1450, {.speed = kSlow, .seed = 55, .lead_out_speed = kLeaveSpeed}); }), 0);
 }
@@ -74,7 +75,7 @@ REEF_TRACK_DESIGN(big, 51001) {
     return design;
   }
   std::vector<TrackPoint> image =
-      transformed(transformed(first(*base, 95), Transform::mirror_x(568)), Transform::shift(-9, -5));
+      transformed(transformed(first(*base, 136), Transform::mirror_x(568)), Transform::shift(-9, -5));
   for (TrackPoint& p : image) p.rotation += 1;
   design.start_with(image);
   return finish(
