@@ -1,0 +1,22 @@
+// Stated facts of the big tracks rising from the lower right: a lead-in of (-2, +1).
+#include "authoring/conformance.hpp"
+#include "authoring/facts/big/member_facts.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using big_facts::holding;
+using big_facts::member;
+using big_facts::Steps;
+
+REEF_TRACK_FACTS(big, 50003) { return member(facts, 1505, -94, 291, -2, 1, 88, Steps::at_least, 950); }
+REEF_TRACK_FACTS(big, 50004) { return member(facts, 1264, -122, 296, -2, 1, 87, Steps::at_least, 750); }
+
+// 84 steps, then a course holding 311.
+REEF_TRACK_FACTS(big, 50005) {
+  member(facts, 1094, -144, 311, -2, 1, 84, Steps::exact, 650);
+  return holding(facts, 86, 235, 311, 311);
+}
+
+}  // namespace
+}  // namespace reef::authoring

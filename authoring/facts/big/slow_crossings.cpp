@@ -1,0 +1,37 @@
+// Stated facts of the slow big crossings.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "authoring/conformance.hpp"
+#include "authoring/facts/big/member_facts.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using big_facts::member;
+using big_facts::Steps;
+
+// The fish faces about 30 degrees (28 to 32) away from the direction of its lead-in step.
+Facts& askew(Facts& facts) {
+  return facts.holds(
+      "faces about 30 degrees off its lead-in step", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
+        if (t.size() < 2) return "no step";
+        const double step_deg = std::atan2(double(t[1].x - t[0].x), double(t[1].y - t[0].y)) * 180.0 / 3.14159265358979;
+        const double off = std::fabs(std::remainder(double(t[0].rotation) - step_deg, 360.0));
+        if (off >= 28.0 && off <= 32.0) return std::nullopt;
+        return std::to_string(off) + " degrees off";
+      });
+}
+
+REEF_TRACK_FACTS(big, 30017) { return askew(member(facts, -13, -149, 29, 0, 1, 94, Steps::at_least, 950)); }
+REEF_TRACK_FACTS(big, 30050) { return member(facts, -275, 173, 33, 1, 1, 92, Steps::at_least, 1300); }
+REEF_TRACK_FACTS(big, 30051) { return member(facts, -282, 574, 90, 1, 0, 92, Steps::at_least, 1450); }
+REEF_TRACK_FACTS(big, 30053) { return member(facts, 184, -136, 47, 1, 1, 94, Steps::at_least, 700); }
+REEF_TRACK_FACTS(big, 40000) { return askew(member(facts, -292, -88, 61, 1, 0, 92, Steps::at_least, 1450)); }
+REEF_TRACK_FACTS(big, 51001) { return askew(member(facts, 1419, -93, 300, -1, 0, 88, Steps::at_least, 1400)); }
+
+}  // namespace
+}  // namespace reef::authoring
