@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/lint.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
 #include "modules/loader.hpp"
@@ -76,6 +77,31 @@ TEST(ShippedTracks, HoldEveryStatedFact) {
   const std::vector<Facts> facts = registered_facts();
   const std::vector<std::string> failures = check_facts(facts, shipped);
   EXPECT_TRUE(failures.empty()) << failures.size() << " facts fail:\n" << ::testing::PrintToString(failures);
+}
+
+// Every module the library finds keeps the shape rules; a catalogue ID with no module yet is left to the design
+// tests, but a module that cannot be read fails here.
+TEST(ShippedTracks, KeepTheShapeRules) {
+  ModuleLoader loader(source_root());
+  TrackLibrary library(loader);
+  std::ostringstream findings;
+  std::size_t linted = 0;
+  for (const SizeClass size : kSizeClasses) {
+    for (const std::int32_t id : catalogue(size)) {
+      const FoundTrack found = library.find(size, id);
+      if (!found) {
+        if (found.load_error && found.load_error->kind != ErrorKind::not_found) {
+          findings << name(size, id) << ": unreadable: " << found.load_error->to_string() << '\n';
+        }
+        continue;
+      }
+      ++linted;
+      const LintReport report = lint_track(size, id, found->points());
+      if (!report.clean()) print_report(findings, report, false);
+    }
+  }
+  EXPECT_GT(linted, 0u);
+  EXPECT_TRUE(findings.str().empty()) << findings.str();
 }
 
 }  // namespace
