@@ -16,7 +16,7 @@ constexpr double kHalfStepUnits = 50.0;
 // positions stray from the rotation, and its half steps can leave the fish where it stands.
 REEF_TRACK_DESIGN(big, 50001) {
   design.start(1519, 354, 270).lead_in(-2, 0, 100).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 1100, {{960, 330}, {740, 450}, {520, 300}, {300, 420}, {110, 320}, {200, 140}}, {420, -170}, 2);
+  route(design, 1100, {{960, 330}, {740, 450}, {520, 300}, {300, 420}, {170, 320}, {230, 150}}, {420, -170}, 2);
   return finish(design, 0);
 }
 
