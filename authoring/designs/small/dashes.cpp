@@ -175,6 +175,20 @@ Design settle(const Design& d, std::int32_t first, std::int32_t last) {
   return out;
 }
 
+// Keeps the rotations of records `first` to `last` from `lo` to `hi` degrees (no turn through up in between), where
+// smoothing a slow stretch towards its wobbling neighbours would carry a record past a stated facing.
+Design keep_facing_within(const Design& d, std::int32_t first, std::int32_t last, std::int32_t lo, std::int32_t hi) {
+  if (d.failed()) return d;
+  std::vector<TrackPoint> r = d.records();
+  for (std::int32_t k = first; k <= last && k <= static_cast<std::int32_t>(r.size()); ++k) {
+    TrackPoint& p = r[static_cast<std::size_t>(k - 1)];
+    p.rotation = std::clamp(p.rotation, lo, hi);
+  }
+  Design out(d.size(), d.id());
+  out.start_with(r);
+  return out;
+}
+
 // Moves one record of the course `first` to `last` by a unit so that the step arriving at it is 13.6 units long,
 // (8, 11) or any turn or mirror of it, the largest step of the set, without making the next step longer than that.
 Design widen_one_step(const Design& d, std::int32_t first, std::int32_t last) {
@@ -357,9 +371,17 @@ Design polish(const Design& d, std::int32_t first, std::int32_t last) {
   return out;
 }
 
-Design open_dash(Design d, const OpenDash& p) {
+Design open_dash(Design d, OpenDash p) {
   d.start(p.x, p.y, p.rotation).lead_in(p.dx, p.dy, p.lead_steps);
-  if (p.kink != 0.0) d.face(d.heading() + p.kink);
+  if (p.kink != 0.0) {
+    d.face(d.heading() + p.kink);
+  } else if (!p.turns.empty()) {
+    // The bend's first course steps at full speed round to the lead-in's step, so the facing leaves the lead-in's
+    // at once, by a whole degree on the first course record, or the lead-in would run on past its steps.
+    const double lead = p.turns.front().deg < 0 ? -0.6 : 0.6;
+    d.face(d.heading() + lead);
+    p.turns.front().deg -= lead;
+  }
   lay_fast(d, p);
   const std::int32_t slow_last = slow_and_out(d, p);
   return polish(d, p.slow_from, slow_last);
@@ -477,8 +499,9 @@ REEF_TRACK_DESIGN(small, 1030) {
       },
       {556.0, 314.0, 293.0});
   // 168 records at 2 heading left and a little up to (242, 431) on record 258, ending at 296. The two positions
-  // lie along 290.4 degrees, so the drift dips below 292 between its ends.
-  design.speed(2, Change::abrupt).half_steps_every_records(42);
+  // lie along 290.4 degrees, so the drift dips below 292 between its ends. The half steps keep clear of the
+  // stretch's last record, so that the jump goes 2.24, 4.47, then 10.3 units a record.
+  design.speed(2, Change::abrupt).half_steps_every_records(42, 30);
   fit(design, {2.0, -5.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
@@ -578,8 +601,9 @@ REEF_TRACK_DESIGN(small, 1022) {
       return r;
     });
   }
-  // 84 records at 2 heading down-right, turning from 141 to 126, to (776, 117) on record 222.
-  design.speed(2, Change::abrupt).half_steps_every_records(42);
+  // 84 records at 2 heading down-right, turning from 141 to 126, to (776, 117) on record 222. The path leaves the
+  // stairs a little under 141, so that the records before the turn face 141 and not 142.
+  design.face(design.heading() - 0.3).speed(2, Change::abrupt).half_steps_every_records(42);
   fit(design, {2.0, 60.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
@@ -597,7 +621,7 @@ REEF_TRACK_DESIGN(small, 1022) {
       },
       {1182.0, 280.0, 72.0});
   design.lead_out(6, 2, 33, Extra::split(), 72);
-  design = widen_one_step(settle(design, 20, 305), 34, 91);
+  design = keep_facing_within(widen_one_step(settle(design, 20, 305), 34, 91), 138, 222, 126, 141);
   design.pin(33, 0, 540).pin(67, 294, 527).pin(138, 665, 242).pin(222, 776, 117).pin(340, 1386, 348);
   design.pin_length(340);
   return design;

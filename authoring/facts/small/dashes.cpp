@@ -1,0 +1,663 @@
+// The stated facts of the small dashes: the open ones, 30063 and 30067, and the whole dashes 1022, 1026, 1027,
+// 1028 and 1030.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/conformance.hpp"
+#include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+using crossing_facts::Side;
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+std::string fixed1(double v) {
+  std::string s = std::to_string(std::lround(v * 10.0));
+  if (s.size() < 2 || (s[0] == '-' && s.size() < 3)) s.insert(s[0] == '-' ? 1 : 0, "0");
+  return s.insert(s.size() - 1, ".");
+}
+
+std::int32_t size_of(Track t) { return static_cast<std::int32_t>(t.size()); }
+const TrackPoint& at(Track t, std::int32_t k) { return t[static_cast<std::size_t>(k - 1)]; }
+
+// The length of the step arriving at record k.
+double step(Track t, std::int32_t k) { return std::hypot(at(t, k).x - at(t, k - 1).x, at(t, k).y - at(t, k - 1).y); }
+
+// The speed of the steps arriving at records `first` to `last`: their mean, leaving out half steps (those under
+// 70 percent of the middle length), so that rounded positions and a half step here and there leave it at the
+// stretch's speed.
+double pace(Track t, std::int32_t first, std::int32_t last) {
+  std::vector<double> s;
+  for (std::int32_t k = std::max(2, first); k <= std::min(last, size_of(t)); ++k) s.push_back(step(t, k));
+  if (s.empty()) return 0.0;
+  std::vector<double> sorted = s;
+  std::sort(sorted.begin(), sorted.end());
+  const double middle = sorted[sorted.size() / 2];
+  double sum = 0.0;
+  std::int32_t n = 0;
+  for (const double v : s) {
+    if (v >= 0.7 * middle) sum += v, ++n;
+  }
+  return sum / n;
+}
+
+// The records of the lead-in: record 1 and the run of its first step at its rotation.
+std::int32_t lead_in_records(Track t) {
+  if (t.size() < 2) return 1;
+  const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+  std::int32_t k = 2;
+  while (k < size_of(t) && at(t, k + 1).x - at(t, k).x == dx && at(t, k + 1).y - at(t, k).y == dy &&
+         at(t, k + 1).rotation == t[0].rotation) {
+    ++k;
+  }
+  return k;
+}
+
+// The net turn from record `from` to record `to`, summed record by record (positive clockwise).
+std::int32_t turned(Track t, std::int32_t from, std::int32_t to) {
+  std::int32_t sum = 0;
+  for (std::int32_t k = from + 1; k <= to; ++k) sum += turn_deg(at(t, k - 1).rotation, at(t, k).rotation);
+  return sum;
+}
+
+Found too_short(Track t, std::int32_t records) {
+  if (size_of(t) >= records) return std::nullopt;
+  return "the track holds only " + num(size_of(t)) + " records";
+}
+
+// The last record of the fast part: from the lead-in on, the record before the first three steps in a row that
+// are all under 80 percent of the lead-in's step (a lone half step is not a slowing).
+std::int32_t fast_part_last(Track t) {
+  const std::int32_t lead = lead_in_records(t);
+  const double full = step(t, 2);
+  for (std::int32_t k = lead + 1; k + 2 <= size_of(t); ++k) {
+    if (step(t, k) < 0.8 * full && step(t, k + 1) < 0.8 * full && step(t, k + 2) < 0.8 * full) return k - 1;
+  }
+  return size_of(t);
+}
+
+// ---- the opening --------------------------------------------------------------------------------------------------
+
+// The start, the lead-in's step and its length, and the speeds its step is the rounded facing of: whole speeds
+// from `lo` to `hi`, or with `whole` false any speed between them.
+Facts& dash_start(Facts& f, Side side, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
+                  std::int32_t dy, std::int32_t steps, double lo, double hi, bool whole = true) {
+  f.record(1, x, y, rotation).lead_in(dx, dy, steps);
+  crossing_facts::starts(f, side);
+  f.holds("a lead-in of 17 to 29 steps", [](Track t) -> Found {
+    const std::int32_t n = lead_in_records(t) - 1;
+    if (n >= 17 && n <= 29) return std::nullopt;
+    return num(n) + " steps";
+  });
+  return f.holds("the lead-in's step is the rounded facing at a speed of " + fixed1(lo) + " to " + fixed1(hi),
+                 [=](Track t) -> Found {
+                   const Direction u = direction_of(t[0].rotation);
+                   const double by = whole ? 1.0 : 0.01;
+                   for (double v = lo; v <= hi + 1e-9; v += by) {
+                     if (round_whole(v * u.dx) == dx && round_whole(v * u.dy) == dy) return std::nullopt;
+                   }
+                   return "no such speed gives (" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
+                 });
+}
+
+// The dash turns at its lead-in speed once the lead-in ends: over the next 12 records it keeps within a unit of
+// the lead-in's step and has turned by 3 degrees or more; the whole fast part turns by at most 127 degrees.
+Facts& turns_at_full_speed(Facts& f) {
+  return f.holds("turns at its lead-in speed, by at most 127 degrees", [](Track t) -> Found {
+    const std::int32_t lead = lead_in_records(t);
+    if (auto m = too_short(t, lead + 13)) return m;
+    const double full = step(t, 2), v = pace(t, lead + 1, lead + 12);
+    if (std::fabs(v - full) > 1.0) return "at " + fixed1(v) + " after a lead-in at " + fixed1(full);
+    if (std::abs(turned(t, lead, lead + 12)) < 3) return "no turn by record " + num(lead + 12);
+    const std::int32_t whole_turn = turned(t, lead, fast_part_last(t));
+    if (std::abs(whole_turn) > 127) return "a turn of " + num(whole_turn) + " at full speed";
+    return std::nullopt;
+  });
+}
+
+// The fast part turns by `deg` (positive clockwise) within `tolerance`.
+Facts& fast_turn(Facts& f, std::int32_t deg, std::int32_t tolerance) {
+  return f.holds("turns " + std::string(deg > 0 ? "clockwise " : "counter-clockwise ") + num(std::abs(deg)) +
+                     " degrees at full speed",
+                 [=](Track t) -> Found {
+                   const std::int32_t d = turned(t, lead_in_records(t), fast_part_last(t));
+                   if (std::abs(d - deg) <= tolerance) return std::nullopt;
+                   return "a turn of " + num(d) + " by record " + num(fast_part_last(t));
+                 });
+}
+
+// The slow stretch at 2 begins at record `k`, straight from full speed: the step into `k` or one of the two
+// before it is at 8 or more, the step after it at most 3, and the 30 after that at 2.
+Facts& straight_to_2_at(Facts& f, std::int32_t k) {
+  return f.holds("slows straight to 2 at record " + num(k), [=](Track t) -> Found {
+    if (auto m = too_short(t, k + 31)) return m;
+    const double before = std::max({step(t, k - 2), step(t, k - 1), step(t, k)});
+    if (before < 8.0) return "steps of at most " + fixed1(before) + " into records " + num(k - 2) + " to " + num(k);
+    if (step(t, k + 1) > 3.0) return "a step of " + fixed1(step(t, k + 1)) + " into record " + num(k + 1);
+    const double v = pace(t, k + 1, k + 31);
+    if (std::fabs(v - 2.0) > 0.4) return "at " + fixed1(v) + " after record " + num(k);
+    return std::nullopt;
+  });
+}
+
+// At 4 by record `k`: the steps from `k` on, for 12 records, go at 4.
+Facts& at_4_by(Facts& f, std::int32_t k) {
+  return f.holds("at 4 by record " + num(k), [=](Track t) -> Found {
+    if (auto m = too_short(t, k + 11)) return m;
+    const double v = pace(t, k, k + 11);
+    if (std::fabs(v - 4.0) <= 0.4) return std::nullopt;
+    return "at " + fixed1(v) + " over records " + num(k) + " to " + num(k + 11);
+  });
+}
+
+// Still at 6 or more when the opening ends: the steps into records 78 to 85 average 6 or more (to a rounding).
+Facts& still_at_6_at_85(Facts& f) {
+  return f.holds("at 6 or more when the opening ends", [](Track t) -> Found {
+    if (auto m = too_short(t, 85)) return m;
+    double sum = 0.0;
+    for (std::int32_t k = 78; k <= 85; ++k) sum += step(t, k);
+    if (sum / 8.0 >= 5.8) return std::nullopt;
+    return "at " + fixed1(sum / 8.0) + " on records 78 to 85";
+  });
+}
+
+// Comes down from 12 or 13 to 8 or 6 while turning: where the fast part ends the steps before go at 12 to 13,
+// the ten after at 8 or at 6, and the rotation is still changing over the first five of them.
+Facts& comes_down_while_turning(Facts& f) {
+  return f.holds("comes down from 12 or 13 to 8 or 6 while turning", [](Track t) -> Found {
+    const std::int32_t k = fast_part_last(t);
+    if (auto m = too_short(t, k + 11)) return m;
+    const double before = pace(t, k - 9, k), after = pace(t, k + 1, k + 10);
+    if (before < 11.6 || before > 13.4) return "at " + fixed1(before) + " before record " + num(k);
+    if (std::fabs(after - 8.0) > 0.4 && std::fabs(after - 6.0) > 0.4) {
+      return "at " + fixed1(after) + " after record " + num(k);
+    }
+    if (turned(t, k, k + 5) == 0) return "no turn over records " + num(k) + " to " + num(k + 5);
+    return std::nullopt;
+  });
+}
+
+// A slow stretch at `v` in mid-field: `records` records or more in a row, each inside the field, whose steps go
+// at `v`.
+Facts& slow_in_mid_field(Facts& f, double v, std::int32_t records) {
+  return f.holds("a slow stretch at " + fixed1(v) + " in mid-field", [=](Track t) -> Found {
+    std::int32_t run = 0;
+    for (std::int32_t k = 2; k <= size_of(t); ++k) {
+      run = crossing_facts::inside(at(t, k)) && step(t, k) <= v + 1.3 ? run + 1 : 0;
+      if (run >= records && std::fabs(pace(t, k - records + 1, k) - v) <= 0.1 * v + 0.2) return std::nullopt;
+    }
+    return "no " + num(records) + " records at " + fixed1(v) + " inside the field";
+  });
+}
+
+// The speeds, in order, that the steps arriving at records `first` to `last` keep to, each for two records or
+// more, with the travel of each: a step goes with the nearest of 2, 4, 6, 8, 10 and 12 within a unit, a half step
+// (under 70 percent of both neighbours) with its neighbours. The travel of a run is the distance it covers from
+// the record before it to its last, so that the zigzag of rounded positions does not lengthen it.
+std::vector<std::pair<std::int32_t, double>> levels(Track t, std::int32_t first, std::int32_t last) {
+  std::vector<std::pair<std::int32_t, double>> runs;  // (level, travel)
+  std::vector<std::int32_t> run_from;                 // the record before each run
+  std::int32_t level = 0, count = 0, from = first - 1;
+  const auto close = [&](std::int32_t end) {
+    if (count < 2) return;
+    if (runs.empty() || runs.back().first != level) {
+      runs.emplace_back(level, 0.0);
+      run_from.push_back(from);
+    }
+    const TrackPoint& a = at(t, run_from.back());
+    runs.back().second = std::hypot(at(t, end).x - a.x, at(t, end).y - a.y);
+  };
+  for (std::int32_t k = first; k <= last; ++k) {
+    const double s = step(t, k);
+    const bool half = k > first && k < last && s < 0.7 * std::min(step(t, k - 1), step(t, k + 1));
+    const std::int32_t l = half ? level : 2 * round_whole(s / 2.0);
+    if (std::fabs(s - l) > 1.0 && !half) {
+      close(k - 1);
+      level = 0, count = 0, from = k;
+      continue;
+    }
+    if (l != level) {
+      close(k - 1);
+      level = l, count = 0, from = k - 1;
+    }
+    ++count;
+  }
+  close(last);
+  return runs;
+}
+
+std::string levels_text(const std::vector<std::pair<std::int32_t, double>>& runs) {
+  std::string s;
+  for (const auto& [level, travel] : runs) s += (s.empty() ? "" : ", ") + num(level) + " for " + num(std::lround(travel));
+  return s;
+}
+
+// Between records `first` and `last` the dash steps down through `speeds` in that order, each of 8, 6 and 4
+// lasting 80 to 90 units of travel (to a unit: the ends of a stair are rounded positions).
+Facts& stairs(Facts& f, std::int32_t first, std::int32_t last, std::initializer_list<std::int32_t> speeds) {
+  std::string list;
+  for (const std::int32_t v : speeds) list += (list.empty() ? "" : ", ") + num(v);
+  const std::vector<std::int32_t> want(speeds);
+  return f.holds("stairs of " + list + " over records " + num(first) + " to " + num(last) +
+                     ", those of 8, 6 and 4 each of 80 to 90 units",
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, last)) return m;
+                   const auto runs = levels(t, first + 1, last);
+                   bool ok = runs.size() == want.size();
+                   for (std::size_t i = 0; ok && i < runs.size(); ++i) {
+                     ok = runs[i].first == want[i] &&
+                          (want[i] < 4 || want[i] > 8 || (runs[i].second >= 79.0 && runs[i].second <= 91.0));
+                   }
+                   if (ok) return std::nullopt;
+                   return levels_text(runs);
+                 });
+}
+
+// From the end of the fast part to the slow stretch at 2 the dash goes at once or down stairs of 10, 8, 6 and 4,
+// in that order.
+Facts& at_once_or_in_stairs(Facts& f) {
+  return f.holds("reaches 2 at once or in stairs of 10, 8, 6 and 4", [](Track t) -> Found {
+    const std::int32_t from = fast_part_last(t);
+    std::int32_t to = from + 1;
+    while (to + 10 <= size_of(t) && std::fabs(pace(t, to, to + 10) - 2.0) > 0.4) ++to;
+    if (to + 10 > size_of(t)) return "no stretch at 2 after record " + num(from);
+    const auto runs = levels(t, from + 1, to + 10);
+    std::int32_t last = 12;
+    for (const auto& [level, travel] : runs) {
+      if (level >= last || (level != 10 && level != 8 && level != 6 && level != 4 && level != 2)) {
+        return levels_text(runs);
+      }
+      last = level;
+    }
+    if (runs.empty() || runs.back().first != 2) return levels_text(runs);
+    return std::nullopt;
+  });
+}
+
+// The longest step of the track is the longest of the set, 13.6 units: (8, 11) or a turn or mirror of it.
+Facts& longest_step_13_6(Facts& f) {
+  return f.holds("its longest step is 13.6 units", [](Track t) -> Found {
+    std::int32_t most = 0;
+    for (std::int32_t k = 2; k <= size_of(t); ++k) {
+      const std::int32_t dx = at(t, k).x - at(t, k - 1).x, dy = at(t, k).y - at(t, k - 1).y;
+      most = std::max(most, dx * dx + dy * dy);
+    }
+    if (most == 185) return std::nullopt;
+    return "the longest is " + fixed1(std::sqrt(double(most)));
+  });
+}
+
+// ---- the whole dashes ---------------------------------------------------------------------------------------------
+
+// Record `k` lies within `units` of (x, y).
+Facts& near(Facts& f, std::int32_t k, std::int32_t x, std::int32_t y, double units) {
+  return f.holds("record " + num(k) + " near (" + num(x) + ", " + num(y) + ")", [=](Track t) -> Found {
+    if (auto m = too_short(t, k)) return m;
+    const TrackPoint& p = at(t, k);
+    if (std::hypot(p.x - x, p.y - y) <= units) return std::nullopt;
+    return "(" + num(p.x) + ", " + num(p.y) + ")";
+  });
+}
+
+// The steps arriving at records `first` to `last` go at `lo` to `hi` (their middle length).
+Facts& pace_within(Facts& f, std::int32_t first, std::int32_t last, double lo, double hi) {
+  return f.holds("records " + num(first) + " to " + num(last) + " at " + fixed1(lo) + " to " + fixed1(hi),
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, last)) return m;
+                   const double v = pace(t, first, last);
+                   if (v >= lo - 1e-9 && v <= hi + 1e-9) return std::nullopt;
+                   return "at " + fixed1(v);
+                 });
+}
+
+// From record `from` to record `to` the rotation turns by `deg` (positive clockwise) within `tolerance`.
+Facts& turns(Facts& f, std::int32_t from, std::int32_t to, std::int32_t deg, std::int32_t tolerance) {
+  return f.holds("records " + num(from) + " to " + num(to) + " turn " +
+                     (deg > 0 ? "clockwise " : "counter-clockwise ") + num(std::abs(deg)) + " degrees",
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, to)) return m;
+                   const std::int32_t d = turned(t, from, to);
+                   if (std::abs(d - deg) <= tolerance) return std::nullopt;
+                   return "a turn of " + num(d);
+                 });
+}
+
+// The extreme rotation (least with `lowest`, else greatest) over records `first` to `last` is `deg` within
+// `tolerance`, read along the turn (so 6 after 358 counts as 366).
+Facts& turns_as_far_as(Facts& f, std::int32_t first, std::int32_t last, bool lowest, std::int32_t deg,
+                       std::int32_t tolerance) {
+  return f.holds(std::string(lowest ? "counter-clockwise to about " : "clockwise to about ") + num(deg) +
+                     " between records " + num(first) + " and " + num(last),
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, last)) return m;
+                   const std::int32_t base = at(t, first).rotation;
+                   std::int32_t extreme = 0;
+                   for (std::int32_t k = first; k <= last; ++k) {
+                     const std::int32_t d = turned(t, first, k);
+                     extreme = lowest ? std::min(extreme, d) : std::max(extreme, d);
+                   }
+                   const std::int32_t reached = normalize_deg(base + extreme);
+                   if (angle_between_deg(reached, deg) <= tolerance) return std::nullopt;
+                   return "as far as " + num(reached);
+                 });
+}
+
+// The slow stretch ends on record `k`; the dash is back at 6 to 13 within one or two records and keeps to it.
+Facts& jumps_out_after(Facts& f, std::int32_t k) {
+  return f.holds("jumps from the slow stretch ending on record " + num(k) + " to 6 to 13 within two records",
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, k + 12)) return m;
+                   if (step(t, k + 2) < 6.0) return "a step of " + fixed1(step(t, k + 2)) + " into record " + num(k + 2);
+                   const double v = pace(t, k + 2, k + 12);
+                   if (v >= 5.5 && v <= 13.0) return std::nullopt;  // 6 within 5 percent
+                   return "at " + fixed1(v) + " after record " + num(k + 2);
+                 });
+}
+
+// The largest change of rotation between two records of the track is `deg`.
+Facts& largest_turn_between_records(Facts& f, std::int32_t deg) {
+  return f.holds("its rotation changes by at most " + num(deg) + " degrees between records, and once by that",
+                 [=](Track t) -> Found {
+                   std::int32_t most = 0;
+                   for (std::int32_t k = 2; k <= size_of(t); ++k) {
+                     most = std::max(most, angle_between_deg(at(t, k - 1).rotation, at(t, k).rotation));
+                   }
+                   if (most == deg) return std::nullopt;
+                   return "a change of " + num(most);
+                 });
+}
+
+// What every open dash of the row holds: the turn at full speed, the way down to 2, the slow stretch, an end
+// outside the field and a length of about 370 to 660.
+Facts& open_dash_common(Facts& f) {
+  turns_at_full_speed(f);
+  at_once_or_in_stairs(f);
+  slow_in_mid_field(f, 2.0, 40);
+  crossing_facts::ends_beyond(f);
+  return f.length_between(352, 693);  // about 370 to 660
+}
+
+}  // namespace
+
+// ---- the open dashes ----------------------------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 1001) {
+  dash_start(facts, Side::left, -262, 470, 104, 10, -2, 22, 8, 13);
+  straight_to_2_at(facts, 72);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1003) {
+  dash_start(facts, Side::above, 420, 900, 170, 2, -12, 19, 8, 13);
+  straight_to_2_at(facts, 64);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1004) {
+  dash_start(facts, Side::below, 300, -236, 360, 0, 13, 17, 8, 13);
+  comes_down_while_turning(facts);
+  at_4_by(facts, 87);
+  longest_step_13_6(facts);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1005) {
+  dash_start(facts, Side::below, 700, -228, 6, 1, 12, 18, 8, 13);
+  // The turn through up is written as a jump: 6, then 349.
+  facts.rotation(19, 6).rotation(20, 349);
+  straight_to_2_at(facts, 57);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1006) {
+  dash_start(facts, Side::bottom_left, -180, -200, 45, 8, 8, 18, 8, 13);
+  comes_down_while_turning(facts);
+  at_4_by(facts, 89);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1009) {
+  dash_start(facts, Side::below, 880, -240, 340, -3, 8, 25, 8, 13);
+  straight_to_2_at(facts, 80);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1010) {
+  dash_start(facts, Side::above, 900, 880, 200, -4, -11, 18, 8, 13);
+  at_4_by(facts, 73);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1012) {
+  dash_start(facts, Side::left, -230, 150, 80, 11, 2, 20, 8, 13);
+  straight_to_2_at(facts, 79);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1013) {
+  dash_start(facts, Side::above, 120, 920, 150, 6, -10, 19, 8, 13);
+  still_at_6_at_85(facts);
+  return open_dash_common(facts);
+}
+
+// The lead-in's step (-1, 11) at 352 belongs to no whole speed: only to speeds of about 10.7.
+REEF_TRACK_FACTS(small, 1014) {
+  dash_start(facts, Side::below, 500, -250, 352, -1, 11, 20, 10.6, 10.8, false);
+  still_at_6_at_85(facts);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1015) {
+  dash_start(facts, Side::left, -240, 320, 96, 12, -1, 18, 8, 13);
+  straight_to_2_at(facts, 56);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1016) {
+  dash_start(facts, Side::bottom_left, -200, -150, 52, 8, 6, 23, 8, 13);
+  still_at_6_at_85(facts);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1017) {
+  dash_start(facts, Side::below, 200, -260, 20, 4, 10, 21, 8, 13);
+  straight_to_2_at(facts, 68);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1018) {
+  dash_start(facts, Side::above, 980, 900, 215, -5, -7, 26, 8, 13);
+  still_at_6_at_85(facts);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1019) {
+  dash_start(facts, Side::below, 950, -220, 330, -6, 10, 19, 8, 13);
+  at_4_by(facts, 68);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 1020) {
+  dash_start(facts, Side::top_left, -170, 850, 128, 9, -7, 20, 8, 13);
+  still_at_6_at_85(facts);
+  return open_dash_common(facts);
+}
+
+// The shortest of the tracks that are not given whole.
+REEF_TRACK_FACTS(small, 1023) {
+  dash_start(facts, Side::right, 1400, 420, 256, -12, -3, 19, 8, 13);
+  comes_down_while_turning(facts);
+  still_at_6_at_85(facts);
+  open_dash_common(facts);
+  return facts.length_about(370);
+}
+
+REEF_TRACK_FACTS(small, 1024) {
+  dash_start(facts, Side::above, 560, 880, 200, -4, -12, 18, 8, 13);
+  at_4_by(facts, 67);
+  longest_step_13_6(facts);
+  return open_dash_common(facts);
+}
+
+REEF_TRACK_FACTS(small, 30063) {
+  dash_start(facts, Side::above, 732, 925, 138, 7, -8, 20, 11, 11);
+  fast_turn(facts, 127, 2);
+  straight_to_2_at(facts, 73);
+  turns_at_full_speed(facts);
+  slow_in_mid_field(facts, 2.0, 40);
+  crossing_facts::ends_beyond(facts);
+  return facts.length_about(490);
+}
+
+REEF_TRACK_FACTS(small, 30067) {
+  dash_start(facts, Side::top_left, -67, 823, 138, 6, -7, 24, 9, 9);
+  fast_turn(facts, -21, 2);
+  straight_to_2_at(facts, 47);
+  turns_at_full_speed(facts);
+  slow_in_mid_field(facts, 2.0, 40);
+  crossing_facts::ends_beyond(facts);
+  return facts.length_about(680);
+}
+
+// ---- the whole dashes ---------------------------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 1022) {
+  facts.length(340);
+  dash_start(facts, Side::top_left, -185, 881, 152, 6, -11, 18, 8, 13);
+  // At 12 to 13 an S-bend through the upper left.
+  facts.position(33, 0, 540);
+  near(facts, 67, 294, 527, 3);
+  turns_as_far_as(facts, 20, 67, true, 40, 3);
+  turns_as_far_as(facts, 67, 138, false, 140, 3);
+  pace_within(facts, 20, 87, 12, 13);
+  // Stairs down to (665, 242), then 84 records at 2 heading down-right to (776, 117).
+  stairs(facts, 87, 145, {10, 8, 6, 4, 2});
+  pace_within(facts, 92, 102, 7.5, 8.5);
+  facts.position(138, 665, 242).position(222, 776, 117).rotations_within(138, 222, 126, 141);
+  facts.rotation(138, 141).rotation(222, 126);
+  pace_within(facts, 139, 222, 1.9, 2.4);
+  jumps_out_after(facts, 222);
+  largest_turn_between_records(facts, 25);
+  // Then 6, turning counter-clockwise 54 degrees, into the lead-out.
+  pace_within(facts, 224, 305, 5.5, 6.5);
+  turns(facts, 222, 305, -54, 1);
+  longest_step_13_6(facts);
+  return facts.lead_out(6, 2, 33, 72).last_record(1386, 348, 72);
+}
+
+REEF_TRACK_FACTS(small, 1026) {
+  facts.length(374).record(1, 231, -181, 328).lead_in(-3, 4, 34);
+  facts.holds("a lead-in at speed 5", [](Track t) -> Found {
+    const Direction u = direction_of(t[0].rotation);
+    if (round_whole(5 * u.dx) == t[1].x - t[0].x && round_whole(5 * u.dy) == t[1].y - t[0].y) return std::nullopt;
+    return "another step";
+  });
+  crossing_facts::starts(facts, Side::below);
+  // 71 records at 6 turning clockwise 112 degrees through up to 80.
+  facts.record(106, 234, 256, 80);
+  turns(facts, 35, 106, 112, 0);
+  pace_within(facts, 36, 106, 5.7, 6.5);
+  // About 38 records at 8 to 10 with a small S to (488, 447).
+  facts.position(144, 488, 447);
+  pace_within(facts, 107, 144, 8, 10);
+  facts.holds("a small S between records 106 and 144", [](Track t) -> Found {
+    const std::int32_t a = turned(t, 106, 125), b = turned(t, 125, 144);
+    if (a * b < 0) return std::nullopt;
+    return "turns of " + num(a) + " and " + num(b);
+  });
+  // 168 records at 2 (records 144 to 312) drifting right while turning clockwise 55 degrees to (815, 439).
+  facts.position(312, 815, 439);
+  pace_within(facts, 145, 312, 1.9, 2.4);
+  turns(facts, 144, 312, 55, 2);
+  facts.rotations_within(145, 312, 45, 135);
+  // A jump to 12 and 13 heading down-right; records 356 and 357 equal.
+  jumps_out_after(facts, 312);
+  pace_within(facts, 314, 356, 12, 13);
+  facts.rotations_within(314, 356, 90, 180);
+  return facts.repeated(356).lead_out(12, 0, 17, 90).last_record(1478, 253, 90);
+}
+
+REEF_TRACK_FACTS(small, 1027) {
+  facts.length(356);
+  dash_start(facts, Side::left, -271, 329, 56, 8, 6, 22, 10, 10);
+  // At 10 turning clockwise 89 degrees to 145 at (318, 448) on record 71.
+  facts.record(71, 318, 448, 145);
+  turns(facts, 23, 71, 89, 0);
+  pace_within(facts, 24, 71, 9.7, 10.7);
+  // 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
+  facts.position(170, 656, 144);
+  pace_within(facts, 86, 170, 3.7, 4.4);
+  turns(facts, 85, 170, -43, 2);
+  // 38 records at 12 to 13 turning counter-clockwise 93 degrees to face 6 at (917, 411) on record 208.
+  jumps_out_after(facts, 170);
+  facts.record(208, 917, 411, 6);
+  pace_within(facts, 171, 208, 12, 13);
+  turns(facts, 170, 208, -93, 2);
+  // 148 records at 4 turning clockwise 45 degrees, ending in the lead-out (3, 2) at 51.
+  pace_within(facts, 209, 356, 3.7, 4.4);
+  turns(facts, 208, 356, 45, 0);
+  slow_in_mid_field(facts, 4.0, 40);
+  return facts.lead_out(3, 2, 50, 51).last_record(1240, 840, 51);
+}
+
+REEF_TRACK_FACTS(small, 1028) {
+  facts.length(312);
+  dash_start(facts, Side::top_left, -96, 928, 148, 5, -8, 21, 10, 10);
+  // At 10 down-right, turning counter-clockwise 22 degrees, to (354, 290) on record 82.
+  facts.position(82, 354, 290).rotations_within(22, 82, 90, 180);
+  turns(facts, 22, 82, -22, 1);
+  pace_within(facts, 23, 82, 9.7, 10.7);
+  // Stairs of 8 for 11 records and 6 for 15 to (516, 220); then 2.
+  stairs(facts, 70, 130, {10, 8, 6, 2});
+  pace_within(facts, 83, 93, 7.5, 8.5);
+  pace_within(facts, 94, 108, 5.5, 6.5);
+  facts.position(108, 516, 220);
+  // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303).
+  facts.position(237, 754, 303);
+  pace_within(facts, 109, 237, 1.9, 2.4);
+  turns(facts, 108, 237, -36, 1);
+  // A jump to 10, turning clockwise 41 degrees.
+  jumps_out_after(facts, 237);
+  pace_within(facts, 239, 290, 9.7, 10.7);
+  turns(facts, 237, 292, 41, 1);
+  return facts.lead_out(10, -3, 20, 106).last_record(1465, 242, 106);
+}
+
+REEF_TRACK_FACTS(small, 1030) {
+  facts.length(325);
+  dash_start(facts, Side::below, 1132, -209, 324, -6, 8, 21, 10, 10);
+  // At 10 turning counter-clockwise 24 degrees to (716, 232) on record 63.
+  facts.position(63, 716, 232);
+  turns(facts, 22, 63, -24, 1);
+  pace_within(facts, 23, 63, 9.7, 10.7);
+  // Stairs of 8 and 6 to (556, 314) on record 90; then 2.
+  stairs(facts, 55, 110, {10, 8, 6, 2});
+  facts.position(90, 556, 314);
+  // 168 records at 2 heading left and a little up to (242, 431) on record 258. The two positions lie along
+  // 290.4 degrees, so the stretch faces 292 to 296 at its ends and dips to 288 between them.
+  facts.position(258, 242, 431).rotations_within(90, 90, 292, 296).rotations_within(258, 258, 292, 296);
+  facts.rotations_within(90, 258, 288, 297);
+  pace_within(facts, 91, 258, 1.9, 2.4);
+  // The jump takes two records: 2.24, 4.47, then 10.3 units a record.
+  facts.speed_at(258, 2.24, 0.01).speed_at(259, 4.47, 0.01).speed_at(260, 10.3, 0.05);
+  jumps_out_after(facts, 258);
+  // A jump to 10, turning clockwise 25 degrees; the lead-out the same step as the lead-in.
+  pace_within(facts, 260, 303, 9.7, 10.7);
+  turns(facts, 258, 305, 25, 0);
+  return facts.lead_out(-6, 8, 20, 321).last_record(-194, 889, 321);
+}
+
+}  // namespace reef::authoring
