@@ -47,10 +47,11 @@ REEF_TRACK_DESIGN(small, 111) {
 }
 
 // 51 steps of (2, 2) leave the fish 96 units left of the field on record 52; at 4 it takes the 13 degrees early,
-// onto the steeper 52, so that it is in the field before the opening ends.
+// onto the steeper 52, so that it is in the field before the opening ends. The turn stops short of 52 and the run
+// after it holds 52 exactly, so that no record of the run settles on 53.
 REEF_TRACK_DESIGN(small, 115) {
   open(design, {-198, 10, 39, 2, 2, 51}).speed(4).half_steps_every(85);
-  turn_until(design, 13, 64).straight(98 - 64).pin_rotation(98, 52);
+  turn_until(design, 12.9, 64).face(52.0).straight(98 - 64).pin_rotation(98, 52);
   return cruise_on(design, 4, 480, 115);
 }
 
@@ -102,9 +103,10 @@ REEF_TRACK_DESIGN(small, 2001) {
   return bend_and_cruise(design, 4, -12, 440, 2001);
 }
 
+// The step (1, 3) at 29 is the rounded facing at 3 only, and 2002 keeps its lead-in's speed through the opening.
 REEF_TRACK_DESIGN(small, 2002) {
   open(design, {-60, -230, 29, 1, 3, 52});
-  return bend_and_cruise(design, 4, 14, 470, 2002);
+  return bend_and_cruise(design, 3, 14, 470, 2002);
 }
 
 REEF_TRACK_DESIGN(small, 2004) {

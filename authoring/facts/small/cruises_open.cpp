@@ -1,0 +1,305 @@
+// The stated facts of the cruises whose opening alone is given: 110, 111, 115, 1008, 1011, 1021, 1025 and the
+// open ones of 2001 to 2011.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/conformance.hpp"
+#include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Track = std::span<const TrackPoint>;
+using Found = std::optional<std::string>;
+using crossing_facts::Side;
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+std::string fixed1(double v) {
+  const long tenths = std::lround(v * 10.0);
+  return num(tenths / 10) + "." + num(std::abs(tenths % 10));
+}
+
+std::int32_t size_of(Track t) { return static_cast<std::int32_t>(t.size()); }
+const TrackPoint& at(Track t, std::int32_t k) { return t[static_cast<std::size_t>(k - 1)]; }
+
+Found too_short(Track t, std::int32_t records) {
+  if (size_of(t) >= records) return std::nullopt;
+  return "the track holds only " + num(size_of(t)) + " records";
+}
+
+double step(Track t, std::int32_t k) { return std::hypot(at(t, k).x - at(t, k - 1).x, at(t, k).y - at(t, k - 1).y); }
+
+// The steps of the lead-in: the run of the first step at record 1's rotation.
+std::int32_t lead_in_steps(Track t) {
+  std::int32_t k = 1;
+  while (k < size_of(t) && at(t, k + 1).x - at(t, k).x == t[1].x - t[0].x &&
+         at(t, k + 1).y - at(t, k).y == t[1].y - t[0].y && at(t, k + 1).rotation == t[0].rotation) {
+    ++k;
+  }
+  return k - 1;
+}
+
+// The net turn from record `from` to record `to`, summed record by record (positive clockwise).
+std::int32_t turned(Track t, std::int32_t from, std::int32_t to) {
+  std::int32_t sum = 0;
+  for (std::int32_t k = from + 1; k <= to; ++k) sum += turn_deg(at(t, k - 1).rotation, at(t, k).rotation);
+  return sum;
+}
+
+// The speed of the steps arriving at records `first` to `last`: their mean without the half steps (those under
+// 70 percent of the middle length).
+double pace(Track t, std::int32_t first, std::int32_t last) {
+  std::vector<double> s;
+  for (std::int32_t k = first; k <= last; ++k) s.push_back(step(t, k));
+  std::vector<double> sorted = s;
+  std::sort(sorted.begin(), sorted.end());
+  const double middle = sorted[sorted.size() / 2];
+  double sum = 0.0;
+  std::int32_t n = 0;
+  for (const double v : s) {
+    if (v >= 0.7 * middle) sum += v, ++n;
+  }
+  return sum / n;
+}
+
+// The lead-in's step is the rounded facing at the whole speed `speed`.
+Facts& lead_in_at_speed(Facts& f, std::int32_t speed) {
+  return f.holds("the lead-in's step is the rounded facing at " + num(speed), [=](Track t) -> Found {
+    const Direction u = direction_of(t[0].rotation);
+    const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+    if (round_whole(speed * u.dx) == dx && round_whole(speed * u.dy) == dy) return std::nullopt;
+    return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
+  });
+}
+
+// The lead-in lasts `lo` to `hi` steps.
+Facts& lead_in_steps_between(Facts& f, std::int32_t lo, std::int32_t hi) {
+  return f.holds("a lead-in of " + num(lo) + " to " + num(hi) + " steps", [=](Track t) -> Found {
+    const std::int32_t n = lead_in_steps(t);
+    if (n >= lo && n <= hi) return std::nullopt;
+    return num(n) + " steps";
+  });
+}
+
+// The lead-in covers `lo` to `hi` units of travel.
+Facts& lead_in_travel(Facts& f, double lo, double hi) {
+  return f.holds("the lead-in covers " + num(std::lround(lo)) + " to " + num(std::lround(hi)) + " units",
+                 [=](Track t) -> Found {
+                   const double travel = lead_in_steps(t) * step(t, 2);
+                   if (travel >= lo && travel <= hi) return std::nullopt;
+                   return num(std::lround(travel)) + " units";
+                 });
+}
+
+// From the lead-in's end to record `to` the course keeps to `v` units a record, within 10 percent.
+Facts& course_at(Facts& f, std::int32_t from, std::int32_t to, double v) {
+  return f.holds("records " + num(from) + " to " + num(to) + " at " + fixed1(v), [=](Track t) -> Found {
+    if (auto m = too_short(t, to)) return m;
+    const double got = pace(t, from, to);
+    if (std::fabs(got - v) <= 0.1 * v) return std::nullopt;
+    return "at " + fixed1(got);
+  });
+}
+
+// Up to record `to` the rotation never turns back by more than a degree (whole degrees wobble where a gentle
+// turn sets in), and by `to` it has turned by `deg` (positive clockwise) from record 1's.
+Facts& turns_by(Facts& f, std::int32_t to, std::int32_t deg) {
+  return f.holds(std::string("turns ") + (deg > 0 ? "clockwise " : "counter-clockwise ") + num(std::abs(deg)) +
+                     " degrees by record " + num(to),
+                 [=](Track t) -> Found {
+                   if (auto m = too_short(t, to)) return m;
+                   for (std::int32_t k = 2; k <= to; ++k) {
+                     const std::int32_t s = turn_deg(at(t, k - 1).rotation, at(t, k).rotation);
+                     if (s * deg < 0 && std::abs(s) > 1) return "record " + num(k) + " turns back by " + num(std::abs(s));
+                   }
+                   const std::int32_t d = turned(t, 1, to);
+                   if (d == deg) return std::nullopt;
+                   return "a turn of " + num(d);
+                 });
+}
+
+// Over records 1 to `last` the rotation keeps within `deg` of record 1's.
+Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
+  return f.holds("turns by at most " + num(deg) + " degrees by record " + num(last), [=](Track t) -> Found {
+    if (auto m = too_short(t, last)) return m;
+    for (std::int32_t k = 2; k <= last; ++k) {
+      const std::int32_t off = angle_between_deg(t[0].rotation, at(t, k).rotation);
+      if (off > deg) return "record " + num(k) + " " + num(off) + " degrees off";
+    }
+    return std::nullopt;
+  });
+}
+
+// Some record of the opening (records 1 to 85) lies inside the field.
+Facts& opening_reaches_field(Facts& f) {
+  return f.holds("the opening reaches the field", [](Track t) -> Found {
+    for (std::int32_t k = 1; k <= std::min(85, size_of(t)); ++k) {
+      if (crossing_facts::inside(at(t, k))) return std::nullopt;
+    }
+    return "records 1 to 85 all outside";
+  });
+}
+
+// The course after the opening stays a cruise: at 3 to 6 units a record, leaving the field at the end.
+Facts& cruises_on(Facts& f) {
+  f.holds("the course goes at 3 to 6 units a record", [](Track t) -> Found {
+    const std::int32_t from = lead_in_steps(t) + 3, to = size_of(t) - 20;
+    if (to <= from) return "no course";
+    const double v = pace(t, from, to);
+    if (v >= 2.7 && v <= 6.6) return std::nullopt;
+    return "at " + fixed1(v);
+  });
+  return crossing_facts::ends_beyond(f);
+}
+
+// One of 110, 111, 1008, 1011, 1021: a lead-in at 6, then 6 while turning by `deg` by record `by`.
+Facts& turning_cruise(Facts& f, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
+                      std::int32_t dy, std::int32_t steps, std::int32_t deg, std::int32_t by) {
+  f.record(1, x, y, rotation).lead_in(dx, dy, steps);
+  lead_in_at_speed(f, 6);
+  course_at(f, steps + 2, by, 6.0);
+  turns_by(f, by, deg);
+  f.rotation(by, normalize_deg(rotation + deg) == 0 ? 360 : normalize_deg(rotation + deg));
+  opening_reaches_field(f);
+  return cruises_on(f);
+}
+
+// One of the open cruises of 2001 to 2011: start, lead-in of 51 to 53 steps at 3 or 4 (34 at 5 in 2007), the
+// course at `speed` through the opening, turning by at most 17 degrees, about 390 to 500 records.
+Facts& series_2000(Facts& f, Side side, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
+                   std::int32_t dy, std::int32_t steps, std::int32_t lead_speed, double speed) {
+  f.record(1, x, y, rotation).lead_in(dx, dy, steps);
+  crossing_facts::starts(f, side);
+  lead_in_at_speed(f, lead_speed);
+  if (lead_speed == 5) {
+    f.holds("a lead-in of 34 steps", [](Track t) -> Found {
+      if (lead_in_steps(t) == 34) return std::nullopt;
+      return num(lead_in_steps(t)) + " steps";
+    });
+  } else {
+    lead_in_steps_between(f, 51, 53);
+  }
+  course_at(f, steps + 3, 85, speed);
+  turns_at_most(f, 85, 17);
+  cruises_on(f);
+  return f.length_between(371, 525);  // about 390 to 500
+}
+
+}  // namespace
+
+// ---- 110, 111: from the left and from above, at 6 ------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 110) {
+  turning_cruise(facts, -259, 660, 90, 6, 0, 36, 94, 95);
+  lead_in_steps_between(facts, 35, 38);
+  return facts.length_about(400);
+}
+
+REEF_TRACK_FACTS(small, 111) {
+  turning_cruise(facts, 487, 833, 229, -5, -4, 36, -29, 93);
+  lead_in_steps_between(facts, 35, 38);
+  return facts.length_about(380);
+}
+
+// ---- 115: from the lower left at 3, then 4 -------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 115) {
+  facts.record(1, -198, 10, 39).lead_in(2, 2, 51).rotation(98, 52).rotations_within(1, 98, 39, 52);
+  lead_in_at_speed(facts, 3);
+  lead_in_travel(facts, 140, 170);
+  course_at(facts, 54, 98, 4.0);
+  turns_by(facts, 98, 13);
+  opening_reaches_field(facts);
+  cruises_on(facts);
+  return facts.length_about(480);
+}
+
+// ---- 1008, 1011, 1021: from below and beyond the bottom-left corner, at 6 --------------------------------------------
+
+REEF_TRACK_FACTS(small, 1008) {
+  turning_cruise(facts, 933, -239, 339, -2, 6, 35, -48, 93);
+  return facts.length_about(530);
+}
+
+REEF_TRACK_FACTS(small, 1011) {
+  turning_cruise(facts, 708, -182, 52, 5, 4, 36, -73, 98);
+  return facts.length_about(410);
+}
+
+REEF_TRACK_FACTS(small, 1021) {
+  turning_cruise(facts, -115, -158, 17, 2, 6, 35, 56, 99);
+  return facts.length_about(520);
+}
+
+// ---- 1025: down from above at 4 ------------------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 1025) {
+  facts.record(1, 95, 964, 180).lead_in(0, -4, 52).rotation(96, 141);
+  lead_in_at_speed(facts, 4);
+  course_at(facts, 54, 96, 4.0);
+  turns_by(facts, 96, -39);
+  opening_reaches_field(facts);
+  cruises_on(facts);
+  return facts.length_about(510);
+}
+
+// ---- the open cruises of 2001 to 2011 ------------------------------------------------------------------------------
+
+REEF_TRACK_FACTS(small, 2001) {
+  series_2000(facts, Side::bottom_right, 1250, -190, 321, -3, 3, 52, 4, 4);
+  return opening_reaches_field(facts);
+}
+
+// Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
+REEF_TRACK_FACTS(small, 2002) {
+  series_2000(facts, Side::bottom_left, -60, -230, 29, 1, 3, 52, 3, 3);
+  lead_in_travel(facts, 140, 170);
+  return opening_reaches_field(facts);
+}
+
+REEF_TRACK_FACTS(small, 2004) {
+  series_2000(facts, Side::below, 843, -260, 349, -1, 4, 51, 4, 4);
+  return opening_reaches_field(facts);
+}
+
+REEF_TRACK_FACTS(small, 2005) {
+  series_2000(facts, Side::bottom_left, -260, -70, 90, 4, 0, 52, 4, 4);
+  return crossing_facts::outside_through(facts, 85);
+}
+
+REEF_TRACK_FACTS(small, 2006) {
+  series_2000(facts, Side::left, -270, 200, 70, 4, 1, 51, 4, 4);
+  return opening_reaches_field(facts);
+}
+
+// 34 steps at 5, then 6.
+REEF_TRACK_FACTS(small, 2007) {
+  series_2000(facts, Side::top_left, -150, 800, 136, 3, -4, 34, 5, 6);
+  lead_in_travel(facts, 140, 170);
+  return opening_reaches_field(facts);
+}
+
+REEF_TRACK_FACTS(small, 2008) {
+  series_2000(facts, Side::top_left, -70, 870, 162, 1, -4, 52, 4, 4);
+  return opening_reaches_field(facts);
+}
+
+REEF_TRACK_FACTS(small, 2009) {
+  series_2000(facts, Side::top_right, 1480, 760, 249, -4, -1, 51, 4, 4);
+  return crossing_facts::outside_through(facts, 85);
+}
+
+REEF_TRACK_FACTS(small, 2011) {
+  series_2000(facts, Side::above, 52, 830, 149, 2, -3, 53, 4, 4);
+  return opening_reaches_field(facts);
+}
+
+}  // namespace reef::authoring
