@@ -718,11 +718,11 @@ REEF_TRACK_DESIGN(small, 1015) {
                             .out_speed = 12, .out_turn = -20, .extra = Extra::repeat(), .total = 400});
 }
 
-// From beyond the bottom-left corner at 10, turning clockwise, then stairs bending back: still at 6 when the
-// opening ends.
+// From beyond the bottom-left corner at 10 with a lead-in of 22 steps, turning clockwise, then stairs bending
+// back: still at 6 when the opening ends.
 REEF_TRACK_DESIGN(small, 1016) {
-  return open_dash(design, {.x = -200, .y = -150, .rotation = 52, .dx = 8, .dy = 6, .lead_steps = 23,
-                            .paces = {{25, 10}, {61, 8}, {72, 6}, {100, 4}}, .turns = {{25, 60, 38}, {75, 110, -30}},
+  return open_dash(design, {.x = -200, .y = -150, .rotation = 52, .dx = 8, .dy = 6, .lead_steps = 22,
+                            .paces = {{24, 10}, {61, 8}, {72, 6}, {100, 4}}, .turns = {{24, 60, 38}, {75, 110, -30}},
                             .slow_from = 120, .wander_sense = -1, .out_speed = 10, .out_turn = 30,
                             .extra = Extra::split(), .total = 560});
 }

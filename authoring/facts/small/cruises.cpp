@@ -6,6 +6,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/rounding.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -86,11 +87,48 @@ Facts& on_line(Facts& f, std::int32_t first, std::int32_t last, std::int32_t x0,
                  });
 }
 
+// The lead-in's step is the rounded facing at some speed from `lo` to `hi` (in steps of `by`).
+Facts& lead_in_speed(Facts& f, double lo, double hi, double by = 1.0) {
+  return f.holds("the lead-in's step is the rounded facing at " + num(std::lround(lo * 100)) + " to " +
+                     num(std::lround(hi * 100)) + " hundredths of a unit a record",
+                 [=](Track t) -> std::optional<std::string> {
+                   if (t.size() < 2) return "no lead-in";
+                   const Direction u = direction_of(t[0].rotation);
+                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+                   for (double v = lo; v <= hi + 1e-9; v += by) {
+                     if (round_whole(v * u.dx) == dx && round_whole(v * u.dy) == dy) return std::nullopt;
+                   }
+                   return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
+                 });
+}
+
+// The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
+Facts& lead_in_travel(Facts& f, double lo, double hi) {
+  return f.holds("the lead-in covers " + num(std::lround(lo)) + " to " + num(std::lround(hi)) + " units",
+                 [=](Track t) -> std::optional<std::string> {
+                   if (t.size() < 2) return "no lead-in";
+                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+                   std::size_t steps = 0;
+                   while (steps + 1 < t.size() && t[steps + 1].x - t[steps].x == dx &&
+                          t[steps + 1].y - t[steps].y == dy && t[steps + 1].rotation == t[0].rotation) {
+                     ++steps;
+                   }
+                   const double travel = static_cast<double>(steps) * std::hypot(double(dx), double(dy));
+                   if (travel >= lo && travel <= hi) return std::nullopt;
+                   return num(static_cast<std::int64_t>(steps)) + " steps, " + num(std::lround(travel)) + " units";
+                 });
+}
+
 // ---- whole cruises -------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 103) {
   facts.length(344).record(1, -285, -103, 75).lead_in(6, 2, 35).rotation(101, 17);
+  lead_in_speed(facts, 6, 6);
   near(facts, 101, 206, 195, 8);
+  // The swing: counter-clockwise to 17, back clockwise to about 95, then counter-clockwise to 34.
+  turned(facts, 36, 101, -58, 0);
+  turned(facts, 101, 241, 78, 3);
+  turned(facts, 241, 301, -61, 3);
   facts.rotations_within(241, 241, 92, 98);
   near(facts, 241, 932, 458, 8);
   y_within(facts, 241, 289, 440, 470);
@@ -103,11 +141,14 @@ REEF_TRACK_FACTS(small, 103) {
 
 REEF_TRACK_FACTS(small, 109) {
   facts.length(378).record(1, -336, 389, 111).lead_in(6, -2, 35).position(122, 348, 136).mean_speed(37, 122, 6, 0.4);
+  lead_in_speed(facts, 6, 6);
+  facts.rotations_within(37, 122, 90, 180);  // down-right
   facts.rotation(122, 98).record(146, 541, 291, 14).mean_speed(123, 146, 12, 1.0);
   turned(facts, 122, 146, -84, 0);
   facts.position(224, 592, 437).mean_speed(147, 224, 2, 0.15).mean_speed(225, 248, 4, 0.3);
   turned(facts, 224, 248, 40, 2);
   y_within(facts, 320, 378, 536, 536);
+  facts.mean_speed(250, 344, 6, 0.4);
   facts.lead_out(6, 0, 33, 90).last_record(1430, 536, 90);
   opening_enters(facts, true);
   return facts;
@@ -116,6 +157,10 @@ REEF_TRACK_FACTS(small, 109) {
 REEF_TRACK_FACTS(small, 2003) {
   facts.length(314).record(1, 481, -243, 360).lead_in(0, 4, 52).position(141, 638, 269).position(161, 695, 323);
   facts.rotations_within(141, 161, 42, 50).rotation(262, 1).position(262, 871, 666).repeated(262);
+  lead_in_speed(facts, 4, 4);
+  // The swing: clockwise from up to about 46 by records 141 to 161, then back counter-clockwise to 1.
+  facts.rotations_within(53, 262, 360, 50);
+  turned(facts, 161, 262, -46, 4);
   facts.lead_out(0, 4, 51, 1).last_record(871, 870, 1).mean_speed(54, 262, 4, 0.3);
   opening_enters(facts, true);
   return facts;
@@ -123,6 +168,10 @@ REEF_TRACK_FACTS(small, 2003) {
 
 REEF_TRACK_FACTS(small, 2010) {
   facts.length(348).record(1, 960, 830, 209).lead_in(-2, -4, 34).position(105, 631, 377).rotation(105, 229);
+  lead_in_speed(facts, 5, 5);
+  lead_in_travel(facts, 140, 170);
+  turned(facts, 35, 105, 20, 0);
+  turned(facts, 105, 298, 35, 0);
   facts.mean_speed(36, 105, 6, 0.3).mean_speed(106, 348, 4, 0.2).lead_out(-4, 0, 50, 264).last_record(-256, 78, 264);
   opening_enters(facts, true);
   return facts;
@@ -130,6 +179,10 @@ REEF_TRACK_FACTS(small, 2010) {
 
 REEF_TRACK_FACTS(small, 30000) {
   facts.length(215).record(1, 1061, -67, 297).lead_in(-4, 2, 37).position(119, 466, 187).mean_speed(39, 119, 6, 0.3);
+  lead_in_speed(facts, 4, 4);
+  lead_in_travel(facts, 140, 170);
+  facts.rotations_within(39, 119, 270, 360);  // up-left
+  facts.mean_speed(151, 178, 6, 0.4);         // again 6
   facts.position(150, 174, 287).mean_speed(120, 150, 10, 0.5);
   on_line(facts, 119, 150, 466, 187, 174, 287, 1.0);
   facts.position(178, 17, 351).repeated(178).lead_out(-6, 2, 36, 291).last_record(-199, 423, 291);
@@ -139,6 +192,8 @@ REEF_TRACK_FACTS(small, 30000) {
 
 REEF_TRACK_FACTS(small, 30058) {
   facts.length(314).record(1, -435, 115, 90).lead_in(6, 0, 72).position(109, 205, 130).mean_speed(74, 109, 6, 0.3);
+  lead_in_speed(facts, 6, 6);
+  facts.mean_speed(187, 246, 6, 0.3);  // at 6 turning clockwise to 76
   facts.holds("turns counter-clockwise to 44 on the burst", [](Track t) -> std::optional<std::string> {
     std::int32_t lowest = 360;
     for (std::int32_t k = 109; k <= 186; ++k) lowest = std::min(lowest, record_of(t, k)->rotation);
@@ -157,6 +212,11 @@ REEF_TRACK_FACTS(small, 30059) {
   facts.rotations_within(64, 64, 172, 182).record(114, 660, 311, 287).mean_speed(65, 114, 10, 0.8);
   facts.record(200, 235, 272, 197).mean_speed(115, 200, 6, 0.4);
   turned(facts, 114, 200, -90, 0);
+  // Its step (2, -6) at 156 belongs to speeds of about 6.1, to no whole speed.
+  lead_in_speed(facts, 6.0, 6.2, 0.01);
+  turned(facts, 64, 114, 110, 3);
+  facts.mean_speed(201, 244, 10, 0.8);
+  turned(facts, 200, 244, 53, 0);
   facts.lead_out(-9, -3, 20, 250).last_record(-226, -66, 250);
   opening_enters(facts, true);
   return facts;

@@ -1,4 +1,5 @@
 // The stated facts of the cruises 30001, 30005, 30006, 30007, 30017, 30023 and 30057.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -87,10 +89,35 @@ Facts& along_heading(Facts& f, std::int32_t from, std::int32_t to, double headin
                  });
 }
 
+// The lead-in's step is the rounded facing at the whole speed `speed`.
+Facts& lead_in_at_speed(Facts& f, std::int32_t speed) {
+  return f.holds("the lead-in's step is the rounded facing at " + num(speed), [=](Track t) -> Found {
+    if (t.size() < 2) return "no lead-in";
+    const Direction u = direction_of(t[0].rotation);
+    const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
+    if (round_whole(speed * u.dx) == dx && round_whole(speed * u.dy) == dy) return std::nullopt;
+    return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
+  });
+}
+
+// Some record of the opening (records 1 to 85) lies inside the field: the track is not one of those whose whole
+// opening lies outside it.
+Facts& opening_reaches_field(Facts& f) {
+  return f.holds("the opening reaches the field", [](Track t) -> Found {
+    for (std::size_t k = 0; k < std::min<std::size_t>(85, t.size()); ++k) {
+      const TrackPoint& p = t[k];
+      if (p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight) return std::nullopt;
+    }
+    return "records 1 to 85 all outside";
+  });
+}
+
 REEF_TRACK_FACTS(small, 30001) {
   row_length(facts).record(1, 1299, -37, 315).lead_in_at_least(-4, 4, 17).mean_speed(40, 85, 6, 0.4);
   lead_in_travel(facts, 185, 245);
   turns_at_most(facts, 85, 8);
+  lead_in_at_speed(facts, 6);
+  opening_reaches_field(facts);
   return facts;
 }
 
@@ -98,6 +125,8 @@ REEF_TRACK_FACTS(small, 30005) {
   row_length(facts).record(1, -202, -3, 76).lead_in_at_least(6, 1, 17).mean_speed(37, 101, 6, 0.4);
   lead_in_travel(facts, 185, 245);
   facts.rotation(101, 4);
+  lead_in_at_speed(facts, 6);
+  opening_reaches_field(facts);
   turns_one_way(facts, 36, 101, Sense::counter_clockwise);
   return facts;
 }
@@ -106,6 +135,8 @@ REEF_TRACK_FACTS(small, 30006) {
   row_length(facts).record(1, -147, -60, 72).lead_in_at_least(3, 1, 17);
   lead_in_travel(facts, 140, 170);
   facts.mean_speed(53, 72, 3, 0.3).mean_speed(75, 101, 4, 0.3).rotation(101, 82).rotations_within(1, 101, 72, 82);
+  lead_in_at_speed(facts, 3);
+  opening_reaches_field(facts);
   return facts;
 }
 
@@ -113,6 +144,8 @@ REEF_TRACK_FACTS(small, 30007) {
   row_length(facts).record(1, 39, 875, 170).lead_in_at_least(1, -4, 17).mean_speed(55, 85, 4, 0.3);
   lead_in_travel(facts, 185, 245);
   turns_at_most(facts, 85, 8);
+  lead_in_at_speed(facts, 4);
+  opening_reaches_field(facts);
   return facts;
 }
 
@@ -120,6 +153,7 @@ REEF_TRACK_FACTS(small, 30017) {
   row_length(facts).record(1, -76, -212, 30).lead_in_at_least(1, 3, 17).mean_speed(71, 85, 3, 0.3);
   lead_in_travel(facts, 185, 245);
   turns_at_most(facts, 85, 8);
+  opening_reaches_field(facts);
   return facts;
 }
 
@@ -129,6 +163,8 @@ REEF_TRACK_FACTS(small, 30023) {
   facts.rotations_within(1, 95, 131, 131);
   along_heading(facts, 64, 95, 131, 1.0);
   facts.mean_speed(66, 75, 2, 0.2).mean_speed(77, 95, 3, 0.3);
+  lead_in_at_speed(facts, 2);
+  opening_reaches_field(facts);
   return facts;
 }
 
@@ -136,6 +172,8 @@ REEF_TRACK_FACTS(small, 30057) {
   row_length(facts).record(1, 1594, 67, 270).lead_in(-6, 0, 70).rotations_within(72, 72, 271, 300);
   lead_in_travel(facts, 390, 430);
   facts.mean_speed(72, 110, 6, 0.4);
+  lead_in_at_speed(facts, 6);
+  opening_reaches_field(facts);
   return facts;
 }
 

@@ -467,7 +467,7 @@ REEF_TRACK_FACTS(small, 1015) {
 }
 
 REEF_TRACK_FACTS(small, 1016) {
-  dash_start(facts, Side::bottom_left, -200, -150, 52, 8, 6, 23, 8, 13);
+  dash_start(facts, Side::bottom_left, -200, -150, 52, 8, 6, 22, 8, 13);
   still_at_6_at_85(facts);
   return open_dash_common(facts);
 }
