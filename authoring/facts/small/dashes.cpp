@@ -113,17 +113,26 @@ Facts& dash_start(Facts& f, Side side, std::int32_t x, std::int32_t y, std::int3
                  });
 }
 
+// The lead-in covers 140 to 170 units of travel (1026, at 5, against the dashes' usual 185 to 245).
+Facts& lead_in_travel_140_170(Facts& f) {
+  return f.holds("the lead-in covers 140 to 170 units", [](Track t) -> Found {
+    const double travel = (lead_in_records(t) - 1) * step(t, 2);
+    if (travel >= 140.0 && travel <= 170.0) return std::nullopt;
+    return num(std::lround(travel)) + " units";
+  });
+}
+
 // The dash turns at its lead-in speed once the lead-in ends: over the next 12 records it keeps within a unit of
-// the lead-in's step and has turned by 3 degrees or more; the whole fast part turns by at most 127 degrees.
+// the lead-in's step, and before it slows it turns away from the lead-in's facing by 3 to 127 degrees.
 Facts& turns_at_full_speed(Facts& f) {
   return f.holds("turns at its lead-in speed, by at most 127 degrees", [](Track t) -> Found {
     const std::int32_t lead = lead_in_records(t);
     if (auto m = too_short(t, lead + 13)) return m;
     const double full = step(t, 2), v = pace(t, lead + 1, lead + 12);
     if (std::fabs(v - full) > 1.0) return "at " + fixed1(v) + " after a lead-in at " + fixed1(full);
-    if (std::abs(turned(t, lead, lead + 12)) < 3) return "no turn by record " + num(lead + 12);
-    const std::int32_t whole_turn = turned(t, lead, fast_part_last(t));
-    if (std::abs(whole_turn) > 127) return "a turn of " + num(whole_turn) + " at full speed";
+    std::int32_t most = 0;
+    for (std::int32_t k = lead + 1; k <= fast_part_last(t); ++k) most = std::max(most, std::abs(turned(t, lead, k)));
+    if (most < 3 || most > 127) return "a turn of " + num(most) + " by record " + num(fast_part_last(t));
     return std::nullopt;
   });
 }
@@ -380,6 +389,35 @@ Facts& largest_turn_between_records(Facts& f, std::int32_t deg) {
                  });
 }
 
+// The extra record of a whole dash that does not stand still: the step before the `steps` of the lead-out is split
+// into two shorter steps that together make one lead-out step, at the lead-out's rotation.
+Facts& split_before_lead_out(Facts& f, std::int32_t steps) {
+  return f.holds("a split step before the lead-out of " + num(steps) + " steps", [=](Track t) -> Found {
+    const std::int32_t n = size_of(t), first = n - steps;  // the split steps arrive at first - 1 and first
+    if (first < 3) return "too few records";
+    const std::int32_t dx = at(t, n).x - at(t, n - 1).x, dy = at(t, n).y - at(t, n - 1).y;
+    const std::int32_t sx = at(t, first).x - at(t, first - 2).x, sy = at(t, first).y - at(t, first - 2).y;
+    const double full = std::hypot(dx, dy);
+    if (step(t, first - 1) < full && step(t, first) < full && std::abs(sx - dx) <= 1 && std::abs(sy - dy) <= 1 &&
+        at(t, first - 1).rotation == at(t, n).rotation && at(t, first).rotation == at(t, n).rotation) {
+      return std::nullopt;
+    }
+    return "steps of " + fixed1(step(t, first - 1)) + " and " + fixed1(step(t, first)) + " into records " +
+           num(first - 1) + " and " + num(first);
+  });
+}
+
+// The lead-out of `steps` steps covers about 180 to 230 units of travel, and the track ends 178 to 428 units past
+// an edge of the field.
+Facts& whole_dash_end(Facts& f, std::int32_t steps) {
+  f.holds("the lead-out covers about 180 to 230 units", [=](Track t) -> Found {
+    const double travel = steps * step(t, size_of(t));
+    if (travel >= 171.0 && travel <= 242.0) return std::nullopt;
+    return num(std::lround(travel)) + " units";
+  });
+  return crossing_facts::ends_beyond(f, 178, 428);
+}
+
 // What every open dash of the row holds: the turn at full speed, the way down to 2, the slow stretch, an end
 // outside the field and a length of about 370 to 660.
 Facts& open_dash_common(Facts& f) {
@@ -555,6 +593,9 @@ REEF_TRACK_FACTS(small, 1022) {
   pace_within(facts, 224, 305, 5.5, 6.5);
   turns(facts, 222, 305, -54, 1);
   longest_step_13_6(facts);
+  turns_at_full_speed(facts);
+  split_before_lead_out(facts, 33);
+  whole_dash_end(facts, 33);
   return facts.lead_out(6, 2, 33, 72).last_record(1386, 348, 72);
 }
 
@@ -587,6 +628,8 @@ REEF_TRACK_FACTS(small, 1026) {
   jumps_out_after(facts, 312);
   pace_within(facts, 314, 356, 12, 13);
   facts.rotations_within(314, 356, 90, 180);
+  whole_dash_end(facts, 17);
+  lead_in_travel_140_170(facts);
   return facts.repeated(356).lead_out(12, 0, 17, 90).last_record(1478, 253, 90);
 }
 
@@ -610,6 +653,9 @@ REEF_TRACK_FACTS(small, 1027) {
   pace_within(facts, 209, 356, 3.7, 4.4);
   turns(facts, 208, 356, 45, 0);
   slow_in_mid_field(facts, 4.0, 40);
+  turns_at_full_speed(facts);
+  split_before_lead_out(facts, 50);
+  whole_dash_end(facts, 50);
   return facts.lead_out(3, 2, 50, 51).last_record(1240, 840, 51);
 }
 
@@ -633,6 +679,9 @@ REEF_TRACK_FACTS(small, 1028) {
   jumps_out_after(facts, 237);
   pace_within(facts, 239, 290, 9.7, 10.7);
   turns(facts, 237, 292, 41, 1);
+  turns_at_full_speed(facts);
+  split_before_lead_out(facts, 20);
+  whole_dash_end(facts, 20);
   return facts.lead_out(10, -3, 20, 106).last_record(1465, 242, 106);
 }
 
@@ -657,6 +706,9 @@ REEF_TRACK_FACTS(small, 1030) {
   // A jump to 10, turning clockwise 25 degrees; the lead-out the same step as the lead-in.
   pace_within(facts, 260, 303, 9.7, 10.7);
   turns(facts, 258, 305, 25, 0);
+  turns_at_full_speed(facts);
+  split_before_lead_out(facts, 20);
+  whole_dash_end(facts, 20);
   return facts.lead_out(-6, 8, 20, 321).last_record(-194, 889, 321);
 }
 
