@@ -104,13 +104,14 @@ REEF_TRACK_DESIGN(small, 2001) {
 }
 
 // The step (1, 3) at 29 is the rounded facing at 3 only, and 2002 keeps its lead-in's speed through the opening.
+// Its 51 steps are the shortest lead-in of the series; those at 4 take 52 or 53.
 REEF_TRACK_DESIGN(small, 2002) {
-  open(design, {-60, -230, 29, 1, 3, 52});
+  open(design, {-60, -230, 29, 1, 3, 51});
   return bend_and_cruise(design, 3, 14, 470, 2002);
 }
 
 REEF_TRACK_DESIGN(small, 2004) {
-  open(design, {843, -260, 349, -1, 4, 51});
+  open(design, {843, -260, 349, -1, 4, 52});
   return bend_and_cruise(design, 4, -14, 420, 2004);
 }
 
@@ -121,7 +122,7 @@ REEF_TRACK_DESIGN(small, 2005) {
 }
 
 REEF_TRACK_DESIGN(small, 2006) {
-  open(design, {-270, 200, 70, 4, 1, 51});
+  open(design, {-270, 200, 70, 4, 1, 52});
   return bend_and_cruise(design, 4, 12, 450, 2006);
 }
 
@@ -138,7 +139,7 @@ REEF_TRACK_DESIGN(small, 2008) {
 // Along above the top-right corner through the opening, bending a little towards level, then down into the
 // field.
 REEF_TRACK_DESIGN(small, 2009) {
-  open(design, {1480, 760, 249, -4, -1, 51});
+  open(design, {1480, 760, 249, -4, -1, 52});
   return bend_and_cruise(design, 4, 8, 480, 2009, -45);
 }
 

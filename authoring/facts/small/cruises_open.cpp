@@ -260,13 +260,13 @@ REEF_TRACK_FACTS(small, 2001) {
 
 // Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
 REEF_TRACK_FACTS(small, 2002) {
-  series_2000(facts, Side::bottom_left, -60, -230, 29, 1, 3, 52, 3, 3);
+  series_2000(facts, Side::bottom_left, -60, -230, 29, 1, 3, 51, 3, 3);
   lead_in_travel(facts, 140, 170);
   return opening_reaches_field(facts);
 }
 
 REEF_TRACK_FACTS(small, 2004) {
-  series_2000(facts, Side::below, 843, -260, 349, -1, 4, 51, 4, 4);
+  series_2000(facts, Side::below, 843, -260, 349, -1, 4, 52, 4, 4);
   return opening_reaches_field(facts);
 }
 
@@ -276,7 +276,7 @@ REEF_TRACK_FACTS(small, 2005) {
 }
 
 REEF_TRACK_FACTS(small, 2006) {
-  series_2000(facts, Side::left, -270, 200, 70, 4, 1, 51, 4, 4);
+  series_2000(facts, Side::left, -270, 200, 70, 4, 1, 52, 4, 4);
   return opening_reaches_field(facts);
 }
 
@@ -293,7 +293,7 @@ REEF_TRACK_FACTS(small, 2008) {
 }
 
 REEF_TRACK_FACTS(small, 2009) {
-  series_2000(facts, Side::top_right, 1480, 760, 249, -4, -1, 51, 4, 4);
+  series_2000(facts, Side::top_right, 1480, 760, 249, -4, -1, 52, 4, 4);
   return crossing_facts::outside_through(facts, 85);
 }
 
