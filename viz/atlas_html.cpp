@@ -1,10 +1,10 @@
 #include "viz/atlas_html.hpp"
 
 #include <cstddef>
-#include <map>
 #include <utility>
 
 #include "tracks/catalogue.hpp"
+#include "viz/track_families.hpp"
 #include "viz/track_shape.hpp"
 
 namespace reef::viz {
@@ -29,6 +29,10 @@ void write_json_text(std::ostream& out, std::string_view text) {
   out << '"';
 }
 
+// The family heading and part of a track, as the gallery and the viewer name it.
+std::string_view title_of(const TrackGroup* g) noexcept { return g ? g->title : std::string_view("Unlisted"); }
+std::string_view part_of(const TrackGroup* g) noexcept { return g ? g->part : std::string_view(); }
+
 template <class T>
 void write_list(std::ostream& out, const std::vector<T>& values) {
   out << '[';
@@ -38,10 +42,13 @@ void write_list(std::ostream& out, const std::vector<T>& values) {
 
 // Positions go out as differences from the record before: steps are small numbers, which keeps the page to about
 // half the size of absolute coordinates.
-void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& shape) {
+void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& shape, const TrackGroup* group) {
   const std::span<const TrackPoint> p = t.track->points();
-  out << "{\"size\":\"" << size_class_name(t.size) << "\",\"id\":" << t.id << ",\"family\":\""
-      << family_name(shape.family) << "\",\"leadIn\":" << shape.lead_in_end << ",\"leadOut\":" << shape.lead_out_start
+  out << "{\"size\":\"" << size_class_name(t.size) << "\",\"id\":" << t.id << ",\"family\":";
+  write_json_text(out, title_of(group));
+  out << ",\"part\":";
+  write_json_text(out, part_of(group));
+  out << ",\"leadIn\":" << shape.lead_in_end << ",\"leadOut\":" << shape.lead_out_start
       << ",\"length\":" << static_cast<long long>(shape.length + 0.5) << ",\"repeats\":";
   write_list(out, shape.repeats);
   out << ",\"halfSteps\":";
@@ -55,7 +62,8 @@ void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& s
   out << "]}";
 }
 
-void write_data(std::ostream& out, const AtlasContents& c, const std::vector<TrackShape>& shapes) {
+void write_data(std::ostream& out, const AtlasContents& c, const std::vector<TrackShape>& shapes,
+                const std::vector<const TrackGroup*>& groups) {
   out << "{\"bands\":[";
   const auto bands = speed_bands();
   for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -84,20 +92,64 @@ void write_data(std::ostream& out, const AtlasContents& c, const std::vector<Tra
   out << "],\n\"tracks\":[\n";
   for (std::size_t i = 0; i < c.tracks.size(); ++i) {
     if (i) out << ",\n";
-    write_track_json(out, c.tracks[i], shapes[i]);
+    write_track_json(out, c.tracks[i], shapes[i], groups[i]);
   }
   out << "\n]}";
 }
 
-void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<TrackShape>& shapes) {
-  // Size class, then family in the enum's order, then catalogue order within a family.
-  std::map<std::pair<SizeClass, Family>, std::vector<std::size_t>> groups;
-  for (std::size_t i = 0; i < c.tracks.size(); ++i) groups[{c.tracks[i].size, shapes[i].family}].push_back(i);
+void write_thumb(std::ostream& out, const PlotTrack& t, std::size_t index, const TrackGroup* g) {
+  out << "<li><button type=\"button\" class=\"thumb\" data-index=\"" << index << "\" data-size=\""
+      << size_class_name(t.size) << "\" data-id=\"" << t.id << "\" aria-label=\"" << size_class_name(t.size) << ' '
+      << t.id << ", " << title_of(g);
+  if (!part_of(g).empty()) out << ", " << part_of(g);
+  out << ", " << t.track->size()
+      << " records\"><canvas width=\"176\" height=\"110\" aria-hidden=\"true\"></canvas><span class=\"name\">"
+      << t.id << "</span><span class=\"meta\">" << t.track->size() << " rec</span></button></li>\n";
+}
 
-  out << "<nav aria-label=\"Groups\"><ul>";
-  for (const auto& [key, members] : groups)
-    out << "<li><a href=\"#" << size_class_name(key.first) << '-' << family_name(key.second) << "\">"
-        << size_class_name(key.first) << ": " << family_title(key.second) << " (" << members.size() << ")</a></li>";
+// One family of one size class as the gallery shows it: its parts in table order, each with the tracks found.
+struct FamilySection {
+  SizeClass size;
+  std::string_view key;
+  std::string_view title;
+  std::vector<std::pair<std::string_view, std::vector<std::size_t>>> parts;
+  std::size_t count = 0;
+};
+
+// Families in table order, then whatever the table does not list; catalogue order within a part. Families and
+// parts with no track found are left out.
+std::vector<FamilySection> gallery_sections(const AtlasContents& c, const std::vector<const TrackGroup*>& groups) {
+  std::vector<FamilySection> sections;
+  auto add = [&](SizeClass size, std::string_view key, std::string_view title, std::string_view part,
+                 std::vector<std::size_t> members) {
+    if (members.empty()) return;
+    if (sections.empty() || sections.back().size != size || sections.back().key != key)
+      sections.push_back({size, key, title, {}, 0});
+    sections.back().count += members.size();
+    sections.back().parts.emplace_back(part, std::move(members));
+  };
+  for (SizeClass size : kSizeClasses) {
+    for (const TrackGroup& g : track_groups()) {
+      if (g.size != size) continue;
+      std::vector<std::size_t> members;
+      for (std::size_t i = 0; i < c.tracks.size(); ++i)
+        if (groups[i] == &g) members.push_back(i);
+      add(size, g.family, g.title, g.part, std::move(members));
+    }
+    std::vector<std::size_t> unlisted;
+    for (std::size_t i = 0; i < c.tracks.size(); ++i)
+      if (!groups[i] && c.tracks[i].size == size) unlisted.push_back(i);
+    add(size, "unlisted", title_of(nullptr), "", std::move(unlisted));
+  }
+  return sections;
+}
+
+void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<const TrackGroup*>& groups) {
+  const std::vector<FamilySection> sections = gallery_sections(c, groups);
+  out << "<nav aria-label=\"Families\"><ul>";
+  for (const FamilySection& f : sections)
+    out << "<li><a href=\"#" << size_class_name(f.size) << '-' << f.key << "\">" << size_class_name(f.size) << ": "
+        << f.title << " (" << f.count << ")</a></li>";
   out << "</ul></nav>\n<main id=\"gallery\">\n";
   for (SizeClass size : kSizeClasses) {
     std::size_t count = 0;
@@ -105,20 +157,18 @@ void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<
     out << "<section class=\"size\" aria-labelledby=\"size-" << size_class_name(size) << "\"><h2 id=\"size-"
         << size_class_name(size) << "\">" << size_class_name(size) << " <span class=\"count\">" << count << " of "
         << catalogue(size).size() << " tracks</span></h2>\n";
-    for (const auto& [key, members] : groups) {
-      if (key.first != size) continue;
-      out << "<section class=\"family\" id=\"" << size_class_name(size) << '-' << family_name(key.second)
-          << "\"><h3>" << family_title(key.second) << " <span class=\"count\">" << members.size()
-          << "</span></h3>\n<ul class=\"thumbs\">\n";
-      for (std::size_t i : members) {
-        const PlotTrack& t = c.tracks[i];
-        out << "<li><button type=\"button\" class=\"thumb\" data-index=\"" << i << "\" data-size=\""
-            << size_class_name(t.size) << "\" data-id=\"" << t.id << "\" aria-label=\"" << size_class_name(t.size)
-            << ' ' << t.id << ", " << family_name(shapes[i].family) << ", " << t.track->size()
-            << " records\"><canvas width=\"176\" height=\"110\" aria-hidden=\"true\"></canvas><span class=\"name\">"
-            << t.id << "</span><span class=\"meta\">" << t.track->size() << " rec</span></button></li>\n";
+    for (const FamilySection& f : sections) {
+      if (f.size != size) continue;
+      out << "<section class=\"family\" id=\"" << size_class_name(size) << '-' << f.key << "\"><h3>" << f.title
+          << " <span class=\"count\">" << f.count << "</span></h3>\n";
+      for (const auto& [part, members] : f.parts) {
+        if (!part.empty())
+          out << "<h4>" << part << " <span class=\"count\">" << members.size() << "</span></h4>\n";
+        out << "<ul class=\"thumbs\">\n";
+        for (std::size_t i : members) write_thumb(out, c.tracks[i], i, groups[i]);
+        out << "</ul>\n";
       }
-      out << "</ul></section>\n";
+      out << "</section>\n";
     }
     out << "</section>\n";
   }
@@ -129,7 +179,8 @@ void write_viewer(std::ostream& out) {
   out << R"(<dialog id="viewer" aria-labelledby="viewer-title">
 <header><h2 id="viewer-title">Track</h2><p id="viewer-facts"></p>
 <button type="button" id="close" aria-label="Close the viewer">Close</button></header>
-<svg id="stage" role="img" aria-label="The track in the design space, y growing upward"></svg>
+<div class="stage"><svg id="stage" role="img" aria-label="The track in the design space, y growing upward"></svg>
+<svg id="overlay" aria-hidden="true"></svg></div>
 <div class="controls">
 <button type="button" id="play" aria-keyshortcuts="Space">Play</button>
 <label>Speed <select id="speed"><option value="0.25">0.25&#215;</option><option value="0.5">0.5&#215;</option>
@@ -152,7 +203,11 @@ Esc: close</p>
 void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
   std::vector<TrackShape> shapes;
   shapes.reserve(contents.tracks.size());
-  for (const PlotTrack& t : contents.tracks) shapes.push_back(analyse_track(*t.track));
+  std::vector<const TrackGroup*> groups;
+  for (const PlotTrack& t : contents.tracks) {
+    shapes.push_back(analyse_track(*t.track));
+    groups.push_back(track_group(t.size, t.id));
+  }
   std::size_t total = 0;
   for (SizeClass size : kSizeClasses) total += catalogue(size).size();
 
@@ -177,10 +232,10 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
   if (contents.kinds.empty() && !contents.kinds_note.empty())
     out << "<p class=\"note\">No hit circles: " << xml_escape(contents.kinds_note) << "</p>\n";
   out << "</header>\n";
-  write_gallery(out, contents, shapes);
+  write_gallery(out, contents, groups);
   write_viewer(out);
   out << "<script type=\"application/json\" id=\"atlas-data\">";
-  write_data(out, contents, shapes);
+  write_data(out, contents, shapes, groups);
   out << "</script>\n<script>\n" << atlas_asset("atlas.js") << "</script>\n</body>\n</html>\n";
 }
 

@@ -42,7 +42,7 @@ std::vector<TrackPoint> spin_at_centre() {
 AtlasContents two_tracks() {
   AtlasContents c;
   c.tracks.push_back(track_of(SizeClass::big, 10014, {{-379, 455, 90, -2}, {-373, 455, 90, -2}, {-367, 456, 89, -2}}));
-  c.tracks.push_back(track_of(SizeClass::small, 101, spin_at_centre()));
+  c.tracks.push_back(track_of(SizeClass::small, 10101, spin_at_centre()));
   c.kinds.push_back({3, {{0, 20, 22}}});
   c.kinds.push_back({4, {{1, 28, 22}, {0, -13, 20}}});
   return c;
@@ -67,14 +67,25 @@ TEST(AtlasHtml, IsOnePageThatLoadsNothing) {
 }
 
 TEST(AtlasHtml, GroupsTheGalleryBySizeClassAndFamily) {
-  const std::string page = atlas(two_tracks());
-  EXPECT_EQ(count(page, "<button type=\"button\" class=\"thumb\""), 2u);
-  EXPECT_TRUE(has(page, "data-size=\"big\" data-id=\"10014\""));
-  EXPECT_TRUE(has(page, "data-size=\"small\" data-id=\"101\""));
-  EXPECT_TRUE(has(page, "id=\"small-spin\""));
+  AtlasContents c = two_tracks();
+  c.tracks.push_back(track_of(SizeClass::small, 11113, {{616, 931, 180, -2}, {616, 929, 180, -2}}));
+  c.tracks.push_back(track_of(SizeClass::small, 99999, {{0, 0, 90, -2}}));
+  const std::string page = atlas(c);
+  EXPECT_EQ(count(page, "<button type=\"button\" class=\"thumb\""), 4u);
+  EXPECT_TRUE(has(page, "4 of 203 tracks"));
   EXPECT_TRUE(has(page, "1 of 51 tracks"));
-  EXPECT_TRUE(has(page, "1 of 152 tracks"));
-  EXPECT_TRUE(has(page, "2 of 203 tracks"));
+  EXPECT_TRUE(has(page, "3 of 152 tracks"));
+  // Families in their usual order with the named parts under them; a track the families do not list comes last.
+  std::vector<std::string> order;
+  const std::regex heading(R"re(<h3>([^<]+) <|<h4>([^<]+) <|data-id="(\d+)")re");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), heading); it != std::sregex_iterator(); ++it)
+    order.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].matched ? "- " + (*it)[2].str() : (*it)[3].str());
+  EXPECT_THAT(order, testing::ElementsAre("Short crossings", "10014", "Crossings", "- the school", "11113", "Spins",
+                                          "10101", "Unlisted", "99999"));
+  EXPECT_TRUE(has(page, "<a href=\"#small-crossing\">small: Crossings (1)</a>"));
+  EXPECT_TRUE(has(page, "id=\"big-short\""));
+  EXPECT_TRUE(has(page, "aria-label=\"small 11113, Crossings, the school, 2 records\""));
+  EXPECT_TRUE(has(page, "\"family\":\"Crossings\",\"part\":\"the school\""));
 }
 
 TEST(AtlasHtml, CarriesRecordsAsStepsAndTheHitShapes) {

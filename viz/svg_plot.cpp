@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tracks/track_point.hpp"
+#include "viz/track_families.hpp"
 #include "viz/track_shape.hpp"
 
 namespace reef::viz {
@@ -57,10 +58,22 @@ struct Frame {
   int min_x;
   int max_y;
   int top;
+  int width;  // of the plot, without the legend
   double sx(double x) const { return x - min_x; }
   double sy(double y) const { return top + (max_y - y); }
   std::string at(const TrackPoint& p) const { return num(sx(p.x)) + "," + num(sy(p.y)); }
 };
+
+// Room a label needs beside its mark; one nearer than this to the plot's right edge goes on the mark's left, where
+// it cannot run into the legend.
+constexpr double kLabelRoom = 190;
+
+void write_label(std::ostream& out, const Frame& f, const TrackPoint& at, double dy, std::string_view style,
+                 std::string_view text) {
+  const bool left = f.sx(at.x) > f.width - kLabelRoom;
+  out << "<text class=\"label\" x=\"" << num(f.sx(at.x) + (left ? -14 : 14)) << "\" y=\"" << num(f.sy(at.y) + dy)
+      << "\"" << (left ? " text-anchor=\"end\"" : "") << ' ' << style << '>' << text << "</text>\n";
+}
 
 void write_field(std::ostream& out, const Frame& f, int width, int height) {
   out << "<rect class=\"beyond\" x=\"0\" y=\"" << f.top << "\" width=\"" << width << "\" height=\"" << height
@@ -91,8 +104,9 @@ void write_field(std::ostream& out, const Frame& f, int width, int height) {
       << num(f.sx(kFieldCentreX)) << ',' << num(f.sy(kFieldCentreY + 18)) << "v36\"/>"
       << "<circle cx=\"" << num(f.sx(kFieldCentreX)) << "\" cy=\"" << num(f.sy(kFieldCentreY))
       << "\" r=\"6\"/></g>\n";
-  out << "<text x=\"" << num(f.sx(kFieldCentreX + 10)) << "\" y=\"" << num(f.sy(kFieldCentreY) - 10)
-      << "\" font-size=\"13\" fill=\"#33556b\">centre (568, 320)</text>\n";
+  // Below left of the cross: tracks that start at the centre put their own label above right.
+  out << "<text x=\"" << num(f.sx(kFieldCentreX - 10)) << "\" y=\"" << num(f.sy(kFieldCentreY) + 24)
+      << "\" font-size=\"13\" text-anchor=\"end\" fill=\"#33556b\">centre (568, 320)</text>\n";
 }
 
 void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const TrackShape& shape, std::size_t index,
@@ -167,11 +181,11 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
       << "\" r=\"9\" fill=\"#1a9850\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
   out << "<rect class=\"end\" x=\"" << num(f.sx(last.x) - 8) << "\" y=\"" << num(f.sy(last.y) - 8)
       << "\" width=\"16\" height=\"16\" fill=\"#d73027\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
-  out << "<text class=\"label\" x=\"" << num(f.sx(first.x) + 14) << "\" y=\"" << num(f.sy(first.y) - 12)
-      << "\" font-size=\"15\" font-weight=\"bold\" fill=\"" << colour << "\">" << size_class_name(t.size) << ' '
-      << t.id << " start</text>\n";
-  out << "<text class=\"label\" x=\"" << num(f.sx(last.x) + 14) << "\" y=\"" << num(f.sy(last.y) + 5)
-      << "\" font-size=\"15\" fill=\"" << colour << "\">end, record " << p.size() << "</text>\n";
+  const std::string fill = "fill=\"" + std::string(colour) + "\"";
+  write_label(out, f, first, -12, "font-size=\"15\" font-weight=\"bold\" " + fill,
+              std::string(size_class_name(t.size)) + ' ' + std::to_string(t.id) + " start");
+  // Below the end mark: a lead-out runs into the mark from one side, so a label level with it would sit on the path.
+  write_label(out, f, last, 26, "font-size=\"15\" " + fill, "end, record " + std::to_string(p.size()));
   out << "</g>\n";
 }
 
@@ -183,9 +197,14 @@ void write_caption(std::ostream& out, const PlotTrack& t, const TrackShape& shap
       << track_colour(index) << "\"/>"
       << "<text x=\"46\" y=\"" << y << "\" font-size=\"18\" fill=\"#111111\"><tspan font-weight=\"bold\">"
       << size_class_name(t.size) << ' ' << t.id << "</tspan>: " << grouped(static_cast<long long>(n))
-      << " records, " << grouped(std::llround(shape.length)) << " units long; lead-in " << in_steps
-      << " steps, course " << (shape.lead_out_start - shape.lead_in_end) << " steps, lead-out " << out_steps
-      << " steps; " << family_name(shape.family) << "</text></g>\n";
+      << " records, " << grouped(std::llround(shape.length)) << " units long; lead-in " << grouped(static_cast<long long>(in_steps))
+      << " steps, course " << grouped(static_cast<long long>(shape.lead_out_start - shape.lead_in_end)) << " steps, lead-out "
+      << grouped(static_cast<long long>(out_steps)) << " steps";
+  if (const TrackGroup* g = track_group(t.size, t.id)) {
+    out << "; " << g->title;
+    if (!g->part.empty()) out << ", " << g->part;
+  }
+  out << "</text></g>\n";
 }
 
 void write_legend(std::ostream& out, int x, int y, std::span<const PlotTrack> tracks) {
@@ -287,8 +306,8 @@ void write_plot_svg(std::ostream& out, std::span<const PlotTrack> tracks) {
   max_x += kPad;
   max_y += kPad;
   const int top = 20 + kCaptionLine * static_cast<int>(std::max<std::size_t>(tracks.size(), 1));
-  const Frame frame{min_x, max_y, top};
   const int plot_width = max_x - min_x;
+  const Frame frame{min_x, max_y, top, plot_width};
   const int plot_height = max_y - min_y;
   const int width = plot_width + kLegendWidth;
   // The legend may run taller than a flat plot.

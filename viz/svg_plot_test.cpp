@@ -280,6 +280,7 @@ TEST(SvgPlot, MarksTheStretchesAndTheIrregularSteps) {
     }
   EXPECT_THAT(captions, testing::HasSubstr("big 30054"));
   EXPECT_THAT(captions, testing::HasSubstr("153 records"));
+  EXPECT_THAT(captions, testing::HasSubstr("Short crossings"));
 }
 
 TEST(SvgPlot, OverlaysSeveralTracksInDistinctColours) {

@@ -17,8 +17,6 @@ constexpr double kMinHalfStepSpeed = 2.8;
 constexpr double kHalfStepLow = 0.3;
 constexpr double kHalfStepHigh = 0.7;
 constexpr double kSteadyNeighbours = 0.2;
-// A facing-only stretch this long makes a track a spin rather than a swim with a pause in it.
-constexpr std::size_t kMinSpinRecords = 20;
 
 bool same_place(const TrackPoint& a, const TrackPoint& b) noexcept { return a.x == b.x && a.y == b.y; }
 
@@ -38,50 +36,7 @@ std::size_t constant_steps(std::span<const TrackPoint> p, bool from_end) noexcep
   return same_facing(at(1).rotation, at(0).rotation) ? k : 0;
 }
 
-double distance_to_chord(const TrackPoint& p, const TrackPoint& a, const TrackPoint& b) noexcept {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double len = std::hypot(dx, dy);
-  if (len == 0) return std::hypot(p.x - a.x, p.y - a.y);
-  return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
-}
-
-Family classify(std::span<const TrackPoint> p, const TrackShape& shape) noexcept {
-  // One long turn, not many short holds: a slow swim below one unit per record stands still now and then.
-  for (const RecordRange& r : shape.turns_in_place)
-    if (r.last - r.first + 1 >= kMinSpinRecords) return Family::spin;
-  const std::int64_t turned = shape.winding_deg < 0 ? -shape.winding_deg : shape.winding_deg;
-  if (turned >= 300) return Family::ring;
-  if (turned >= 135) return Family::u_turn;
-  double worst = 0;
-  for (const TrackPoint& q : p) worst = std::max(worst, distance_to_chord(q, p.front(), p.back()));
-  const double chord = std::hypot(p.back().x - p.front().x, p.back().y - p.front().y);
-  return worst <= std::max(20.0, 0.03 * chord) ? Family::straight : Family::curved;
-}
-
 }  // namespace
-
-std::string_view family_name(Family family) noexcept {
-  switch (family) {
-    case Family::spin: return "spin";
-    case Family::ring: return "ring";
-    case Family::u_turn: return "u-turn";
-    case Family::straight: return "straight";
-    case Family::curved: return "curved";
-  }
-  return "curved";
-}
-
-std::string_view family_title(Family family) noexcept {
-  switch (family) {
-    case Family::spin: return "Spins in place";
-    case Family::ring: return "Rings";
-    case Family::u_turn: return "U-turns";
-    case Family::straight: return "Straight crossings";
-    case Family::curved: return "Curved crossings";
-  }
-  return "Curved crossings";
-}
 
 double step_length(const TrackSet& track, std::size_t number) noexcept {
   const TrackPoint& a = track.record(number);
@@ -112,7 +67,6 @@ TrackShape analyse_track(const TrackSet& track) {
   for (std::size_t i = 0; i + 1 < n; ++i) {
     steps[i] = step_length(track, i + 1);
     shape.length += steps[i];
-    shape.winding_deg += turn_deg(p[i].rotation, p[i + 1].rotation);
   }
 
   // Runs of steps that do not move: one identical record is the held tick, anything else a turn in place.
@@ -138,8 +92,6 @@ TrackShape analyse_track(const TrackSet& track) {
     if (mean < kMinHalfStepSpeed || std::abs(before - after) > kSteadyNeighbours * mean) continue;
     if (steps[i] >= kHalfStepLow * mean && steps[i] <= kHalfStepHigh * mean) shape.half_steps.push_back(i + 2);
   }
-
-  shape.family = classify(p, shape);
   return shape;
 }
 

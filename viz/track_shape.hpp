@@ -2,20 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "tracks/track_set.hpp"
 
 namespace reef::viz {
-
-/// A coarse motion family read off the records, for grouping tracks in a gallery.
-enum class Family { spin, ring, u_turn, straight, curved };
-
-/// "spin", "ring", "u-turn", "straight" or "curved".
-std::string_view family_name(Family family) noexcept;
-/// A heading for a group of tracks of one family, e.g. "Straight crossings".
-std::string_view family_title(Family family) noexcept;
 
 /// First and last record of a stretch, both counting from 1 and both included.
 struct RecordRange {
@@ -46,10 +37,7 @@ struct TrackShape {
   std::vector<RecordRange> turns_in_place;
   /// Sum of the step lengths, in design units.
   double length = 0;
-  /// Net turn of the facing from the first record to the last, the shorter way at every tick; clockwise positive.
-  std::int64_t winding_deg = 0;
   Bounds bounds;
-  Family family = Family::curved;
 };
 
 /// Length of the step from record `number` to the next one, in design units per record; `number` counts from 1

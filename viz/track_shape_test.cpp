@@ -91,7 +91,6 @@ TEST(TrackShape, OneStraightRunIsLeadInToTheEnd) {
   const TrackShape s = analyse_track(t);
   EXPECT_EQ(s.lead_in_end, 41u);
   EXPECT_EQ(s.lead_out_start, 41u);
-  EXPECT_EQ(s.family, Family::straight);
   EXPECT_DOUBLE_EQ(s.length, 120.0);
 }
 
@@ -127,43 +126,14 @@ TEST(TrackShape, TurnInPlaceIsNotARepeatedRecord) {
   EXPECT_TRUE(s.repeats.empty());
   ASSERT_EQ(s.turns_in_place.size(), 1u);
   EXPECT_EQ(s.turns_in_place[0], (RecordRange{1, 61}));
-  EXPECT_EQ(s.family, Family::spin);
 }
 
-TEST(TrackShape, ManyShortHoldsOfASlowSwimAreNoSpin) {
+TEST(TrackShape, EachHoldOfASlowSwimIsAStretchOfItsOwn) {
   // Below one unit per record the rounding leaves the fish in place now and then, for one or two records at a time.
   Builder b(-100, 300, 90);
   for (int i = 0; i < 40; ++i) b.run(2, 1, 0, 90).hold().hold();
   const TrackShape s = analyse_track(b.build());
   EXPECT_EQ(s.turns_in_place.size(), 40u);
-  EXPECT_EQ(s.family, Family::straight);
-}
-
-TEST(TrackShape, ClassifiesFamiliesFromTheRecords) {
-  struct Case {
-    const char* what;
-    TrackSet track;
-    Family family;
-  };
-  const Case cases[] = {
-      {"straight crossing", Builder(-100, 300, 90).run(30, 3, 0, 90).run(300, 4, 0, 91).build(), Family::straight},
-      {"bend", Builder(-100, 100, 90).run(30, 3, 0, 90).arc(900, 60, 3).run(40, 2, -3, 150).build(),
-       Family::curved},
-      {"u-turn", Builder(-100, 100, 90).run(30, 3, 0, 90).arc(200, -180, 3).run(40, -3, 0, 270).build(),
-       Family::u_turn},
-      {"ring", Builder(568, 100, 90).arc(220, 360, 3).build(), Family::ring},
-      {"ring through up", Builder(568, 100, 270).arc(220, -400, 3).build(), Family::ring},
-      {"one record", Builder(5, 5, 0).build(), Family::straight},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(analyse_track(c.track).family, c.family);
-  }
-}
-
-TEST(TrackShape, WindingCountsTurnsThroughUpTheShortWay) {
-  const TrackSet t = Builder(0, 0, 3).run(1, 0, 1, 354).run(1, 0, 1, 7).build();
-  EXPECT_EQ(analyse_track(t).winding_deg, -9 + 13);
 }
 
 }  // namespace

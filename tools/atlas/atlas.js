@@ -29,7 +29,7 @@
       if (ay < b.minY) b.minY = ay;
       if (ay > b.maxY) b.maxY = ay;
     }
-    return { size: t.size, id: t.id, family: t.family, leadIn: t.leadIn, leadOut: t.leadOut, length: t.length,
+    return { size: t.size, id: t.id, family: t.family, part: t.part, leadIn: t.leadIn, leadOut: t.leadOut, length: t.length,
              repeats: t.repeats, halfSteps: t.halfSteps, n: n, x: x, y: y, r: Int32Array.from(t.r), bounds: b };
   }
 
@@ -115,6 +115,7 @@
 
   const dialog = document.getElementById('viewer');
   const stage = document.getElementById('stage');
+  const overlay = document.getElementById('overlay');
   const playButton = document.getElementById('play');
   const speedSelect = document.getElementById('speed');
   const scrub = document.getElementById('scrub');
@@ -165,10 +166,15 @@
     const maxY = b.maxY + pad;
     const width = b.maxX - b.minX + 2 * pad;
     const height = b.maxY - b.minY + 2 * pad;
+    // The picture's y runs down; the world group flips it so that design coordinates go in unchanged, y up. The
+    // overlay has the same box, so the fish lands on the track drawn beneath it.
+    const viewBox = minX + ' ' + (-maxY) + ' ' + width + ' ' + height;
     stage.textContent = '';
-    // The picture's y runs down; the world group flips it so that design coordinates go in unchanged, y up.
-    stage.setAttribute('viewBox', minX + ' ' + (-maxY) + ' ' + width + ' ' + height);
+    overlay.textContent = '';
+    stage.setAttribute('viewBox', viewBox);
+    overlay.setAttribute('viewBox', viewBox);
     const world = el('g', { transform: 'scale(1,-1)' }, stage);
+    const swimming = el('g', { transform: 'scale(1,-1)' }, overlay);
     el('rect', { class: 'beyond', x: minX, y: maxY - height, width: width, height: height }, world);
     el('rect', { class: 'field', id: 'stage-field', x: 0, y: 0, width: FIELD_W, height: FIELD_H }, world);
     el('path', { class: 'centre', d: 'M550,320h36M568,302v36' }, world);
@@ -194,8 +200,8 @@
     el('circle', { class: 'start', cx: t.x[0], cy: t.y[0], r: 10 }, world);
     el('rect', { class: 'end', x: t.x[t.n - 1] - 9, y: t.y[t.n - 1] - 9, width: 18, height: 18 }, world);
 
-    hitLayer = el('g', { id: 'hits' }, world);
-    fish = el('g', { id: 'fish' }, world);
+    hitLayer = el('g', { id: 'hits' }, swimming);
+    fish = el('g', { id: 'fish' }, swimming);
     // Drawn facing up in its own frame, nose at +y, about as long as the larger hit shapes.
     el('path', { class: 'body', d: 'M0,36C13,22 13,-8 0,-20C-13,-8 -13,22 0,36Z' }, fish);
     el('path', { class: 'tail', d: 'M0,-16L12,-36L-12,-36Z' }, fish);
@@ -279,7 +285,7 @@
     opener = button;
     document.getElementById('viewer-title').textContent = t.size + ' ' + t.id;
     document.getElementById('viewer-facts').textContent = t.n + ' records, ' + t.length + ' units long, ' +
-        t.family + '; lead-in to record ' + t.leadIn + ', lead-out from record ' + t.leadOut;
+        t.family + (t.part ? ' (' + t.part + ')' : '') + '; lead-in to record ' + t.leadIn + ', lead-out from record ' + t.leadOut;
     scrub.max = t.n;
     buildStage(t);
     setRecord(1);

@@ -113,11 +113,23 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
   for (const size of ['big', 'small'])
     for (const id of catalogue[size]) written += fs.existsSync(path.join(realRoot, TRACK_FOLDER, size, `${id}.cfg`));
 
+  // Every track the catalogue lists and the tree holds; all 203 once every module is written.
   const shown = await page.locator('button.thumb').count();
   assert.equal(shown, written, 'one thumbnail for each catalogue entry whose module exists');
   if (written === CATALOGUE_SIZE) assert.equal(shown, CATALOGUE_SIZE);
+  assert.match(await page.locator('header.page').innerText(), new RegExp(`\\b${shown} of ${CATALOGUE_SIZE} tracks`));
+
+  // Each family section holds as many thumbnails as its heading counts, and together they hold them all.
+  const families = await page.evaluate(() => [...document.querySelectorAll('section.family')].map((s) => ({
+    id: s.id, said: Number(s.querySelector('h3 .count').textContent), held: s.querySelectorAll('button.thumb').length })));
+  for (const f of families) assert.equal(f.held, f.said, f.id);
+  assert.equal(families.reduce((sum, f) => sum + f.held, 0), shown);
+  assert.ok(families.some((f) => f.id === 'small-crossing') && families.some((f) => f.id === 'big-level-left'));
+
   const bytes = fs.statSync(file).size;
-  console.log(`atlas: ${shown} of ${CATALOGUE_SIZE} tracks, ${(bytes / 1e6).toFixed(2)} MB, loaded in ${loadMs} ms`);
+  console.log(`atlas: ${shown} of ${CATALOGUE_SIZE} tracks in ${families.length} families, ` +
+              `${(bytes / 1e6).toFixed(2)} MB, loaded in ${loadMs} ms`);
+  if (shown < CATALOGUE_SIZE) console.log(`note: ${CATALOGUE_SIZE - shown} catalogue tracks have no module in this tree`);
   await page.screenshot({ path: path.join(work, 'atlas.png') });
 
   // The longest track must stay smooth: measure frames while it plays at the fastest speed (reported, not judged).

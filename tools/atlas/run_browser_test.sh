@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The atlas in a real browser: writes the page with the reef tool and drives it in headless chromium through
 # playwright-core. Usage: run_browser_test.sh REEF_TOOL WORK_DIR. Exits 77 (skipped) when node, npm or chromium
-# is missing, so that CTest reports a skip rather than a pass.
+# is missing, so that CTest reports a skip rather than a pass; under CI (CI set) a missing tool fails instead, since
+# .ci/run installs them.
 set -euo pipefail
 
 reef=$1
@@ -9,17 +10,15 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-for tool in node npm; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: '$tool' is not on PATH; install Debian's nodejs and npm to run the atlas browser test"
-    exit 77
-  fi
-done
-chromium=$(command -v chromium || true)
-if [[ -z "$chromium" ]]; then
-  echo "skipped: 'chromium' is not on PATH; 'apt-get install chromium' to run the atlas browser test"
+missing() {
+  echo "$1 is not on PATH; 'apt-get install $2' to run the atlas browser test"
+  [[ -n ${CI:-} ]] && exit 1
+  echo "skipped"
   exit 77
-fi
+}
+command -v node >/dev/null || missing node nodejs
+command -v npm >/dev/null || missing npm npm
+chromium=$(command -v chromium) || missing chromium chromium
 
 # Dependencies go into the build folder: the source tree stays clean and parallel builds do not share them.
 mkdir -p "$work"

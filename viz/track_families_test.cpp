@@ -1,0 +1,95 @@
+#include "viz/track_families.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace reef::viz {
+namespace {
+
+TEST(TrackFamilies, PutEveryCatalogueTrackInExactlyOneGroup) {
+  std::map<std::pair<SizeClass, std::int32_t>, int> seen;
+  for (const TrackGroup& g : track_groups()) {
+    SCOPED_TRACE(std::string(g.family) + " " + std::string(g.part));
+    EXPECT_TRUE(std::is_sorted(g.ids.begin(), g.ids.end()));
+    for (std::int32_t id : g.ids) {
+      EXPECT_TRUE(in_catalogue(g.size, id)) << id;
+      ++seen[{g.size, id}];
+    }
+  }
+  for (SizeClass size : kSizeClasses)
+    for (std::int32_t id : catalogue(size)) {
+      EXPECT_EQ((seen[{size, id}]), 1) << size_class_name(size) << ' ' << id;
+      const TrackGroup* g = track_group(size, id);
+      ASSERT_NE(g, nullptr) << size_class_name(size) << ' ' << id;
+      EXPECT_EQ(g->size, size);
+    }
+}
+
+TEST(TrackFamilies, HoldTheFamiliesAtTheirSizes) {
+  // Members per family, and a family's parts stand together under one title.
+  std::map<std::pair<SizeClass, std::string>, std::size_t> members;
+  std::vector<std::pair<SizeClass, std::string>> order;
+  std::map<std::string, std::string> title;
+  for (const TrackGroup& g : track_groups()) {
+    const std::pair<SizeClass, std::string> key{g.size, std::string(g.family)};
+    if (order.empty() || order.back() != key) {
+      EXPECT_EQ(std::count(order.begin(), order.end(), key), 0) << g.family << " is split";
+      order.push_back(key);
+    }
+    members[key] += g.ids.size();
+    const auto [it, added] = title.emplace(g.family, g.title);
+    if (!added) {
+      EXPECT_EQ(it->second, g.title);
+    }
+  }
+  const std::map<std::pair<SizeClass, std::string>, std::size_t> expected{
+      {{SizeClass::big, "level-left"}, 7},         {{SizeClass::big, "rising-lower-left"}, 10},
+      {{SizeClass::big, "falling-upper-left"}, 8}, {{SizeClass::big, "brisk-left"}, 4},
+      {{SizeClass::big, "slow"}, 6},               {{SizeClass::big, "level-right"}, 3},
+      {{SizeClass::big, "rising-lower-right"}, 3}, {{SizeClass::big, "rising-below-right"}, 3},
+      {{SizeClass::big, "falling-above-right"}, 4}, {{SizeClass::big, "short"}, 3},
+      {{SizeClass::small, "crossing"}, 71},        {{SizeClass::small, "cruise"}, 36},
+      {{SizeClass::small, "dash"}, 25},            {{SizeClass::small, "u-turn"}, 4},
+      {{SizeClass::small, "ring"}, 13},            {{SizeClass::small, "spin"}, 3},
+  };
+  EXPECT_EQ(members, expected);
+  EXPECT_EQ(order.front().first, SizeClass::big);
+  EXPECT_EQ(order.back().first, SizeClass::small);
+}
+
+TEST(TrackFamilies, TellTracksThatShareAnIdApart) {
+  struct Case {
+    SizeClass size;
+    std::int64_t id;
+    const char* family;
+    const char* part;
+  };
+  const Case cases[] = {
+      {SizeClass::big, 30054, "short", ""},
+      {SizeClass::small, 30054, "crossing", "whole crossings"},
+      {SizeClass::big, 10005, "falling-upper-left", ""},
+      {SizeClass::small, 10005, "cruise", "the diagonal four"},
+      {SizeClass::small, 11113, "crossing", "the school"},
+      {SizeClass::small, 10025, "crossing", "other crossings"},  // the longest track is a crossing at heart
+      {SizeClass::small, 10105, "ring", "slow, about the centre"},
+      {SizeClass::small, 10104, "spin", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(size_class_name(c.size)) + " " + std::to_string(c.id));
+    const TrackGroup* g = track_group(c.size, c.id);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->family, c.family);
+    EXPECT_EQ(g->part, c.part);
+  }
+  EXPECT_EQ(track_group(SizeClass::small, 11107), nullptr);
+  EXPECT_EQ(track_group(SizeClass::small, 30018), nullptr);
+  EXPECT_EQ(track_group(SizeClass::big, 101), nullptr);
+}
+
+}  // namespace
+}  // namespace reef::viz
