@@ -103,8 +103,8 @@ void write_thumb(std::ostream& out, const PlotTrack& t, std::size_t index, const
       << t.id << ", " << title_of(g);
   if (!part_of(g).empty()) out << ", " << part_of(g);
   out << ", " << t.track->size()
-      << " records\"><canvas width=\"176\" height=\"110\" aria-hidden=\"true\"></canvas><span class=\"name\">"
-      << t.id << "</span><span class=\"meta\">" << t.track->size() << " rec</span></button></li>\n";
+      << " records\"><canvas width=\"176\" height=\"110\" aria-hidden=\"true\"></canvas><span class=\"name\">" << t.id
+      << "</span><span class=\"meta\">" << t.track->size() << " rec</span></button></li>\n";
 }
 
 // One family of one size class as the gallery shows it: its parts in table order, each with the tracks found.
@@ -162,8 +162,7 @@ void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<
       out << "<section class=\"family\" id=\"" << size_class_name(size) << '-' << f.key << "\"><h3>" << f.title
           << " <span class=\"count\">" << f.count << "</span></h3>\n";
       for (const auto& [part, members] : f.parts) {
-        if (!part.empty())
-          out << "<h4>" << part << " <span class=\"count\">" << members.size() << "</span></h4>\n";
+        if (!part.empty()) out << "<h4>" << part << " <span class=\"count\">" << members.size() << "</span></h4>\n";
         out << "<ul class=\"thumbs\">\n";
         for (std::size_t i : members) write_thumb(out, c.tracks[i], i, groups[i]);
         out << "</ul>\n";

@@ -191,15 +191,16 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
 
 void write_caption(std::ostream& out, const PlotTrack& t, const TrackShape& shape, std::size_t index, int y) {
   const std::size_t n = t.track->size();
-  const std::size_t in_steps = shape.lead_in_end - 1;
-  const std::size_t out_steps = n - shape.lead_out_start;
+  const auto in_steps = static_cast<long long>(shape.lead_in_end - 1);
+  const auto course_steps = static_cast<long long>(shape.lead_out_start - shape.lead_in_end);
+  const auto out_steps = static_cast<long long>(n - shape.lead_out_start);
   out << "<g class=\"caption\"><rect x=\"12\" y=\"" << y - 13 << "\" width=\"26\" height=\"14\" fill=\""
       << track_colour(index) << "\"/>"
       << "<text x=\"46\" y=\"" << y << "\" font-size=\"18\" fill=\"#111111\"><tspan font-weight=\"bold\">"
       << size_class_name(t.size) << ' ' << t.id << "</tspan>: " << grouped(static_cast<long long>(n))
-      << " records, " << grouped(std::llround(shape.length)) << " units long; lead-in " << grouped(static_cast<long long>(in_steps))
-      << " steps, course " << grouped(static_cast<long long>(shape.lead_out_start - shape.lead_in_end)) << " steps, lead-out "
-      << grouped(static_cast<long long>(out_steps)) << " steps";
+      << " records, " << grouped(std::llround(shape.length)) << " units long; lead-in " << grouped(in_steps)
+      << " steps, course " << grouped(course_steps) << " steps, lead-out "
+      << grouped(out_steps) << " steps";
   if (const TrackGroup* g = track_group(t.size, t.id)) {
     out << "; " << g->title;
     if (!g->part.empty()) out << ", " << g->part;

@@ -48,14 +48,22 @@ TEST(TrackFamilies, HoldTheFamiliesAtTheirSizes) {
     }
   }
   const std::map<std::pair<SizeClass, std::string>, std::size_t> expected{
-      {{SizeClass::big, "level-left"}, 7},         {{SizeClass::big, "rising-lower-left"}, 10},
-      {{SizeClass::big, "falling-upper-left"}, 8}, {{SizeClass::big, "brisk-left"}, 4},
-      {{SizeClass::big, "slow"}, 6},               {{SizeClass::big, "level-right"}, 3},
-      {{SizeClass::big, "rising-lower-right"}, 3}, {{SizeClass::big, "rising-below-right"}, 3},
-      {{SizeClass::big, "falling-above-right"}, 4}, {{SizeClass::big, "short"}, 3},
-      {{SizeClass::small, "crossing"}, 71},        {{SizeClass::small, "cruise"}, 36},
-      {{SizeClass::small, "dash"}, 25},            {{SizeClass::small, "u-turn"}, 4},
-      {{SizeClass::small, "ring"}, 13},            {{SizeClass::small, "spin"}, 3},
+      {{SizeClass::big, "level-left"}, 7},
+      {{SizeClass::big, "rising-lower-left"}, 10},
+      {{SizeClass::big, "falling-upper-left"}, 8},
+      {{SizeClass::big, "brisk-left"}, 4},
+      {{SizeClass::big, "slow"}, 6},
+      {{SizeClass::big, "level-right"}, 3},
+      {{SizeClass::big, "rising-lower-right"}, 3},
+      {{SizeClass::big, "rising-below-right"}, 3},
+      {{SizeClass::big, "falling-above-right"}, 4},
+      {{SizeClass::big, "short"}, 3},
+      {{SizeClass::small, "crossing"}, 71},
+      {{SizeClass::small, "cruise"}, 36},
+      {{SizeClass::small, "dash"}, 25},
+      {{SizeClass::small, "u-turn"}, 4},
+      {{SizeClass::small, "ring"}, 13},
+      {{SizeClass::small, "spin"}, 3},
   };
   EXPECT_EQ(members, expected);
   EXPECT_EQ(order.front().first, SizeClass::big);

@@ -29,8 +29,9 @@
       if (ay < b.minY) b.minY = ay;
       if (ay > b.maxY) b.maxY = ay;
     }
-    return { size: t.size, id: t.id, family: t.family, part: t.part, leadIn: t.leadIn, leadOut: t.leadOut, length: t.length,
-             repeats: t.repeats, halfSteps: t.halfSteps, n: n, x: x, y: y, r: Int32Array.from(t.r), bounds: b };
+    return { size: t.size, id: t.id, family: t.family, part: t.part, leadIn: t.leadIn, leadOut: t.leadOut,
+             length: t.length, repeats: t.repeats, halfSteps: t.halfSteps, n: n, x: x, y: y, r: Int32Array.from(t.r),
+             bounds: b };
   }
 
   function band(speed) {
@@ -285,7 +286,8 @@
     opener = button;
     document.getElementById('viewer-title').textContent = t.size + ' ' + t.id;
     document.getElementById('viewer-facts').textContent = t.n + ' records, ' + t.length + ' units long, ' +
-        t.family + (t.part ? ' (' + t.part + ')' : '') + '; lead-in to record ' + t.leadIn + ', lead-out from record ' + t.leadOut;
+        t.family + (t.part ? ' (' + t.part + ')' : '') + '; lead-in to record ' + t.leadIn +
+        ', lead-out from record ' + t.leadOut;
     scrub.max = t.n;
     buildStage(t);
     setRecord(1);

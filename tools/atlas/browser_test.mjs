@@ -121,7 +121,10 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
 
   // Each family section holds as many thumbnails as its heading counts, and together they hold them all.
   const families = await page.evaluate(() => [...document.querySelectorAll('section.family')].map((s) => ({
-    id: s.id, said: Number(s.querySelector('h3 .count').textContent), held: s.querySelectorAll('button.thumb').length })));
+    id: s.id,
+    said: Number(s.querySelector('h3 .count').textContent),
+    held: s.querySelectorAll('button.thumb').length,
+  })));
   for (const f of families) assert.equal(f.held, f.said, f.id);
   assert.equal(families.reduce((sum, f) => sum + f.held, 0), shown);
   assert.ok(families.some((f) => f.id === 'small-crossing') && families.some((f) => f.id === 'big-level-left'));
@@ -129,7 +132,7 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
   const bytes = fs.statSync(file).size;
   console.log(`atlas: ${shown} of ${CATALOGUE_SIZE} tracks in ${families.length} families, ` +
               `${(bytes / 1e6).toFixed(2)} MB, loaded in ${loadMs} ms`);
-  if (shown < CATALOGUE_SIZE) console.log(`note: ${CATALOGUE_SIZE - shown} catalogue tracks have no module in this tree`);
+  if (shown < CATALOGUE_SIZE) console.log(`note: ${CATALOGUE_SIZE - shown} catalogue tracks have no module here`);
   await page.screenshot({ path: path.join(work, 'atlas.png') });
 
   // The longest track must stay smooth: measure frames while it plays at the fastest speed (reported, not judged).
