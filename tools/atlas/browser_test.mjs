@@ -213,20 +213,36 @@ test('playing a track moves the fish along the poses of its first records', asyn
   for (let i = 1; i < seen.length; i++) assert.ok(seen[i] > seen[i - 1], `records only go forward: ${seen.join(', ')}`);
   console.log(`${size} ${id} at 0.25x: records ${seen.join(', ')} in 1.5 s`);
 
-  // The placed hit circles of kind 3 of toll 1 ride on the fish: 20 units ahead of it, radius 22.
+  // The placed hit circles of kinds 3 and 4 of toll 1 ride on the fish, turned clockwise with its facing: kind 3
+  // one circle 20 units ahead, kind 4 one 28 ahead and 1 to the right and one 13 behind.
   const kinds = await page.evaluate(() => JSON.parse(document.getElementById('atlas-data').textContent).kinds);
-  const kind3 = kinds.find((k) => k.kind === 3);
-  if (kind3) {
-    assert.deepEqual(kind3.circles, [[0, 20, 22]]);
-    await page.selectOption('#kind', '3');
-    state = await fishState(page);
-    const a = (state.rotation * Math.PI) / 180;
-    assert.equal(state.hits.length, 1);
-    assert.ok(Math.abs(state.hits[0].cx - (state.x + 20 * Math.sin(a))) < 1e-6, JSON.stringify(state));
-    assert.ok(Math.abs(state.hits[0].cy - (state.y + 20 * Math.cos(a))) < 1e-6, JSON.stringify(state));
-    assert.equal(state.hits[0].r, 22);
-  } else {
-    console.log('no kind 3 in the fish type table: hit circles not checked');
+  const shapes = { 3: [[0, 20, 22]], 4: [[1, 28, 22], [0, -13, 20]] };
+  for (const [kind, circles] of Object.entries(shapes)) {
+    const found = kinds.find((k) => k.kind === Number(kind));
+    if (!found) {
+      console.log(`no kind ${kind} in the fish type table: its hit circles not checked`);
+      continue;
+    }
+    assert.deepEqual(found.circles, circles);
+    await page.selectOption('#kind', kind);
+    // At the first record, the middle one and the last: three facings.
+    for (const record of [1, Math.ceil(poses.length / 2), poses.length]) {
+      await page.fill('#scrub', String(record));
+      state = await fishState(page);
+      assert.equal(state.record, record);
+      const a = (state.rotation * Math.PI) / 180;
+      const placed = circles.map(([across, ahead, r]) => ({
+        cx: state.x + across * Math.cos(a) + ahead * Math.sin(a),
+        cy: state.y - across * Math.sin(a) + ahead * Math.cos(a),
+        r,
+      }));
+      assert.equal(state.hits.length, placed.length);
+      state.hits.forEach((h, i) => {
+        const what = `kind ${kind} circle ${i + 1} at record ${state.record}: ${JSON.stringify(h)}`;
+        assert.ok(Math.abs(h.cx - placed[i].cx) < 1e-6 && Math.abs(h.cy - placed[i].cy) < 1e-6, what);
+        assert.equal(h.r, placed[i].r, what);
+      });
+    }
   }
   await page.screenshot({ path: path.join(work, 'viewer.png') });
 
