@@ -40,8 +40,8 @@ std::string xml_escape(std::string_view text);
 
 /// Writes one SVG picture of `tracks` over the design space at one unit per design unit, y growing upward: the
 /// visible field and its centre, each path coloured by speed with its stretches, markers and facing ticks, a
-/// caption per track and a legend. Each track is drawn in a `<g class="track">` whose `polyline.path` holds one
-/// point per record.
+/// caption per track (size class, ID, length, family) and a legend. Each track is drawn in a `<g class="track">`
+/// whose `polyline.path` holds one point per record.
 void write_plot_svg(std::ostream& out, std::span<const PlotTrack> tracks);
 
 }  // namespace reef::viz
