@@ -739,6 +739,10 @@ void starts_and_ends(Facts& facts) {
              (p.y > kFieldHeight) == side.above;
     });
   }
+  each(facts, "every track ends outside the field", [](const Track& t) -> Found {
+    if (!inside_field(t.records.back())) return std::nullopt;
+    return "the last record at " + at(t.records.back());
+  });
   each(facts, "every whole track ends outside the field, 178 to 428 units beyond an edge", [](const Track& t) -> Found {
     if (!among(kWhole, t.id)) return std::nullopt;
     const std::int32_t d = beyond_field(t.records.back());
