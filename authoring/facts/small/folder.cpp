@@ -490,10 +490,9 @@ void lead_ins(Facts& facts) {
          return fixed1(d) + " units";
        });
   // The rest cover 185 to 245 units, or, straight at 1 to 4, last through the opening. 10009 and 10011 begin as
-  // images of 10010 and so share its 364 units; 10025 runs straight at 6 for its first 91 records. 1012, 1016 and
-  // 1023 come in 1 to 5 units further than 245.
-  const Ids named = {115,   1026,  2002,  2007,  2010,  30000, 30006, 30023, 10008, 10010, 10002, 10005,
-                     10006, 10007, 10012, 10013, 30057, 30058, 10009, 10011, 10025, 1012,  1016,  1023};
+  // images of 10010 and so share its 364 units; 10025 runs straight at 6 for its first 91 records.
+  const Ids named = {115,   1026,  2002,  2007,  2010,  30000, 30006, 30023, 10008, 10010, 10002,
+                     10005, 10006, 10007, 10012, 10013, 30057, 30058, 10009, 10011, 10025};
   each(facts,
        "in most moving tracks the lead-in covers 185 to 245 units; in the other straight tracks at 1 to 4 it "
        "lasts through the opening",
@@ -508,25 +507,22 @@ void lead_ins(Facts& facts) {
          return num(in.steps) + " steps of " + step_text(in) + ", " + fixed1(d) + " units";
        });
   // Those 185 to 245 units come as 17 to 19 steps at 12, 21 or 22 at 10, 35 to 38 at 6, 52 or 53 at 4 and 68 at 3.
-  // The row of 2001 to 2011 gives its lead-ins 51 to 53 steps; after 3001's and 3002's 68 steps the first step
-  // along the rotation rounds to the lead-in step again, so 69 equal steps stand. 1001, 1003, 1015, 1016 and 1023
-  // come in over 20 to 25 steps. A step of no whole speed (1014, 30017, 30059) has no count here.
-  const Ids longer = {1001, 1003, 1015, 1016, 1023};
+  // After 3001's and 3002's 68 steps the first step along the rotation rounds to the lead-in step again, so 69
+  // equal steps stand. A step of no whole speed (1014, 30017, 30059) has no count here.
   each(facts, "the lead-in lasts 17 to 19 steps at 12, 21 or 22 at 10, 35 to 38 at 6, 52 or 53 at 4, 68 at 3",
-       [named, longer](const Track& t) -> Found {
-         if (!has_lead_in(t) || among(named, t.id) || among(longer, t.id)) return std::nullopt;
+       [named](const Track& t) -> Found {
+         if (!has_lead_in(t) || among(named, t.id)) return std::nullopt;
          const LeadIn in = lead_in_of(t.records);
          if (in.steps >= 84) return std::nullopt;
          const auto speeds = whole_speeds(in, t.records[0].rotation);
          if (speeds.empty()) return std::nullopt;
-         const bool row2000 = t.id >= 2001 && t.id <= 2011;
          for (const std::int32_t v : speeds) {
            std::int32_t lo = 0, hi = 1000;
            if (v == 12) lo = 17, hi = 19;
            if (v == 10) lo = 21, hi = 22;
            if (v == 6) lo = 35, hi = 38;
-           if (v == 4) lo = row2000 ? 51 : 52, hi = 53;
-           if (v == 3) lo = row2000 ? 51 : 68, hi = row2000 ? 53 : 69;
+           if (v == 4) lo = 52, hi = 53;
+           if (v == 3) lo = 68, hi = 69;
            if (in.steps >= lo && in.steps <= hi) return std::nullopt;
          }
          return num(in.steps) + " steps of " + step_text(in) + " facing " + num(t.records[0].rotation);
