@@ -873,5 +873,33 @@ REEF_FOLDER_FACTS(small) {
   return facts;
 }
 
+// Sizes over both folders belong to the largest module, 10025, which sees the others through its source.
+REEF_TRACK_FACTS(small, 10025) {
+  facts.relates("the largest module of both folders, about 105 KB; the smallest holds 185 records; all about 3.6 MB",
+                [](std::span<const TrackPoint> self, const TrackSource& source) -> Found {
+                  const std::size_t own = track_module_text(self).size();
+                  std::size_t total = 0, fewest = SIZE_MAX;
+                  std::string larger;
+                  for (const SizeClass size : kSizeClasses) {
+                    for (const std::int32_t id : catalogue(size)) {
+                      const auto t = source(size, id);
+                      if (!t) return "no track " + std::string(size_class_name(size)) + " " + num(id);
+                      const std::size_t bytes = track_module_text(*t).size();
+                      total += bytes;
+                      fewest = std::min(fewest, t->size());
+                      if (bytes > own) larger += std::string(size_class_name(size)) + " " + num(id) + " ";
+                    }
+                  }
+                  // KB and MB of 1,000 or of 1,024: about the figure either way.
+                  const bool own_ok = about(double(own), 105000) || about(double(own), 105 * 1024.0);
+                  const bool total_ok = about(double(total), 3.6e6) || about(double(total), 3.6 * 1024 * 1024);
+                  if (larger.empty() && own_ok && total_ok && fewest == 185) return std::nullopt;
+                  return num(std::int64_t(own)) + " bytes" + (larger.empty() ? "" : ", smaller than " + larger) +
+                         "; the smallest " + num(std::int64_t(fewest)) + " records; " + num(std::int64_t(total)) +
+                         " bytes in all";
+                });
+  return facts;
+}
+
 }  // namespace
 }  // namespace reef::authoring
