@@ -470,7 +470,7 @@ void lead_ins(Facts& facts) {
     const double v = step_length(t.records[0], t.records[1]);
     return v >= 2.0 - 1e-9 && v <= std::sqrt(5.0) + 1e-9;
   });
-  // The groups the text names by their lead-in's travel. 30058's stated 72 steps of (6, 0) come to 432 units.
+  // The groups named by their lead-in's travel. 30058's stated 72 steps of (6, 0) come to 432 units.
   each(facts,
        "the lead-in covers 140 to 170 units in 115, 1026, 2002, 2007, 2010, 30000, 30006 and 30023, 286 and "
        "364 in 10008 and 10010, 390 to 430 in 10002, 10005, 10006, 10007, 10012, 10013, 30057 and 30058",
