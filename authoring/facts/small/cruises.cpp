@@ -6,12 +6,14 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 
 namespace reef::authoring {
 namespace {
 
 using Track = std::span<const TrackPoint>;
+using opening_facts::lead_in_travel;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
@@ -99,23 +101,6 @@ Facts& lead_in_speed(Facts& f, double lo, double hi, double by = 1.0) {
                      if (round_whole(v * u.dx) == dx && round_whole(v * u.dy) == dy) return std::nullopt;
                    }
                    return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
-                 });
-}
-
-// The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
-Facts& lead_in_travel(Facts& f, double lo, double hi) {
-  return f.holds("the lead-in covers " + num(std::lround(lo)) + " to " + num(std::lround(hi)) + " units",
-                 [=](Track t) -> std::optional<std::string> {
-                   if (t.size() < 2) return "no lead-in";
-                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-                   std::size_t steps = 0;
-                   while (steps + 1 < t.size() && t[steps + 1].x - t[steps].x == dx &&
-                          t[steps + 1].y - t[steps].y == dy && t[steps + 1].rotation == t[0].rotation) {
-                     ++steps;
-                   }
-                   const double travel = static_cast<double>(steps) * std::hypot(double(dx), double(dy));
-                   if (travel >= lo && travel <= hi) return std::nullopt;
-                   return num(static_cast<std::int64_t>(steps)) + " steps, " + num(std::lround(travel)) + " units";
                  });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 
@@ -16,29 +17,15 @@ namespace reef::authoring {
 namespace {
 
 using Track = std::span<const TrackPoint>;
+using opening_facts::lead_in_travel;
+using opening_facts::lead_in_at_speed;
+using opening_facts::opening_reaches_field;
 using Found = std::optional<std::string>;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
 // The open cruises of the row run about 400 to 660 records.
 Facts& row_length(Facts& f) { return f.length_between(380, 693); }
-
-// The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
-Facts& lead_in_travel(Facts& f, double lo, double hi) {
-  return f.holds("the lead-in covers " + num(std::lround(lo)) + " to " + num(std::lround(hi)) + " units",
-                 [=](Track t) -> Found {
-                   if (t.size() < 2) return "no lead-in";
-                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-                   std::size_t steps = 0;
-                   while (steps + 1 < t.size() && t[steps + 1].x - t[steps].x == dx &&
-                          t[steps + 1].y - t[steps].y == dy && t[steps + 1].rotation == t[0].rotation) {
-                     ++steps;
-                   }
-                   const double travel = static_cast<double>(steps) * std::hypot(double(dx), double(dy));
-                   if (travel >= lo && travel <= hi) return std::nullopt;
-                   return num(static_cast<std::int64_t>(steps)) + " steps, " + num(std::lround(travel)) + " units";
-                 });
-}
 
 // Over records 1 to `last` the rotation keeps within `deg` of record 1's.
 Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
@@ -87,29 +74,6 @@ Facts& along_heading(Facts& f, std::int32_t from, std::int32_t to, double headin
                    }
                    return std::nullopt;
                  });
-}
-
-// The lead-in's step is the rounded facing at the whole speed `speed`.
-Facts& lead_in_at_speed(Facts& f, std::int32_t speed) {
-  return f.holds("the lead-in's step is the rounded facing at " + num(speed), [=](Track t) -> Found {
-    if (t.size() < 2) return "no lead-in";
-    const Direction u = direction_of(t[0].rotation);
-    const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-    if (round_whole(speed * u.dx) == dx && round_whole(speed * u.dy) == dy) return std::nullopt;
-    return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
-  });
-}
-
-// Some record of the opening (records 1 to 85) lies inside the field: the track is not one of those whose whole
-// opening lies outside it.
-Facts& opening_reaches_field(Facts& f) {
-  return f.holds("the opening reaches the field", [](Track t) -> Found {
-    for (std::size_t k = 0; k < std::min<std::size_t>(85, t.size()); ++k) {
-      const TrackPoint& p = t[k];
-      if (p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight) return std::nullopt;
-    }
-    return "records 1 to 85 all outside";
-  });
 }
 
 REEF_TRACK_FACTS(small, 30001) {

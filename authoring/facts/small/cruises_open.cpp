@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -17,6 +18,8 @@ namespace reef::authoring {
 namespace {
 
 using Track = std::span<const TrackPoint>;
+using opening_facts::lead_in_at_speed;
+using opening_facts::opening_reaches_field;
 using Found = std::optional<std::string>;
 using crossing_facts::Side;
 
@@ -68,16 +71,6 @@ double pace(Track t, std::int32_t first, std::int32_t last) {
     if (v >= 0.7 * middle) sum += v, ++n;
   }
   return sum / n;
-}
-
-// The lead-in's step is the rounded facing at the whole speed `speed`.
-Facts& lead_in_at_speed(Facts& f, std::int32_t speed) {
-  return f.holds("the lead-in's step is the rounded facing at " + num(speed), [=](Track t) -> Found {
-    const Direction u = direction_of(t[0].rotation);
-    const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-    if (round_whole(speed * u.dx) == dx && round_whole(speed * u.dy) == dy) return std::nullopt;
-    return "(" + num(dx) + ", " + num(dy) + ") at " + num(t[0].rotation);
-  });
 }
 
 // The lead-in lasts `lo` to `hi` steps.
@@ -135,16 +128,6 @@ Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
       if (off > deg) return "record " + num(k) + " " + num(off) + " degrees off";
     }
     return std::nullopt;
-  });
-}
-
-// Some record of the opening (records 1 to 85) lies inside the field.
-Facts& opening_reaches_field(Facts& f) {
-  return f.holds("the opening reaches the field", [](Track t) -> Found {
-    for (std::int32_t k = 1; k <= std::min(85, size_of(t)); ++k) {
-      if (crossing_facts::inside(at(t, k))) return std::nullopt;
-    }
-    return "records 1 to 85 all outside";
   });
 }
 
