@@ -22,12 +22,15 @@ struct Opening {
 };
 
 // How the course goes on after the lead-in: at `speed`, straight along the rotation for `straight_records`, then
-// wandering to `total` records in all.
+// wandering to `total` records in all. Where the lead-in's step is the rounded rotation itself (a level or
+// upright lead-in), the straight course repeats that step until its first half step, so `half_step_first`
+// puts that half step on the first course step: the lead-in a reader sees then ends where the design's does.
 struct Course {
   double speed;
   std::int32_t straight_records;
   std::int32_t total;
   std::uint32_t seed;
+  bool half_step_first = false;
 };
 
 Design& open(Design& d, const Opening& o) { return d.start(o.x, o.y, o.rotation).lead_in(o.dx, o.dy, o.steps); }
@@ -35,7 +38,8 @@ Design& open(Design& d, const Opening& o) { return d.start(o.x, o.y, o.rotation)
 // A half step at speed 1 or 1.5 would round to no move at all, so slow courses go without.
 void cross(Design& d, const Course& c) {
   d.speed(c.speed);
-  if (c.speed >= 2.0) d.half_steps_every(85);
+  // A first mark under half a step puts the half step on the very next step.
+  if (c.speed >= 2.0) d.half_steps_every(85, c.half_step_first ? 0.25 : 0.0);
   if (c.straight_records > 0) d.straight(c.straight_records);
   d.fill(c.total, {.speed = c.speed, .seed = c.seed});
 }
@@ -70,7 +74,7 @@ REEF_TRACK_DESIGN(small, 102) {
 
 REEF_TRACK_DESIGN(small, 104) {
   open(design, {-290, 546, 90, 2, 0, 140});
-  cross(design, {2, 60, 1040, 104});
+  cross(design, {2, 60, 1040, 104, true});
   return settled(design);
 }
 
@@ -82,7 +86,7 @@ REEF_TRACK_DESIGN(small, 105) {
 
 REEF_TRACK_DESIGN(small, 106) {
   open(design, {998, -300, 360, 0, 2, 145});
-  cross(design, {2, 40, 1320, 106});
+  cross(design, {2, 40, 1320, 106, true});
   return settled(design);
 }
 
@@ -102,7 +106,7 @@ REEF_TRACK_DESIGN(small, 108) {
 
 REEF_TRACK_DESIGN(small, 112) {
   open(design, {-260, 578, 90, 2, 0, 125});
-  cross(design, {2, 60, 970, 112});
+  cross(design, {2, 60, 970, 112, true});
   return settled(design);
 }
 
@@ -116,7 +120,7 @@ REEF_TRACK_DESIGN(small, 113) {
 
 REEF_TRACK_DESIGN(small, 114) {
   open(design, {-340, 279, 90, 2, 0, 165});
-  cross(design, {2, 60, 1110, 114});
+  cross(design, {2, 60, 1110, 114, true});
   return settled(design);
 }
 
@@ -136,7 +140,7 @@ REEF_TRACK_DESIGN(small, 1007) {
 
 REEF_TRACK_DESIGN(small, 1029) {
   open(design, {71, -310, 360, 0, 2, 150});
-  cross(design, {2, 20, 460, 1029});
+  cross(design, {2, 20, 460, 1029, true});
   return settled(design);
 }
 
@@ -161,7 +165,7 @@ REEF_TRACK_DESIGN(small, 3002) {
 
 REEF_TRACK_DESIGN(small, 3003) {
   open(design, {-330, 350, 90, 3, 0, 107});
-  cross(design, {3, 40, 805, 3003});
+  cross(design, {3, 40, 805, 3003, true});
   return settled(design);
 }
 
@@ -286,13 +290,13 @@ REEF_TRACK_DESIGN(small, 10001) {
 
 REEF_TRACK_DESIGN(small, 10003) {
   open(design, {137, 1045, 180, 0, -4, 100});
-  cross(design, {4, 30, 530, 10003});
+  cross(design, {4, 30, 530, 10003, true});
   return settled(design);
 }
 
 REEF_TRACK_DESIGN(small, 10004) {
   open(design, {284, 1041, 180, 0, -3, 130});
-  cross(design, {3, 30, 550, 10004});
+  cross(design, {3, 30, 550, 10004, true});
   return settled(design);
 }
 
@@ -340,19 +344,19 @@ REEF_TRACK_DESIGN(small, 10018) {
 
 REEF_TRACK_DESIGN(small, 10019) {
   open(design, {-504, 402, 90, 2, 0, 247});
-  cross(design, {2, 60, 1100, 10019});
+  cross(design, {2, 60, 1100, 10019, true});
   return settled(design);
 }
 
 REEF_TRACK_DESIGN(small, 10020) {
   open(design, {1588, 218, 270, -2, 0, 221});
-  cross(design, {2, 60, 1100, 10020});
+  cross(design, {2, 60, 1100, 10020, true});
   return settled(design);
 }
 
 REEF_TRACK_DESIGN(small, 10021) {
   open(design, {375, -472, 360, 0, 2, 230});
-  cross(design, {2, 40, 790, 10021});
+  cross(design, {2, 40, 790, 10021, true});
   return settled(design);
 }
 
@@ -361,7 +365,7 @@ REEF_TRACK_DESIGN(small, 10022) {
   const auto records = image(design, 10021, 231, {Transform::half_turn(566, 321)});
   if (!records) return design;
   design.start_with(*records);
-  cross(design, {2, 40, 820, 10022});
+  cross(design, {2, 40, 820, 10022, true});
   return settled(design);
 }
 
@@ -379,7 +383,7 @@ REEF_TRACK_DESIGN(small, 10025) {
 
 REEF_TRACK_DESIGN(small, 20001) {
   open(design, {560, 886, 180, 0, -2, 118});
-  cross(design, {2, 40, 570, 20001});
+  cross(design, {2, 40, 570, 20001, true});
   return settled(design);
 }
 
@@ -388,7 +392,7 @@ REEF_TRACK_DESIGN(small, 20002) {
   const auto records = image(design, 20001, 119, {Transform::mirror_y(320), Transform::shift(-21, -14)});
   if (!records) return design;
   design.start_with(*records);
-  cross(design, {2, 40, 560, 20002});
+  cross(design, {2, 40, 560, 20002, true});
   return settled(design);
 }
 
@@ -432,7 +436,7 @@ REEF_TRACK_DESIGN(small, 30064) {
 
 REEF_TRACK_DESIGN(small, 30065) {
   open(design, {-336, 298, 90, 2, 0, 163});
-  cross(design, {2, 60, 920, 30065});
+  cross(design, {2, 60, 920, 30065, true});
   return settled(design);
 }
 

@@ -154,6 +154,13 @@ std::int32_t beyond_field(const TrackPoint& p) {
   return std::max({0, -p.x, p.x - kFieldWidth, -p.y, p.y - kFieldHeight});
 }
 
+// How far a point lies inside the field, from its nearest edge line; negative beyond the field, by as much as
+// `beyond_field` says.
+std::int32_t inside_by(const TrackPoint& p) {
+  if (!inside_field(p)) return -beyond_field(p);
+  return std::min({p.x, kFieldWidth - p.x, p.y, kFieldHeight - p.y});
+}
+
 double step_length(const TrackPoint& a, const TrackPoint& b) {
   return std::hypot(double(b.x - a.x), double(b.y - a.y));
 }
@@ -463,6 +470,34 @@ void lead_ins(Facts& facts) {
     const LeadIn in = lead_in_of(t.records);
     if (in.length() >= 1.0 - 1e-9 && in.length() <= 13.0 + 1e-9 && in.steps >= 17) return std::nullopt;
     return num(in.steps) + " steps of " + step_text(in);
+  });
+  // Where the run of equal steps from record 1 ends: a few units inside the field at most, about 180 outside at
+  // most. 10025's stated opening runs on straight at (-5, -3) to (779, 569) at record 91, 53 units inside by record
+  // 85, so its lead-in ends deep in the field.
+  constexpr std::int32_t kFewInside = 10, kAbout180Outside = 189;
+  each(facts, "lead-ins end from 10 units inside the field to about 180 units outside it, but 10025's",
+       [](const Track& t) -> Found {
+         if (!has_lead_in(t) || inside_field(t.records[0]) || t.id == 10025) return std::nullopt;
+         const LeadIn in = lead_in_of(t.records);
+         const TrackPoint& end = t.records[static_cast<std::size_t>(in.steps)];
+         const std::int32_t by = inside_by(end);
+         if (by <= kFewInside && by >= -kAbout180Outside) return std::nullopt;
+         return "record " + num(in.steps + 1) + " at " + at(end) + ", " + num(std::abs(by)) +
+                (by > 0 ? " units inside" : " units outside");
+       });
+  facts.folder_holds("some lead-ins end within 5 units of an edge", [](Tracks folder) -> Found {
+    for (const Track& t : folder) {
+      if (!has_lead_in(t) || inside_field(t.records[0])) continue;
+      if (std::abs(inside_by(t.records[static_cast<std::size_t>(lead_in_of(t.records).steps)])) <= 5)
+        return std::nullopt;
+    }
+    return "none";
+  });
+  facts.folder_holds("10025's lead-in ends inside the field, 53 units in by record 85", [](Tracks folder) -> Found {
+    const auto& r = find(folder, 10025)->records;
+    const LeadIn in = lead_in_of(r);
+    if (in.steps >= 84 && inside_by(r[84]) == 53) return std::nullopt;
+    return num(in.steps) + " steps; record 85 at " + at(r[84]) + ", " + num(inside_by(r[84])) + " units inside";
   });
   // Rings' first steps count with the lead-ins here: the moving tracks alone give 50.
   number_of(facts, "57 of 152 start at 2 to 2.24 units per record", 57, [](const Track& t) {
