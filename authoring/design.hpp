@@ -57,6 +57,7 @@ struct Fill {
   double end_beyond_min = 190.0;    ///< the last record ends this far beyond an edge, or further ...
   double end_beyond_max = 420.0;    ///< ... and no further than this
   Extra extra = Extra::repeat();    ///< the extra record before the lead-out
+  bool avoid_up = false;            ///< never face exactly up: runs skip 0 degrees, an upward exit faces 1 or 359
 };
 
 /// A track under construction. Designs call its pieces in order; each piece appends records at once, so that

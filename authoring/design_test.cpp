@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -145,6 +146,31 @@ TEST(Design, HalfStepsComeAtTheirCadence) {
   std::size_t count = 0;
   for (std::size_t k = 2; k <= u.records().size(); ++k) count += step_of(u.records(), k).x == 3;
   EXPECT_EQ(count, 4u);  // 60 records of about 6 cover about 350 units: one every 85
+}
+
+TEST(Design, FillAvoidingUpNeverFacesExactlyUp) {
+  // Each start leaves the plain fill facing exactly up somewhere: near the top edge heading up on its exit straight
+  // up; a slow fish running along 45-degree lines on a record of its turn through up.
+  struct Case {
+    double speed;
+    std::int32_t x, y, rotation, total;
+  };
+  const Case cases[] = {{3, 560, 560, 360, 110}, {1.5, 100, 300, 315, 900}};
+  const auto faces_up = [](const TrackPoint& p) { return p.rotation % 360 == 0; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " from (" << c.x << ", " << c.y << ")");
+    Design plain(SizeClass::small, 1);
+    plain.start(c.x, c.y, c.rotation).speed(c.speed).fill(c.total, {.speed = c.speed});
+    const auto p = plain.build();
+    ASSERT_TRUE(p) << p.error().message;
+    EXPECT_TRUE(std::any_of(p->begin() + 1, p->end(), faces_up));
+    Design d(SizeClass::small, 1);
+    d.start(c.x, c.y, c.rotation).speed(c.speed).fill(c.total, {.speed = c.speed, .avoid_up = true});
+    const auto r = d.build();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(r->size(), std::size_t(c.total));
+    EXPECT_TRUE(std::none_of(r->begin() + 1, r->end(), faces_up));
+  }
 }
 
 TEST(Design, ArcAndLineMeetTheirPointExactly) {

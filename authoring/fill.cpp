@@ -1,6 +1,7 @@
 // The filler of long tracks: a wandering course, an exit across an edge and a lead-out, to an exact length.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -68,7 +69,9 @@ bool is_rounded_facing(std::int32_t dx, std::int32_t dy, std::int32_t rotation) 
   return false;
 }
 
-std::vector<Exit> exits_at(double speed) {
+// With `avoid_up` a step straight up leaves facing 1 or 359 instead, whichever the turn onto it prefers: the step
+// is the rounded facing of both.
+std::vector<Exit> exits_at(double speed, bool avoid_up) {
   std::vector<Exit> exits;
   for (std::int32_t dx = -13; dx <= 13; ++dx) {
     for (std::int32_t dy = -13; dy <= 13; ++dy) {
@@ -76,6 +79,12 @@ std::vector<Exit> exits_at(double speed) {
       if (len < speed * 0.85 || len > speed * 1.2 || len > 13.6 || len == 0.0) continue;
       std::int32_t r = normalize_deg(round_whole(heading_of(dx, dy)));
       if (r == 0) r = 360;
+      if (avoid_up && r == 360) {
+        for (const std::int32_t near_up : {1, 359}) {
+          if (is_rounded_facing(dx, dy, near_up)) exits.push_back({dx, dy, near_up, len});
+        }
+        continue;
+      }
       if (is_rounded_facing(dx, dy, r)) exits.push_back({dx, dy, r, len});
     }
   }
@@ -93,7 +102,7 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
   }
   speed(o.speed);
   const double lead_speed = o.lead_out_speed > 0.0 ? o.lead_out_speed : o.speed;
-  const std::vector<Exit> exits = exits_at(lead_speed);
+  const std::vector<Exit> exits = exits_at(lead_speed, o.avoid_up);
   if (exits.empty()) {
     fail("fill: expected a lead-out step at speed " + std::to_string(lead_speed) + ", found none");
     return *this;
@@ -195,8 +204,19 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
                                                          : (rng.next() % 2 == 0 ? 1.0 : -1.0);
           turn = side * (way_ahead_leaves(heading_ + side * 45.0) ? 90.0 : 45.0);
         }
+        // A run straight up would write 360 all along it: turn on to the next line instead.
+        if (o.avoid_up && std::fabs(shorter(0.0, heading_ + turn)) < 1.0) turn += turn >= 0 ? 45.0 : -45.0;
         turn_left = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::ceil(std::fabs(turn) / max_turn)));
         turn_each = turn / turn_left;
+        // Each record of such a turn ends a piece, so one landing exactly on up would be written as held up (360):
+        // a turn through up takes one record more, which steps over it.
+        const auto lands_on_up = [&] {
+          for (std::int32_t k = 1; k <= turn_left; ++k) {
+            if (std::fabs(shorter(0.0, heading_ + k * turn_each)) < 1e-9) return true;
+          }
+          return false;
+        };
+        while (o.avoid_up && lands_on_up()) turn_each = turn / ++turn_left;
         run_left = 200 + static_cast<std::int32_t>(rng.next() % 250);
         continue;
       }

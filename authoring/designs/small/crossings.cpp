@@ -31,6 +31,7 @@ struct Course {
   std::int32_t total;
   std::uint32_t seed;
   bool half_step_first = false;
+  bool avoid_up = false;  // the wander and the exit never face exactly up (only the listed tracks write 360)
 };
 
 Design& open(Design& d, const Opening& o) { return d.start(o.x, o.y, o.rotation).lead_in(o.dx, o.dy, o.steps); }
@@ -41,7 +42,7 @@ void cross(Design& d, const Course& c) {
   // A first mark under half a step puts the half step on the very next step.
   if (c.speed >= 2.0) d.half_steps_every(85, c.half_step_first ? 0.25 : 0.0);
   if (c.straight_records > 0) d.straight(c.straight_records);
-  d.fill(c.total, {.speed = c.speed, .seed = c.seed});
+  d.fill(c.total, {.speed = c.speed, .seed = c.seed, .avoid_up = c.avoid_up});
 }
 
 // The first `records` records of another small track under the transforms, applied in order; nothing (and the
@@ -183,14 +184,14 @@ REEF_TRACK_DESIGN(small, 3005) {
 
 REEF_TRACK_DESIGN(small, 3006) {
   open(design, {1420, 700, 233, -2, -1, 137});
-  cross(design, {2, 40, 710, 3006});
+  cross(design, {.speed = 2, .straight_records = 40, .total = 710, .seed = 3006, .avoid_up = true});
   return settled(design);
 }
 
 REEF_TRACK_DESIGN(small, 3007) {
   open(design, {945, 950, 237, -2, -1, 140});
   design.speed(2).half_steps_every(85).turn_by(-45, 60);
-  design.fill(675, {.speed = 2, .seed = 3007});
+  design.fill(675, {.speed = 2, .seed = 3007, .avoid_up = true});
   return settled(design);
 }
 
@@ -202,7 +203,7 @@ REEF_TRACK_DESIGN(small, 3008) {
 
 REEF_TRACK_DESIGN(small, 3009) {
   open(design, {199, -300, 29, 1, 2, 145});
-  cross(design, {2, 40, 610, 3009});
+  cross(design, {.speed = 2, .straight_records = 40, .total = 610, .seed = 3009, .avoid_up = true});
   return settled(design);
 }
 
@@ -236,7 +237,7 @@ REEF_TRACK_DESIGN(small, 4003) {
 
 REEF_TRACK_DESIGN(small, 4004) {
   open(design, {1305, 874, 230, -1, -1, 225});
-  cross(design, {1.5, 100, 1400, 4004});
+  cross(design, {.speed = 1.5, .straight_records = 100, .total = 1400, .seed = 4004, .avoid_up = true});
   return settled(design);
 }
 
@@ -383,7 +384,8 @@ REEF_TRACK_DESIGN(small, 10025) {
 
 REEF_TRACK_DESIGN(small, 20001) {
   open(design, {560, 886, 180, 0, -2, 118});
-  cross(design, {2, 40, 570, 20001, true});
+  cross(design,
+        {.speed = 2, .straight_records = 40, .total = 570, .seed = 20001, .half_step_first = true, .avoid_up = true});
   return settled(design);
 }
 

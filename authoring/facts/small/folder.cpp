@@ -665,9 +665,12 @@ void values(Facts& facts) {
   exactly(facts, "rotation 0 stands only in 10001 and 10102", {10001, 10102}, [](const Track& t) {
     return std::any_of(t.records.begin(), t.records.end(), [](const TrackPoint& p) { return p.rotation == 0; });
   });
-  exactly(facts, "straight up at the start is written 360 in 106, 1004, 1029, 2003, 10021, 10101, 10104 and 20002",
-          {106, 1004, 1029, 2003, 10021, 10101, 10104, 20002},
-          [](const Track& t) { return t.records[0].rotation == 360; });
+  // Anywhere in a track, not only at its start: no other track faces exactly up on its course or its lead-out.
+  exactly(facts, "straight up is written 360 in 106, 1004, 1029, 2003, 10021, 10101, 10104 and 20002, and in no other",
+          {106, 1004, 1029, 2003, 10021, 10101, 10104, 20002}, [](const Track& t) {
+            return std::any_of(t.records.begin(), t.records.end(),
+                               [](const TrackPoint& p) { return p.rotation == 360; });
+          });
   facts.folder_holds("1005 turns from 6 to 349 between two records", [](Tracks folder) -> Found {
     const auto& r = find(folder, 1005)->records;
     for (std::size_t k = 0; k + 1 < r.size(); ++k) {
