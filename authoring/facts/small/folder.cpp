@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "authoring/conformance.hpp"
@@ -738,6 +739,42 @@ void starts_and_ends(Facts& facts) {
                        if (found.empty()) return std::nullopt;
                        return found;
                      });
+  // On or next to the line x = 568: within 2 units of it, at the four heights of the circles' tops and bottoms.
+  facts.folder_holds(
+      "the 16 that start inside: at the centre, on or next to x = 568 at heights 40, 100, 155 and "
+      "600, at (408, 320) and (728, 320), or at (541, 57)",
+      [](Tracks folder) -> Found {
+        const std::int32_t heights[] = {40, 100, 155, 600};
+        const TrackPoint places[] = {{408, 320, 0, 0}, {728, 320, 0, 0}, {541, 57, 0, 0}};
+        std::vector<std::int32_t> heights_seen;
+        std::vector<bool> place_seen(std::size(places), false);
+        bool centre_seen = false;
+        std::string found;
+        for (const Track& t : folder) {
+          const TrackPoint& p = t.records[0];
+          if (!inside_field(p)) continue;
+          const bool on_line = std::abs(p.x - kFieldCentreX) <= 2 &&
+                               std::find(std::begin(heights), std::end(heights), p.y) != std::end(heights);
+          const bool centre = p.x == kFieldCentreX && p.y == kFieldCentreY;
+          bool place = false;
+          for (std::size_t i = 0; i < std::size(places); ++i) {
+            if (p.x == places[i].x && p.y == places[i].y) place = place_seen[i] = true;
+          }
+          if (on_line) heights_seen.push_back(p.y);
+          centre_seen = centre_seen || centre;
+          if (!on_line && !centre && !place) found += (found.empty() ? "" : "; ") + num(t.id) + " at " + at(p);
+        }
+        for (const std::int32_t h : heights) {
+          if (std::find(heights_seen.begin(), heights_seen.end(), h) == heights_seen.end())
+            found += (found.empty() ? "" : "; ") + std::string("none at height ") + num(h);
+        }
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+          if (!place_seen[i]) found += (found.empty() ? "" : "; ") + std::string("none at ") + at(places[i]);
+        }
+        if (!centre_seen) found += (found.empty() ? "" : "; ") + std::string("none at the centre");
+        if (found.empty()) return std::nullopt;
+        return found;
+      });
   facts.folder_holds("136 start outside, 67 to 528 units beyond the field, half of them more than about 270",
                      [](Tracks folder) -> Found {
                        std::vector<std::int32_t> beyond;
@@ -936,6 +973,112 @@ REEF_TRACK_FACTS(small, 10025) {
                          "; the smallest " + num(std::int64_t(fewest)) + " records; " + num(std::int64_t(total)) +
                          " bytes in all";
                 });
+  return facts;
+}
+
+// Starts and ends over both folders belong to 10101, one of the tracks that begin at the centre; it sees the big
+// folder through its source.
+struct Listed {
+  SizeClass size;
+  std::int32_t id;
+  std::vector<TrackPoint> records;
+};
+
+// Every catalogued track of both folders, or the name of the first one missing.
+std::variant<std::vector<Listed>, std::string> both_folders(const TrackSource& source) {
+  std::vector<Listed> all;
+  for (const SizeClass size : kSizeClasses) {
+    for (const std::int32_t id : catalogue(size)) {
+      auto t = source(size, id);
+      if (!t || t->empty()) return "no track " + std::string(size_class_name(size)) + " " + num(id);
+      all.push_back({size, id, std::move(*t)});
+    }
+  }
+  return all;
+}
+
+std::string name(const Listed& t) { return std::string(size_class_name(t.size)) + " " + num(t.id); }
+
+// The twenty tracks whose whole course and length are listed: three big ones and the small whole tracks.
+bool listed_whole(const Listed& t) {
+  return t.size == SizeClass::big ? among({10014, 30018, 30054}, t.id) : among(kWhole, t.id);
+}
+
+using BothCheck = std::function<Found(const std::vector<Listed>&)>;
+
+void over_both_folders(Facts& facts, std::string says, BothCheck check) {
+  facts.relates(std::move(says), [check = std::move(check)](std::span<const TrackPoint>, const TrackSource& source) {
+    auto all = both_folders(source);
+    if (const auto* missing = std::get_if<std::string>(&all)) return Found(*missing);
+    return check(std::get<std::vector<Listed>>(all));
+  });
+}
+
+REEF_TRACK_FACTS(small, 10101) {
+  over_both_folders(facts,
+                    "187 of the 203 tracks begin outside the field, 67 to 528 units beyond an edge; the other 16 "
+                    "are small tracks",
+                    [](const std::vector<Listed>& all) -> Found {
+                      std::size_t outside = 0;
+                      std::int32_t lo = 1 << 20, hi = 0;
+                      std::string big_inside;
+                      for (const Listed& t : all) {
+                        if (inside_field(t.records[0])) {
+                          if (t.size == SizeClass::big) big_inside += " " + name(t);
+                          continue;
+                        }
+                        ++outside;
+                        lo = std::min(lo, beyond_field(t.records[0])), hi = std::max(hi, beyond_field(t.records[0]));
+                      }
+                      if (all.size() == 203 && outside == 187 && lo == 67 && hi == 528 && big_inside.empty())
+                        return std::nullopt;
+                      return num(std::int64_t(outside)) + " of " + num(std::int64_t(all.size())) + ", " + num(lo) +
+                             " to " + num(hi) + " units beyond" + (big_inside.empty() ? "" : "; inside:" + big_inside);
+                    });
+  // Turning in place: on the centre, the rotation changing within every three records, always the same way.
+  over_both_folders(facts, "those that begin at the centre first turn in place there for at least 93 records",
+                    [](const std::vector<Listed>& all) -> Found {
+                      std::size_t at_centre = 0;
+                      for (const Listed& t : all) {
+                        const auto centre = [](const TrackPoint& p) {
+                          return p.x == kFieldCentreX && p.y == kFieldCentreY;
+                        };
+                        if (!centre(t.records[0])) continue;
+                        ++at_centre;
+                        if (t.records.size() < 93)
+                          return name(t) + " holds " + num(std::int64_t(t.records.size())) + " records";
+                        std::int32_t sense = 0;
+                        for (std::size_t k = 1; k < 93; ++k) {
+                          if (!centre(t.records[k]))
+                            return name(t) + " leaves the centre at record " + num(std::int64_t(k + 1));
+                          std::int32_t d = normalize_deg(t.records[k].rotation - t.records[k - 1].rotation);
+                          if (d > 180) d -= 360;
+                          const std::int32_t way = (d > 0) - (d < 0);
+                          if (way != 0 && sense != 0 && way != sense)
+                            return name(t) + " turns back at record " + num(std::int64_t(k + 1));
+                          if (way != 0) sense = way;
+                          if (k >= 2 && t.records[k].rotation == t.records[k - 1].rotation &&
+                              t.records[k - 1].rotation == t.records[k - 2].rotation)
+                            return name(t) + " stops turning at record " + num(std::int64_t(k + 1));
+                        }
+                      }
+                      if (at_centre > 0) return std::nullopt;
+                      return "none begins at the centre";
+                    });
+  over_both_folders(
+      facts, "tracks end outside the field; the twenty listed tracks end 178 to 428 units beyond an edge",
+      [](const std::vector<Listed>& all) -> Found {
+        std::size_t listed = 0;
+        std::int32_t lo = 1 << 20, hi = 0;
+        for (const Listed& t : all) {
+          if (inside_field(t.records.back())) return name(t) + " ends at " + at(t.records.back());
+          if (!listed_whole(t)) continue;
+          ++listed;
+          lo = std::min(lo, beyond_field(t.records.back())), hi = std::max(hi, beyond_field(t.records.back()));
+        }
+        if (listed == 20 && lo == 178 && hi == 428) return std::nullopt;
+        return num(std::int64_t(listed)) + " listed, ending " + num(lo) + " to " + num(hi) + " units beyond";
+      });
   return facts;
 }
 
