@@ -50,6 +50,9 @@ Ids join(std::initializer_list<Ids> parts) {
 }
 
 bool among(const Ids& ids, std::int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool among(std::initializer_list<std::int32_t> ids, std::int32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 // IDs as "101, 102 and 104"; a long list ends after 24 of them with how many more there are.
 std::string id_list(const Ids& ids) {
