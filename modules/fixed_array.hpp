@@ -29,6 +29,14 @@ class FixedArray {
     if (count) std::memcpy(data_.get() + size_, first, count * sizeof(T));
     size_ += count;
   }
+  /// Where the next value goes, for a loop that writes values itself and then says where it stopped (`commit`); it
+  /// keeps within the capacity as push_back does.
+  T* tail() noexcept { return data_.get() + size_; }
+  T* data() noexcept { return data_.get(); }
+  void commit(const T* new_tail) noexcept {
+    size_ = static_cast<std::size_t>(new_tail - data_.get());
+    assert(size_ <= capacity_);
+  }
   void truncate(std::size_t size) noexcept {
     assert(size <= size_);
     size_ = size;

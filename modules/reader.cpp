@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "modules/record_window.hpp"
 #include "modules/structure_count.hpp"
 #include "modules/utf8.hpp"
 
@@ -19,6 +20,26 @@ using detail::RawValue;
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// The number spelled by the `n` (1 to 7) decimal digits at `p`, read as one little-endian word; the eight bytes
+// at `p` must be readable. Missing digits read as leading zeros, then digits combine pairwise: no branch per digit.
+inline std::uint32_t digits_value(const char* p, int n) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  std::uint64_t d = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n));
+  d = (d * 2561) >> 8;
+  d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
+// The position of the lowest set bit of a mask that has one.
+inline int lowest_bit(std::uint32_t mask) noexcept {
+#if defined(__GNUC__)
+  return __builtin_ctz(mask);
+#else
+  return std::countr_zero(mask);
+#endif
+}
 
 // The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
 // spell when there are fewer than 8. Reads the bytes as one little-endian word: no branch per digit.
@@ -37,11 +58,7 @@ inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
     if (other == 0) return 8;
     const int n = std::countr_zero(other) / 8;
     if (n == 0) return 0;
-    // Keep the n digit bytes, moved up so that missing digits read as leading zeros, then combine pairwise.
-    std::uint64_t d = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n));
-    d = (d * 2561) >> 8;
-    d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    value = static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+    value = digits_value(p, n);
     return n;
   }
 }
@@ -424,40 +441,46 @@ class Parser {
     if (depth + 1 > limits_.max_depth) return;
     const char* const base = text_.data();
     const char* const end = base + text_.size();
-    const char* p = base + p_;
+    const char* p = base + p_;  // after the last field read
+    const char* next = nullptr;  // the next record's '{' when the last record's window showed it
+    // Leaves the comma and the blanks after `p` to the general loop; the line starts it passes again are recorded
+    // again, so the ones recorded beyond `p` are taken back.
+    const auto stop = [&] {
+      auto& starts = data_->line_starts;
+      while (!starts.empty() && starts[starts.size() - 1] > p - base) starts.truncate(starts.size() - 1);
+      p_ = static_cast<std::size_t>(p - base);
+    };
     for (;;) {
-      const char* q = p;
-      if (q == end || *q != ',') break;
-      ++q;
-      for (;;) {
-        q += end - q >= 8 ? leading_blanks(q) : 0;
-        while (q < end && (*q == ' ' || *q == '\t')) ++q;
-        if (q < end && *q == '\n') {
-          ++q;
-          data_->line_starts.push_back(static_cast<std::uint32_t>(q - base));
+      const char* q = next;
+      if (q == nullptr) {
+        q = p;
+        if (q == end || *q != ',') break;
+        ++q;
+        for (;;) {
+          q += end - q >= 8 ? leading_blanks(q) : 0;
+          while (q < end && (*q == ' ' || *q == '\t')) ++q;
+          if (q < end && *q == '\n') {
+            ++q;
+            data_->line_starts.push_back(static_cast<std::uint32_t>(q - base));
+            continue;
+          }
+          break;
+        }
+        if (q == end || *q != '{') return stop();
+      }
+      if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return stop();
+      if (windows_) {
+        if (const char* after = read_windowed_records(q, next)) {
+          p = after;
           continue;
         }
-        break;
       }
-      if (q == end || *q != '{') {
-        // Leave the comma and the blanks to the general loop; the line starts it passes again are recorded again,
-        // so take back the ones recorded here.
-        while (!data_->line_starts.empty() && data_->line_starts[data_->line_starts.size() - 1] > p - base) {
-          data_->line_starts.truncate(data_->line_starts.size() - 1);
-        }
-        break;
-      }
-      if (scratch_values_.size() - list_mark >= limits_.max_table_entries) break;
       p_ = static_cast<std::size_t>(q - base) + 1;
       std::int32_t index = 0;
-      if (!read_compact_integer_list(index)) {
-        while (!data_->line_starts.empty() && data_->line_starts[data_->line_starts.size() - 1] > p - base) {
-          data_->line_starts.truncate(data_->line_starts.size() - 1);
-        }
-        break;
-      }
+      if (!read_compact_integer_list(index)) return stop();
       scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base), index));
       p = base + p_;
+      next = nullptr;
     }
     p_ = static_cast<std::size_t>(p - base);
   }
@@ -475,6 +498,58 @@ class Parser {
     }
     scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(open), index));
     return true;
+  }
+
+  // Compact records from the '{' at `q` on, each read from the window of bytes after its '{', which also shows the
+  // way to the next one: no branch on digits, and the arrays' ends kept in registers. Gives the end of the last
+  // record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
+  // when its window showed it, with the line starts before it recorded; nothing otherwise. Only for limits that
+  // no table of this text can reach, so that no count needs checking here.
+  const char* read_windowed_records(const char* q, const char*& next) {
+    auto& d = *data_;
+    const char* const base = text_.data();
+    const char* const last_window = base + text_.size() - detail::kRecordWindowReach;
+    const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
+    RawValue* const values_base = d.values.data();
+    RawValue* values = d.values.tail();
+    RawTable* const tables_base = d.tables.data();
+    RawTable* tables = d.tables.tail();
+    std::uint32_t* line_starts = d.line_starts.tail();
+    const char* after = nullptr;
+    while (q != nullptr && q < last_window) {
+      const char* const r = q + 1;
+      const detail::RecordShape shape = detail::record_shape(r);
+      if (shape.close == 0) break;
+      const auto at = static_cast<std::uint32_t>(r - base);
+      RawValue* const first = values;
+      std::uint32_t s = shape.starts, e = shape.ends;
+      do {
+        const int start = lowest_bit(s);
+        const int sign = r[start] == '-';
+        // At most seven digits: the magnitude fits, and so does its negation.
+        const std::uint32_t magnitude = digits_value(r + start + sign, lowest_bit(e) - start - sign);
+        const auto neg = static_cast<std::uint32_t>(sign);
+        *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
+        s &= s - 1;
+        e &= e - 1;
+      } while (s != 0);
+      *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
+                 keyed_begin, 0};
+      scratch_values_.push_back(
+          make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base)));
+      ++tables;
+      after = r + shape.close + 1;
+      q = nullptr;
+      if (shape.next != 0) {
+        for (std::uint32_t f = shape.line_feeds; f != 0; f &= f - 1) *line_starts++ = at + lowest_bit(f) + 1;
+        q = r + shape.next;
+      }
+    }
+    d.values.commit(values);
+    d.tables.commit(tables);
+    d.line_starts.commit(line_starts);
+    next = after != nullptr ? q : nullptr;
+    return after;
   }
 
   // The fast path for the common record layout: integers of up to seven digits and commas with nothing between
@@ -647,6 +722,9 @@ class Parser {
   std::optional<Error> error_;
   std::vector<RawValue> scratch_values_;
   std::vector<PendingKeyed> scratch_keyed_;
+  // Records are read window by window where the processor allows and no table of the text can reach the
+  // entry limit (a table has fewer entries than the text has bytes).
+  const bool windows_ = detail::kRecordWindows && limits_.max_table_entries >= text_.size();
   bool global_form_ = false;
   std::int32_t root_table_ = 0;
   std::uint32_t root_offset_ = 0;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace reef::detail {
+
+/// Where the parts of one compact record stand in the window of bytes that follows its '{': bit i of a mask stands
+/// for byte i of the window. A compact record is what the record layout of the track modules writes,
+/// "{-336,47,90,-2}": integers of one to seven digits without a leading zero, each with an optional '-', separated
+/// by single commas, with an optional comma before the '}' and nothing else between the braces.
+struct RecordShape {
+  std::uint32_t starts = 0;  ///< the first byte of each integer, its '-' where it has one
+  std::uint32_t signs = 0;   ///< the integers' '-'
+  std::uint32_t ends = 0;    ///< the ',' or '}' after each integer (and a comma before '}', which ends none)
+  int close = 0;             ///< the '}'; 0 when the window holds no compact record
+  int next = 0;              ///< the next record's '{' after ",", blanks and line feeds; 0 when the window holds none
+  std::uint32_t line_feeds = 0;  ///< the line feeds before `next`
+};
+
+/// Whether the processor can look at a whole window at once; elsewhere the reader goes digit by digit.
+#if defined(__SSE2__)
+inline constexpr bool kRecordWindows = true;
+#else
+inline constexpr bool kRecordWindows = false;
+#endif
+
+/// Bytes of a window, and bytes that must be readable from its start: an integer beginning near the window's end is
+/// read as one eight-byte word.
+inline constexpr std::size_t kRecordWindowBytes = 32;
+inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
+
+/// Reads the window at `p` (just after a '{') and gives the shape of the compact record it holds, or a shape with
+/// `close` 0 when it holds none: a record this does not take is one the reader reads the general way, which also
+/// finds every error. Whole masks at once, so the cost does not grow with the digits and no branch depends on them.
+inline RecordShape record_shape(const char* p) noexcept {
+  RecordShape out;
+#if defined(__SSE2__)
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const auto mask = [](__m128i a, __m128i b) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(a)) |
+           (static_cast<std::uint32_t>(_mm_movemask_epi8(b)) << 16);
+  };
+  const auto bytes_equal = [&](char c) {
+    const __m128i v = _mm_set1_epi8(c);
+    return mask(_mm_cmpeq_epi8(lo, v), _mm_cmpeq_epi8(hi, v));
+  };
+
+  const std::uint32_t closes = bytes_equal('}');
+  if (closes == 0) return out;
+  const int close = std::countr_zero(closes);
+  if (close == 0) return out;  // "{}": the general way says why a table may not be empty
+  const std::uint32_t body = (1u << close) - 1;
+
+  // '0' to '9' moved to the bottom of the signed byte range, so one signed comparison finds them.
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
+  const __m128i below = _mm_set1_epi8(static_cast<char>(-128 + 10));
+  const std::uint32_t digits =
+      mask(_mm_cmpgt_epi8(below, _mm_add_epi8(lo, bias)), _mm_cmpgt_epi8(below, _mm_add_epi8(hi, bias)));
+  const std::uint32_t commas = bytes_equal(',');
+  const std::uint32_t signs = bytes_equal('-') & body;
+  if (((digits | commas | signs) & body) != body) return out;
+
+  const std::uint32_t starts = ((commas << 1) | 1) & body;
+  const std::uint32_t first_digits = (starts & ~signs) | (signs << 1);
+  std::uint32_t run = digits & body;  // eight digits in a row: too long here
+  run &= run >> 1;
+  run &= run >> 2;
+  run &= run >> 4;
+  if ((signs & ~starts) != 0                                // a '-' inside an integer
+      || (first_digits & ~digits) != 0                      // an empty field, or a '-' without digits
+      || (first_digits & bytes_equal('0') & (digits >> 1)) != 0  // a leading zero
+      || run != 0) {
+    return out;
+  }
+
+  out.starts = starts;
+  out.signs = signs;
+  out.ends = (commas & body) | (1u << close);
+  out.close = close;
+  // What follows: a comma, blanks and line feeds, and the next record's '{', all inside the window.
+  if (close + 2 < static_cast<int>(kRecordWindowBytes) && ((commas >> (close + 1)) & 1) != 0) {
+    const std::uint32_t line_feeds = bytes_equal('\n');
+    const std::uint32_t gap = bytes_equal(' ') | line_feeds;
+    const std::uint32_t beyond = ~gap & (~0u << (close + 2));
+    if (beyond != 0) {
+      const int next = std::countr_zero(beyond);
+      if (p[next] == '{') {
+        out.next = next;
+        out.line_feeds = line_feeds & ((1u << next) - 1);  // none stands before the comma
+      }
+    }
+  }
+#else
+  (void)p;
+#endif
+  return out;
+}
+
+}  // namespace reef::detail
