@@ -133,6 +133,34 @@ class ConfigTable {
     }
     return other_kinds == 0;
   }
+  /// When every entry of the list part is a table as `integers` above takes it (exactly `N` integers, no keyed
+  /// part) and this table has no keyed part either, calls `row` with each entry's integers in order and gives true.
+  /// Otherwise gives false as soon as it meets the first entry that is not, after the calls for the entries before
+  /// it. One pass over the arena, for bulk readers such as tracks of four-integer records.
+  template <std::size_t N, class Row>
+  bool integer_rows(Row&& row) const {
+    const detail::RawTable& t = raw();
+    if (t.keyed_size != 0) return false;
+    const detail::RawValue* entry = data_->values.data() + t.list_begin;
+    const detail::RawValue* const values = data_->values.data();
+    const detail::RawTable* const tables = data_->tables.data();
+    constexpr auto table_kind = static_cast<std::uint32_t>(ConfigValue::Kind::table);
+    for (const detail::RawValue* const last = entry + t.list_size; entry != last; ++entry) {
+      if (entry->offset_kind >> detail::kOffsetBits != table_kind) return false;
+      const detail::RawTable& r = tables[entry->payload];
+      if (r.list_size != N || r.keyed_size != 0) return false;
+      const detail::RawValue* v = values + r.list_begin;
+      std::int32_t fields[N];
+      std::uint32_t other_kinds = 0;  // integer is kind 0: any other kind leaves bits here
+      for (std::size_t k = 0; k < N; ++k) {
+        other_kinds |= v[k].offset_kind >> detail::kOffsetBits;
+        fields[k] = v[k].payload;
+      }
+      if (other_kinds != 0) return false;
+      row(fields);
+    }
+    return true;
+  }
   /// Where the table's opening brace stands.
   SourcePos pos() const noexcept { return data_->pos_of(offset_); }
   /// The module path of the module the table was read from.

@@ -17,9 +17,14 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
     return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + std::string(f.key) + "'");
   }
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
-  static constexpr const char* kFields[] = {"x", "y", "rotation", "aux"};
   std::vector<TrackPoint> points;
   points.reserve(table.size());
+  const auto take = [&points](const std::int32_t (&f)[4]) { points.push_back({f[0], f[1], f[2], f[3]}); };
+  if (table.integer_rows<4>(take)) return TrackSet(std::move(points));
+
+  // Not every record is four integers: find the first that is not, for the message.
+  static constexpr const char* kFields[] = {"x", "y", "rotation", "aux"};
+  points.clear();
   for (std::size_t i = 1; i <= table.size(); ++i) {
     const ConfigValue v = *table.at(i);
     if (const auto record = v.as_table()) {
