@@ -43,11 +43,36 @@ FilesystemReader::FilesystemReader(std::filesystem::path root)
   if (ec) real_root_.clear();
 }
 
+FilesystemReader::~FilesystemReader() {
+  for (const auto& [folder, fd] : folders_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+int FilesystemReader::folder_fd(const std::filesystem::path& relative_folder) const {
+  const std::lock_guard<std::mutex> lock(folders_mutex_);
+  const std::string key = relative_folder.string();
+  if (const auto it = folders_.find(key); it != folders_.end()) return it->second;
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(real_root_ / relative_folder, ec);
+  int fd = -1;
+  if (!ec && lies_under(real, real_root_)) fd = ::open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  folders_.emplace(key, fd);
+  return fd;
+}
+
 Result<std::string> FilesystemReader::read_file(std::string_view relative_path) const {
   if (real_root_.empty()) {
     return file_error(ErrorKind::not_found, relative_path, "content root '" + root_.string() + "' does not exist");
   }
-  const std::filesystem::path full = real_root_ / std::filesystem::path(relative_path);
+  const std::filesystem::path relative(relative_path);
+  // The quick way, for a file that is no link in a folder resolved before: its folder lies under the root, so the
+  // file does too. Anything else (a link, a missing file, a folder outside) goes the full way below, which says why.
+  if (const int folder = folder_fd(relative.parent_path()); folder >= 0) {
+    Fd file{::openat(folder, relative.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    if (file.fd >= 0) return read_open_file(file.fd, relative_path);
+  }
+  const std::filesystem::path full = real_root_ / relative;
   std::error_code ec;
   const std::filesystem::path real = std::filesystem::canonical(full, ec);
   if (ec) {
@@ -61,8 +86,12 @@ Result<std::string> FilesystemReader::read_file(std::string_view relative_path) 
   }
   Fd file{::open(real.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return file_error(ErrorKind::io, relative_path, std::string("cannot open: ") + std::strerror(errno));
+  return read_open_file(file.fd, relative_path);
+}
+
+Result<std::string> FilesystemReader::read_open_file(int fd, std::string_view relative_path) const {
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0) {
+  if (::fstat(fd, &st) != 0) {
     return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
   }
   if (!S_ISREG(st.st_mode)) return file_error(ErrorKind::io, relative_path, "not a regular file");
@@ -75,7 +104,7 @@ Result<std::string> FilesystemReader::read_file(std::string_view relative_path) 
   std::string bytes(size, '\0');
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::read(file.fd, bytes.data() + done, size - done);
+    const ssize_t n = ::read(fd, bytes.data() + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return file_error(ErrorKind::io, relative_path, std::string("cannot read: ") + std::strerror(errno));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,23 @@ class ContentReader {
 class FilesystemReader final : public ContentReader {
  public:
   explicit FilesystemReader(std::filesystem::path root);
+  ~FilesystemReader() override;
+  FilesystemReader(const FilesystemReader&) = delete;
+  FilesystemReader& operator=(const FilesystemReader&) = delete;
   Result<std::string> read_file(std::string_view relative_path) const override;
   const std::filesystem::path& root() const noexcept { return root_; }
 
  private:
+  int folder_fd(const std::filesystem::path& relative_folder) const;
+  Result<std::string> read_open_file(int fd, std::string_view relative_path) const;
+
   std::filesystem::path root_;
   std::filesystem::path real_root_;  // with every link resolved, empty when the root does not exist
   std::size_t max_bytes_;
+  // Folders already resolved, held open: a file in one is opened relative to it without resolving its path again.
+  // -1 for a folder that does not resolve to one under the root.
+  mutable std::mutex folders_mutex_;
+  mutable std::map<std::string, int, std::less<>> folders_;
 };
 
 /// Files held in memory, for tests and for content that arrives by other means.
