@@ -107,7 +107,9 @@ void PlayField::place() {
   const std::size_t n = steppers_.size();
   const HitCircle* circles = padded_circles_.data();
   PlacedCircle* out = placed_.data();
+  constexpr std::size_t kAhead = 16;  // poses lie all over the tracks: ask for them well before they are read
   for (std::size_t slot = 0; slot < n; ++slot) {
+    if (slot + kAhead < n) __builtin_prefetch(&steppers_[slot + kAhead].pose());
     if (!on_field_[slot]) continue;
     const TrackPoint& p = steppers_[slot].pose();
     place_hit_shape({circles + kind_[slot] * m, m}, FishPose{static_cast<double>(p.x), static_cast<double>(p.y), p.rotation},
