@@ -19,10 +19,14 @@ PlayField::PlayField(const Stock& stock, const PlayRules& rules)
   // padding repeats a real circle, which a shot can only hit where it hits that circle.
   for (const StockKind& k : stock.kinds()) {
     for (std::size_t c = 0; c < circles_per_slot_; ++c) {
-      padded_circles_.push_back(k.circles[c < k.circles.size() ? c : 0]);
+      const HitCircle& h = k.circles[c < k.circles.size() ? c : 0];
+      const auto x = static_cast<double>(h.x), y = static_cast<double>(h.y);
+      offsets_.push_back({Pair{x, x}, Pair{y, y}});
+      radii_.push_back(h.radius);
     }
     circle_counts_.push_back(static_cast<std::uint8_t>(k.circles.size()));
   }
+  for (const detail::SinCos& t : detail::kSinCos) turns_.push_back({Pair{t.cos, -t.sin}, Pair{t.sin, t.cos}});
   const std::size_t n = rules.fish;
   const StockKind& any_kind = stock.kinds().front();
   const TrackSet& placeholder = *stock.tracks(any_kind.size).front().track;  // replaced before the slot is used
@@ -50,30 +54,61 @@ void PlayField::tick() {
 void PlayField::step_and_place() {
   step();
   enter();
-  place();
   tally_.fish_ticks += swimming_;
   ++tally_.ticks;
   ++tick_;
 }
 
 void PlayField::step() {
-  const std::size_t n = steppers_.size();
-  for (std::size_t slot = 0; slot < n; ++slot) {
-    if (!on_field_[slot]) continue;
-    if (steppers_[slot].advance() == PoseStepper::Step::moved) [[likely]] continue;
-    // The track is finished: the fish has shown its last record and leaves.
-    const TrackPoint& last = steppers_[slot].pose();
-    if (in_visible_field(last.x, last.y)) {
-      ++tally_.finished_inside;
-      const StockTrack& t = stock_.tracks(stock_.kinds()[kind_[slot]].size)[track_[slot]];
-      const bool known = std::any_of(tally_.ended_inside.begin(), tally_.ended_inside.end(),
-                                     [&t](const StockTrack& e) { return e.size == t.size && e.id == t.id; });
-      if (!known) tally_.ended_inside.push_back(t);
-    } else {
-      ++tally_.finished_outside;
-    }
-    take_off(slot);
+  // One loop for every count of circles the stock has, so that placing is unrolled for it.
+  switch (circles_per_slot_) {
+    case 1:
+      return step<1>();
+    case 2:
+      return step<2>();
+    case 3:
+      return step<3>();
+    case 4:
+      return step<4>();
+    default:
+      return step<0>();
   }
+}
+
+template <std::size_t M>
+void PlayField::step() {
+  // The arrays' starts in locals: the stores of placing cannot be taken to change them.
+  const std::size_t n = steppers_.size();
+  const std::size_t m = M != 0 ? M : circles_per_slot_;
+  PoseStepper* const steppers = steppers_.data();
+  const std::uint8_t* const on_field = on_field_.data();
+  const std::uint16_t* const kinds = kind_.data();
+  const Offset* const offsets = offsets_.data();
+  const Turn* const turns = turns_.data();
+  PlacedCircle* const placed = placed_.data();
+  for (std::size_t slot = 0; slot < n; ++slot) {
+    if (!on_field[slot]) continue;
+    if (steppers[slot].advance() == PoseStepper::Step::moved) [[likely]] {
+      place<M>(steppers[slot].pose(), turns, offsets + kinds[slot] * m, m, placed + slot * m);
+      continue;
+    }
+    finish(slot);
+  }
+}
+
+void PlayField::finish(std::size_t slot) {
+  // The track is finished: the fish has shown its last record and leaves.
+  const TrackPoint& last = steppers_[slot].pose();
+  if (in_visible_field(last.x, last.y)) {
+    ++tally_.finished_inside;
+    const StockTrack& t = stock_.tracks(stock_.kinds()[kind_[slot]].size)[track_[slot]];
+    const bool known = std::any_of(tally_.ended_inside.begin(), tally_.ended_inside.end(),
+                                   [&t](const StockTrack& e) { return e.size == t.size && e.id == t.id; });
+    if (!known) tally_.ended_inside.push_back(t);
+  } else {
+    ++tally_.finished_outside;
+  }
+  take_off(slot);
 }
 
 void PlayField::enter() {
@@ -94,6 +129,10 @@ void PlayField::put_on(std::size_t slot) {
   on_field_[slot] = 1;
   ++swimming_;
   ++tally_.entered;
+  // A radius stays as long as the fish: it is written once, here, and the positions at every pose.
+  const std::size_t m = circles_per_slot_;
+  for (std::size_t i = 0; i < m; ++i) placed_[slot * m + i].radius = radii_[kind * m + i];
+  place<0>(steppers_[slot].pose(), turns_.data(), offsets_.data() + kind * m, m, placed_.data() + slot * m);
 }
 
 void PlayField::take_off(std::size_t slot) {
@@ -102,18 +141,18 @@ void PlayField::take_off(std::size_t slot) {
   refill_.push_back(static_cast<std::uint32_t>(slot));
 }
 
-void PlayField::place() {
-  const std::size_t m = circles_per_slot_;
-  const std::size_t n = steppers_.size();
-  const HitCircle* circles = padded_circles_.data();
-  PlacedCircle* out = placed_.data();
-  constexpr std::size_t kAhead = 16;  // poses lie all over the tracks: ask for them well before they are read
-  for (std::size_t slot = 0; slot < n; ++slot) {
-    if (slot + kAhead < n) __builtin_prefetch(&steppers_[slot + kAhead].pose());
-    if (!on_field_[slot]) continue;
-    const TrackPoint& p = steppers_[slot].pose();
-    place_hit_shape({circles + kind_[slot] * m, m}, FishPose{static_cast<double>(p.x), static_cast<double>(p.y), p.rotation},
-                    {out + slot * m, m});
+template <std::size_t M>
+inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t m,
+                             PlacedCircle* out) noexcept {
+  // As place_hit_shape does, term by term in the same order, so that the circles are the same to the last bit:
+  // x + ox cos + oy sin and y - ox sin + oy cos, with x and y side by side.
+  if constexpr (M != 0) m = M;
+  const Turn& t = turns[detail::sin_cos_index(pose.rotation)];
+  const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
+  for (std::size_t i = 0; i < m; ++i) {
+    const Pair xy = at + in[i].across * t.cos_minus_sin + in[i].along * t.sin_cos;
+    out[i].x = xy[0];
+    out[i].y = xy[1];
   }
 }
 

@@ -100,8 +100,16 @@ class PlayField {
 
  private:
   void step();
+  template <std::size_t M>
+  void step();
+  void finish(std::size_t slot);
   void enter();
-  void place();
+  struct Offset;
+  struct Turn;
+  // Places the `m` circles of `in` at `pose` into `out`; M is `m` when it is known here, 0 otherwise.
+  template <std::size_t M>
+  static void place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t m,
+                    PlacedCircle* out) noexcept;
   void shoot();
   void put_on(std::size_t slot);
   void take_off(std::size_t slot);
@@ -116,7 +124,19 @@ class PlayField {
   SeededRandom random_;
   std::uint32_t tick_ = 0;
   std::size_t circles_per_slot_;
-  std::vector<HitCircle> padded_circles_;  // each kind's circles, padded to circles_per_slot_ by repeating the first
+  // Placing works on x and y together: a position, an offset's parts and a turn as pairs of doubles.
+  using Pair = double __attribute__((vector_size(16)));
+  struct Offset {
+    Pair across;  // the offset's x in both halves
+    Pair along;   // its y in both halves
+  };
+  struct Turn {
+    Pair cos_minus_sin;  // what the offset's x adds to (x, y) per unit
+    Pair sin_cos;        // what its y adds
+  };
+  std::vector<Offset> offsets_;  // each kind's circles, padded to circles_per_slot_ by repeating the first
+  std::vector<std::int32_t> radii_;  // likewise
+  std::vector<Turn> turns_;          // for every whole degree from 0 to 360
   std::vector<std::uint8_t> circle_counts_;  // each kind's own number of circles
 
   // One entry per slot.
