@@ -41,6 +41,21 @@ inline int lowest_bit(std::uint32_t mask) noexcept {
 #endif
 }
 
+// The number spelled by the `n` (1 to 7) decimal digits that end just before `end`, read as one little-endian word
+// whose bytes before the digits are masked away; the eight bytes before `end` must be readable.
+inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
+  // Digit bytes' low halves, only in the top n bytes: the missing digits read as leading zeros.
+  static constexpr std::uint64_t kKeep[9] = {
+      0, 0x0F00000000000000ULL, 0x0F0F000000000000ULL, 0x0F0F0F0000000000ULL, 0x0F0F0F0F00000000ULL,
+      0x0F0F0F0F0F000000ULL, 0x0F0F0F0F0F0F0000ULL, 0x0F0F0F0F0F0F0F00ULL, 0x0F0F0F0F0F0F0F0FULL};
+  std::uint64_t d;
+  std::memcpy(&d, end - 8, 8);
+  d &= kKeep[n];
+  d = (d * 2561) >> 8;
+  d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
 // The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
 // spell when there are fewer than 8. Reads the bytes as one little-endian word: no branch per digit.
 inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
@@ -516,6 +531,8 @@ class Parser {
     RawTable* tables = d.tables.tail();
     std::uint32_t* line_starts = d.line_starts.tail();
     const char* after = nullptr;
+    // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
+    if (q - base < 8) return nullptr;
     while (q != nullptr && q < last_window) {
       const char* const r = q + 1;
       const detail::RecordShape shape = detail::record_shape(r);
@@ -525,9 +542,10 @@ class Parser {
       std::uint32_t s = shape.starts, e = shape.ends;
       do {
         const int start = lowest_bit(s);
+        const int stop = lowest_bit(e);
         const int sign = r[start] == '-';
         // At most seven digits: the magnitude fits, and so does its negation.
-        const std::uint32_t magnitude = digits_value(r + start + sign, lowest_bit(e) - start - sign);
+        const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
         const auto neg = static_cast<std::uint32_t>(sign);
         *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
         s &= s - 1;

@@ -17,9 +17,9 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
     return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + std::string(f.key) + "'");
   }
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
-  std::vector<TrackPoint> points;
-  points.reserve(table.size());
-  const auto take = [&points](const std::int32_t (&f)[4]) { points.push_back({f[0], f[1], f[2], f[3]}); };
+  std::vector<TrackPoint> points(table.size());
+  TrackPoint* to = points.data();
+  const auto take = [&to](const std::int32_t (&f)[4]) { *to++ = {f[0], f[1], f[2], f[3]}; };
   if (table.integer_rows<4>(take)) return TrackSet(std::move(points));
 
   // Not every record is four integers: find the first that is not, for the message.
