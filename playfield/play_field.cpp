@@ -14,27 +14,21 @@ bool Tally::operator==(const Tally& other) const noexcept {
 }
 
 PlayField::PlayField(const Stock& stock, const PlayRules& rules)
-    : stock_(stock), rules_(rules), random_(rules.seed), circles_per_slot_(stock.max_circles()) {
-  // Every kind places the same number of circles, so that the placing loop has one trip count for all fish; the
-  // padding repeats a real circle, which a shot can only hit where it hits that circle.
-  for (const StockKind& k : stock.kinds()) {
-    for (std::size_t c = 0; c < circles_per_slot_; ++c) {
-      const HitCircle& h = k.circles[c < k.circles.size() ? c : 0];
-      const auto x = static_cast<double>(h.x), y = static_cast<double>(h.y);
-      offsets_.push_back({Pair{x, x}, Pair{y, y}});
-      radii_.push_back(h.radius);
-    }
-    circle_counts_.push_back(static_cast<std::uint8_t>(k.circles.size()));
-  }
+    : stock_(stock), rules_(rules), random_(rules.seed) {
   for (const detail::SinCos& t : detail::kSinCos) turns_.push_back({Pair{t.cos, -t.sin}, Pair{t.sin, t.cos}});
+  schools_.resize(stock.kinds().size());
+  for (std::size_t k = 0; k < schools_.size(); ++k) {
+    for (const HitCircle& h : stock.kinds()[k].circles) {
+      const auto x = static_cast<double>(h.x), y = static_cast<double>(h.y);
+      schools_[k].offsets.push_back({Pair{x, x}, Pair{y, y}});
+      schools_[k].radii.push_back(h.radius);
+    }
+  }
   const std::size_t n = rules.fish;
-  const StockKind& any_kind = stock.kinds().front();
-  const TrackSet& placeholder = *stock.tracks(any_kind.size).front().track;  // replaced before the slot is used
-  steppers_.assign(n, PoseStepper(placeholder));
   on_field_.assign(n, 0);
   kind_.assign(n, 0);
   track_.assign(n, 0);
-  placed_.assign(n * circles_per_slot_, PlacedCircle{});
+  place_.assign(n, 0);
 
   const std::uint32_t spread = std::max<std::uint32_t>(rules.entry_ticks, 1);
   first_entries_.reserve(n);
@@ -60,45 +54,51 @@ void PlayField::step_and_place() {
 }
 
 void PlayField::step() {
-  // One loop for every count of circles the stock has, so that placing is unrolled for it.
-  switch (circles_per_slot_) {
-    case 1:
-      return step<1>();
-    case 2:
-      return step<2>();
-    case 3:
-      return step<3>();
-    case 4:
-      return step<4>();
-    default:
-      return step<0>();
+  // School by school, each with a loop unrolled for its kind's count of circles.
+  for (School& school : schools_) {
+    switch (school.offsets.size()) {
+      case 1:
+        step<1>(school);
+        break;
+      case 2:
+        step<2>(school);
+        break;
+      case 3:
+        step<3>(school);
+        break;
+      case 4:
+        step<4>(school);
+        break;
+      default:
+        step<0>(school);
+        break;
+    }
   }
 }
 
-template <std::size_t M>
-void PlayField::step() {
-  // The arrays' starts in locals: the stores of placing cannot be taken to change them.
-  const std::size_t n = steppers_.size();
-  const std::size_t m = M != 0 ? M : circles_per_slot_;
-  PoseStepper* const steppers = steppers_.data();
-  const std::uint8_t* const on_field = on_field_.data();
-  const std::uint16_t* const kinds = kind_.data();
-  const Offset* const offsets = offsets_.data();
+template <std::size_t C>
+void PlayField::step(School& school) {
+  const std::size_t c = C != 0 ? C : school.offsets.size();
+  // The kind's offsets as locals, which no store of placing can be taken to change: they stay in registers.
+  Offset own[C != 0 ? C : 1];
+  if constexpr (C != 0) std::copy_n(school.offsets.data(), C, own);
+  const Offset* const in = C != 0 ? own : school.offsets.data();
   const Turn* const turns = turns_.data();
-  PlacedCircle* const placed = placed_.data();
-  for (std::size_t slot = 0; slot < n; ++slot) {
-    if (!on_field[slot]) continue;
-    if (steppers[slot].advance() == PoseStepper::Step::moved) [[likely]] {
-      place<M>(steppers[slot].pose(), turns, offsets + kinds[slot] * m, m, placed + slot * m);
+  // Leaving fish are taken out of the school behind the loop, so the arrays do not move while it runs.
+  PoseStepper* const steppers = school.steppers.data();
+  PlacedCircle* const placed = school.placed.data();
+  for (std::size_t i = school.steppers.size(); i-- > 0;) {
+    if (steppers[i].advance() == PoseStepper::Step::moved) [[likely]] {
+      place<C>(steppers[i].pose(), turns, in, c, placed + i * c);
       continue;
     }
-    finish(slot);
+    finish(school.slots[i]);  // brings the school's last fish, already stepped, to place i
   }
 }
 
 void PlayField::finish(std::size_t slot) {
   // The track is finished: the fish has shown its last record and leaves.
-  const TrackPoint& last = steppers_[slot].pose();
+  const TrackPoint& last = schools_[kind_[slot]].steppers[place_[slot]].pose();
   if (in_visible_field(last.x, last.y)) {
     ++tally_.finished_inside;
     const StockTrack& t = stock_.tracks(stock_.kinds()[kind_[slot]].size)[track_[slot]];
@@ -123,33 +123,52 @@ void PlayField::put_on(std::size_t slot) {
   const auto kind = random_.below(static_cast<std::uint32_t>(stock_.kinds().size()));
   const std::span<const StockTrack> tracks = stock_.tracks(stock_.kinds()[kind].size);
   const auto track = random_.below(static_cast<std::uint32_t>(tracks.size()));
-  steppers_[slot] = PoseStepper(*tracks[track].track);
   kind_[slot] = static_cast<std::uint16_t>(kind);
   track_[slot] = track;
   on_field_[slot] = 1;
   ++swimming_;
   ++tally_.entered;
+
+  School& school = schools_[kind];
+  const std::size_t c = school.offsets.size();
+  place_[slot] = static_cast<std::uint32_t>(school.slots.size());
+  school.slots.push_back(static_cast<std::uint32_t>(slot));
+  school.steppers.emplace_back(*tracks[track].track);
   // A radius stays as long as the fish: it is written once, here, and the positions at every pose.
-  const std::size_t m = circles_per_slot_;
-  for (std::size_t i = 0; i < m; ++i) placed_[slot * m + i].radius = radii_[kind * m + i];
-  place<0>(steppers_[slot].pose(), turns_.data(), offsets_.data() + kind * m, m, placed_.data() + slot * m);
+  for (std::size_t i = 0; i < c; ++i) school.placed.push_back({0, 0, school.radii[i]});
+  place<0>(school.steppers.back().pose(), turns_.data(), school.offsets.data(), c,
+           school.placed.data() + place_[slot] * c);
 }
 
 void PlayField::take_off(std::size_t slot) {
+  // The school's last fish takes the leaving one's place.
+  School& school = schools_[kind_[slot]];
+  const std::size_t c = school.offsets.size();
+  const std::size_t at = place_[slot], last = school.slots.size() - 1;
+  if (at != last) {
+    school.steppers[at] = school.steppers[last];
+    std::copy_n(school.placed.begin() + static_cast<std::ptrdiff_t>(last * c), c,
+                school.placed.begin() + static_cast<std::ptrdiff_t>(at * c));
+    school.slots[at] = school.slots[last];
+    place_[school.slots[at]] = static_cast<std::uint32_t>(at);
+  }
+  school.steppers.pop_back();
+  school.placed.resize(last * c);
+  school.slots.pop_back();
   on_field_[slot] = 0;
   --swimming_;
   refill_.push_back(static_cast<std::uint32_t>(slot));
 }
 
-template <std::size_t M>
-inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t m,
+template <std::size_t C>
+inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
                              PlacedCircle* out) noexcept {
   // As place_hit_shape does, term by term in the same order, so that the circles are the same to the last bit:
   // x + ox cos + oy sin and y - ox sin + oy cos, with x and y side by side.
-  if constexpr (M != 0) m = M;
+  if constexpr (C != 0) c = C;
   const Turn& t = turns[detail::sin_cos_index(pose.rotation)];
   const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
-  for (std::size_t i = 0; i < m; ++i) {
+  for (std::size_t i = 0; i < c; ++i) {
     const Pair xy = at + in[i].across * t.cos_minus_sin + in[i].along * t.sin_cos;
     out[i].x = xy[0];
     out[i].y = xy[1];
@@ -157,7 +176,6 @@ inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Of
 }
 
 void PlayField::shoot() {
-  const std::size_t m = circles_per_slot_;
   const std::int32_t spread = std::max(rules_.shot_radius_max - rules_.shot_radius_min, 0) + 1;
   for (std::uint32_t s = 0; s < rules_.shots_per_tick; ++s) {
     Shot shot;
@@ -165,25 +183,33 @@ void PlayField::shoot() {
     shot.y = random_.unit() * kFieldHeight;
     shot.radius = rules_.shot_radius_min + static_cast<std::int32_t>(random_.below(static_cast<std::uint32_t>(spread)));
     ++tally_.shots;
-    for (std::size_t slot = 0; slot < steppers_.size(); ++slot) {
-      if (!on_field_[slot]) continue;
-      const PlacedCircle* c = placed_.data() + slot * m;
-      const std::size_t count = circle_counts_[kind_[slot]];
-      if (!std::any_of(c, c + count, [&shot](const PlacedCircle& pc) { return overlaps(shot, pc); })) continue;
-      ++tally_.caught;
-      tally_.gold += static_cast<std::uint64_t>(std::max(stock_.kinds()[kind_[slot]].gold, 0));
-      take_off(slot);
-      break;
+    // The lowest slot among the fish the shot overlaps, school by school.
+    std::size_t caught = slots();
+    for (const School& school : schools_) {
+      const std::size_t c = school.offsets.size();
+      for (std::size_t i = 0; i < school.slots.size(); ++i) {
+        if (school.slots[i] >= caught) continue;
+        const PlacedCircle* p = school.placed.data() + i * c;
+        if (std::any_of(p, p + c, [&shot](const PlacedCircle& pc) { return overlaps(shot, pc); })) {
+          caught = school.slots[i];
+        }
+      }
     }
+    if (caught == slots()) continue;
+    ++tally_.caught;
+    tally_.gold += static_cast<std::uint64_t>(std::max(stock_.kinds()[kind_[caught]].gold, 0));
+    take_off(caught);
   }
 }
 
 std::optional<PlayField::FishView> PlayField::fish(std::size_t slot) const {
   if (slot >= slots() || !on_field_[slot]) return std::nullopt;
   const StockKind& k = stock_.kinds()[kind_[slot]];
-  const PoseStepper& s = steppers_[slot];
+  const School& school = schools_[kind_[slot]];
+  const PoseStepper& s = school.steppers[place_[slot]];
+  const std::size_t c = school.offsets.size();
   return FishView{k.kind, &stock_.tracks(k.size)[track_[slot]], s.progress(), s.pose(),
-                  {placed_.data() + slot * circles_per_slot_, k.circles.size()}};
+                  {school.placed.data() + place_[slot] * c, c}};
 }
 
 std::uint64_t PlayField::digest() const noexcept {
@@ -200,7 +226,7 @@ std::uint64_t PlayField::digest() const noexcept {
     if (!on_field_[slot]) continue;
     mix(kind_[slot]);
     mix(track_[slot]);
-    mix(steppers_[slot].progress().record);
+    mix(schools_[kind_[slot]].steppers[place_[slot]].progress().record);
   }
   mix(tally_.caught);
   mix(tally_.gold);

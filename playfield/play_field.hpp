@@ -68,7 +68,8 @@ struct Tally {
 };
 
 /// A headless play field: fish on tracks, one record per tick, their hit circles placed at every pose and shots
-/// tested against them. Fish state is kept as arrays over the slots, so that a tick runs through memory in order.
+/// tested against them. The fish of each kind are kept side by side, so that a tick runs through memory in order
+/// with the kind's hit shape at hand.
 class PlayField {
  public:
   /// A field with no fish yet; the stock must outlive it.
@@ -99,31 +100,6 @@ class PlayField {
   std::uint64_t digest() const noexcept;
 
  private:
-  void step();
-  template <std::size_t M>
-  void step();
-  void finish(std::size_t slot);
-  void enter();
-  struct Offset;
-  struct Turn;
-  // Places the `m` circles of `in` at `pose` into `out`; M is `m` when it is known here, 0 otherwise.
-  template <std::size_t M>
-  static void place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t m,
-                    PlacedCircle* out) noexcept;
-  void shoot();
-  void put_on(std::size_t slot);
-  void take_off(std::size_t slot);
-
-  struct FirstEntry {
-    std::uint32_t tick;
-    std::uint32_t slot;
-  };
-
-  const Stock& stock_;
-  PlayRules rules_;
-  SeededRandom random_;
-  std::uint32_t tick_ = 0;
-  std::size_t circles_per_slot_;
   // Placing works on x and y together: a position, an offset's parts and a turn as pairs of doubles.
   using Pair = double __attribute__((vector_size(16)));
   struct Offset {
@@ -134,17 +110,44 @@ class PlayField {
     Pair cos_minus_sin;  // what the offset's x adds to (x, y) per unit
     Pair sin_cos;        // what its y adds
   };
-  std::vector<Offset> offsets_;  // each kind's circles, padded to circles_per_slot_ by repeating the first
-  std::vector<std::int32_t> radii_;  // likewise
-  std::vector<Turn> turns_;          // for every whole degree from 0 to 360
-  std::vector<std::uint8_t> circle_counts_;  // each kind's own number of circles
+  // The fish of one kind on the field, in no particular order.
+  struct School {
+    std::vector<Offset> offsets;  // the kind's circles, ready for placing
+    std::vector<std::int32_t> radii;
+    std::vector<PoseStepper> steppers;
+    std::vector<PlacedCircle> placed;  // offsets.size() per fish
+    std::vector<std::uint32_t> slots;  // the slot of each fish
+  };
+  struct FirstEntry {
+    std::uint32_t tick;
+    std::uint32_t slot;
+  };
+
+  void step();
+  template <std::size_t C>  // the kind's count of circles, 0 for any count
+  void step(School& school);
+  void finish(std::size_t slot);
+  void enter();
+  // Places the `c` circles of `in` at `pose` into `out`; C is `c` when it is known here, 0 otherwise.
+  template <std::size_t C>
+  static void place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
+                    PlacedCircle* out) noexcept;
+  void shoot();
+  void put_on(std::size_t slot);
+  void take_off(std::size_t slot);
+
+  const Stock& stock_;
+  PlayRules rules_;
+  SeededRandom random_;
+  std::uint32_t tick_ = 0;
+  std::vector<Turn> turns_;  // for every whole degree from 0 to 360
+  std::vector<School> schools_;  // by kind
 
   // One entry per slot.
-  std::vector<PoseStepper> steppers_;
   std::vector<std::uint8_t> on_field_;
   std::vector<std::uint16_t> kind_;
   std::vector<std::uint32_t> track_;
-  std::vector<PlacedCircle> placed_;  // circles_per_slot_ per slot
+  std::vector<std::uint32_t> place_;  // where the slot's fish stands in its school
 
   std::vector<FirstEntry> first_entries_;  // by tick
   std::size_t next_first_entry_ = 0;
