@@ -187,6 +187,47 @@ TEST(Reader, ReportsWhereAMalformedModuleGoesWrong) {
   }
 }
 
+TEST(Reader, FindsAFaultyRecordAmongManyByItsLineAndColumn) {
+  // Records are read many at a time; a record that breaks the layout is still reported where it stands, and the
+  // records around it read as they should.
+  struct Case {
+    std::string_view record;  // record 50 of 100, the others "{1229,-839,244,-2}"
+    SourcePos at;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {"{1229,-839,244,-2,}", {}, ""},  // fine: a comma may close the list
+      {"{ 1229,-839,244,-2}", {}, ""},  // fine: blanks are read the general way
+      {"{01229,-839,244,-2}", {52, 6}, "leading zero"},
+      {"{1229,-839,,-2}", {52, 16}, "expected a value, saw ','"},
+      // Without its '}' the record takes in the ones after it; "--" begins a comment: the fault shows at the end.
+      {"{1229,-839,244,-2", {104, 1}, "expected ',' or '}', saw keyword 'return'"},
+      {"{1229,--839,244,-2}", {104, 1}, "expected ',' or '}', saw keyword 'return'"},
+      {"{12345678901,0,0,-2}", {52, 6}, "does not fit in 32 bits"},
+      {"{1229;-839,244,-2}", {52, 10}, "saw ';'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    std::string text = "local TrackSet = \n{\n";
+    for (int i = 1; i <= 100; ++i) text += "    " + std::string(i == 50 ? c.record : "{1229,-839,244,-2}") + ",\n";
+    text += "}\nreturn TrackSet\n";
+    const auto r = read_module("res/x", text);
+    if (c.says.empty()) {
+      ASSERT_TRUE(r) << r.error().to_string();
+      const ConfigTable t = *r->returned();
+      ASSERT_EQ(t.size(), 100u);
+      for (const std::size_t i : {1u, 49u, 50u, 51u, 100u}) {
+        EXPECT_THAT(integers(*t.at(i)->as_table()), ElementsAre(1229, -839, 244, -2)) << "record " << i;
+        EXPECT_EQ(t.at(i)->pos(), (SourcePos{static_cast<std::uint32_t>(i + 2), 5})) << "record " << i;
+      }
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().pos, c.at);
+    EXPECT_THAT(r.error().message, HasSubstr(c.says));
+  }
+}
+
 TEST(Reader, ErrorsPrintForEditors) {
   const auto r = read_module("res/GameReefHuntRes/config/track/big/10014", "local TrackSet = \n{\n{1,2,3,-2},\n");
   ASSERT_FALSE(r);

@@ -16,7 +16,6 @@ namespace reef::detail {
 /// by single commas, with an optional comma before the '}' and nothing else between the braces.
 struct RecordShape {
   std::uint32_t starts = 0;  ///< the first byte of each integer, its '-' where it has one
-  std::uint32_t signs = 0;   ///< the integers' '-'
   std::uint32_t ends = 0;    ///< the ',' or '}' after each integer (and a comma before '}', which ends none)
   int close = 0;             ///< the '}'; 0 when the window holds no compact record
   int next = 0;              ///< the next record's '{' after ",", blanks and line feeds; 0 when the window holds none
@@ -81,7 +80,6 @@ inline RecordShape record_shape(const char* p) noexcept {
   }
 
   out.starts = starts;
-  out.signs = signs;
   out.ends = (commas & body) | (1u << close);
   out.close = close;
   // What follows: a comma, blanks and line feeds, and the next record's '{', all inside the window.
