@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -82,7 +83,20 @@ inline RecordShape record_shape(const char* p) noexcept {
   out.starts = starts;
   out.ends = (commas & body) | (1u << close);
   out.close = close;
-  // What follows: a comma, blanks and line feeds, and the next record's '{', all inside the window.
+  // What follows: a comma, blanks and line feeds, and the next record's '{', all inside the window. First the way
+  // the track layout writes it, a record to a line indented by four, in one look at seven bytes.
+  if (close + 9 <= static_cast<int>(kRecordWindowBytes)) {
+    std::uint64_t w;
+    std::memcpy(&w, p + close + 1, 8);
+    constexpr std::uint64_t kNextLine = 0x7B202020200A2CULL;  // ",\n    {" read as a little-endian word
+    if constexpr (std::endian::native == std::endian::little) {
+      if ((w & 0x00FFFFFFFFFFFFFFULL) == kNextLine) {
+        out.next = close + 7;
+        out.line_feeds = 1u << (close + 2);
+        return out;
+      }
+    }
+  }
   if (close + 2 < static_cast<int>(kRecordWindowBytes) && ((commas >> (close + 1)) & 1) != 0) {
     const std::uint32_t line_feeds = bytes_equal('\n');
     const std::uint32_t gap = bytes_equal(' ') | line_feeds;
