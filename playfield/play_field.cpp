@@ -1,6 +1,7 @@
 #include "playfield/play_field.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reef::playfield {
 
@@ -86,8 +87,12 @@ void PlayField::step(School& school) {
   const Turn* const turns = turns_.data();
   // Leaving fish are taken out of the school behind the loop, so the arrays do not move while it runs.
   PoseStepper* const steppers = school.steppers.data();
-  PlacedCircle* const placed = school.placed.data();
+  Centre* const placed = school.placed.data();
+  // Each fish reads its own track at its own record: a line of memory nobody else touches. Asking for the next
+  // record of the fish a few places ahead hides most of the wait for it.
+  constexpr std::size_t ahead = 8;
   for (std::size_t i = school.steppers.size(); i-- > 0;) {
+    if (i >= ahead) __builtin_prefetch(&steppers[i - ahead].pose() + 1);
     if (steppers[i].advance() == PoseStepper::Step::moved) [[likely]] {
       place<C>(steppers[i].pose(), turns, in, c, placed + i * c);
       continue;
@@ -134,8 +139,7 @@ void PlayField::put_on(std::size_t slot) {
   place_[slot] = static_cast<std::uint32_t>(school.slots.size());
   school.slots.push_back(static_cast<std::uint32_t>(slot));
   school.steppers.emplace_back(*tracks[track].track);
-  // A radius stays as long as the fish: it is written once, here, and the positions at every pose.
-  for (std::size_t i = 0; i < c; ++i) school.placed.push_back({0, 0, school.radii[i]});
+  school.placed.resize(school.placed.size() + c);
   place<0>(school.steppers.back().pose(), turns_.data(), school.offsets.data(), c,
            school.placed.data() + place_[slot] * c);
 }
@@ -162,7 +166,7 @@ void PlayField::take_off(std::size_t slot) {
 
 template <std::size_t C>
 inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
-                             PlacedCircle* out) noexcept {
+                             Centre* out) noexcept {
   // As place_hit_shape does, term by term in the same order, so that the circles are the same to the last bit:
   // x + ox cos + oy sin and y - ox sin + oy cos, with x and y side by side.
   if constexpr (C != 0) c = C;
@@ -170,8 +174,7 @@ inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Of
   const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
   for (std::size_t i = 0; i < c; ++i) {
     const Pair xy = at + in[i].across * t.cos_minus_sin + in[i].along * t.sin_cos;
-    out[i].x = xy[0];
-    out[i].y = xy[1];
+    std::memcpy(&out[i], &xy, sizeof(Centre));  // one store for both
   }
 }
 
@@ -189,9 +192,12 @@ void PlayField::shoot() {
       const std::size_t c = school.offsets.size();
       for (std::size_t i = 0; i < school.slots.size(); ++i) {
         if (school.slots[i] >= caught) continue;
-        const PlacedCircle* p = school.placed.data() + i * c;
-        if (std::any_of(p, p + c, [&shot](const PlacedCircle& pc) { return overlaps(shot, pc); })) {
-          caught = school.slots[i];
+        const Centre* p = school.placed.data() + i * c;
+        for (std::size_t k = 0; k < c; ++k) {
+          if (overlaps(shot, {p[k].x, p[k].y, school.radii[k]})) {
+            caught = school.slots[i];
+            break;
+          }
         }
       }
     }
@@ -208,8 +214,13 @@ std::optional<PlayField::FishView> PlayField::fish(std::size_t slot) const {
   const School& school = schools_[kind_[slot]];
   const PoseStepper& s = school.steppers[place_[slot]];
   const std::size_t c = school.offsets.size();
-  return FishView{k.kind, &stock_.tracks(k.size)[track_[slot]], s.progress(), s.pose(),
-                  {school.placed.data() + place_[slot] * c, c}};
+  std::vector<PlacedCircle> circles;
+  circles.reserve(c);
+  for (std::size_t i = 0; i < c; ++i) {
+    const Centre& at = school.placed[place_[slot] * c + i];
+    circles.push_back({at.x, at.y, school.radii[i]});
+  }
+  return FishView{k.kind, &stock_.tracks(k.size)[track_[slot]], s.progress(), s.pose(), std::move(circles)};
 }
 
 std::uint64_t PlayField::digest() const noexcept {

@@ -91,7 +91,7 @@ class PlayField {
     const StockTrack* track;
     PoseStepper::Progress progress;
     TrackPoint pose;
-    std::span<const PlacedCircle> circles;  ///< as placed on the latest tick, one per hit circle of the kind
+    std::vector<PlacedCircle> circles;  ///< as placed on the latest tick, one per hit circle of the kind
   };
   /// The fish in `slot`, or nothing while the slot is empty.
   std::optional<FishView> fish(std::size_t slot) const;
@@ -110,12 +110,18 @@ class PlayField {
     Pair cos_minus_sin;  // what the offset's x adds to (x, y) per unit
     Pair sin_cos;        // what its y adds
   };
+  // A placed circle's centre; its radius is the kind's and is kept once per school. Sixteen bytes a circle
+  // rather than a PlacedCircle's 24: the centres are the bulk of what a tick writes.
+  struct Centre {
+    double x;
+    double y;
+  };
   // The fish of one kind on the field, in no particular order.
   struct School {
     std::vector<Offset> offsets;  // the kind's circles, ready for placing
     std::vector<std::int32_t> radii;
     std::vector<PoseStepper> steppers;
-    std::vector<PlacedCircle> placed;  // offsets.size() per fish
+    std::vector<Centre> placed;  // offsets.size() per fish
     std::vector<std::uint32_t> slots;  // the slot of each fish
   };
   struct FirstEntry {
@@ -131,7 +137,7 @@ class PlayField {
   // Places the `c` circles of `in` at `pose` into `out`; C is `c` when it is known here, 0 otherwise.
   template <std::size_t C>
   static void place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
-                    PlacedCircle* out) noexcept;
+                    Centre* out) noexcept;
   void shoot();
   void put_on(std::size_t slot);
   void take_off(std::size_t slot);
