@@ -20,43 +20,14 @@ using Track = std::span<const TrackPoint>;
 using opening_facts::lead_in_travel;
 using opening_facts::lead_in_at_speed;
 using opening_facts::opening_reaches_field;
+using opening_facts::turns_at_most;
+using opening_facts::turns_one_way;
 using Found = std::optional<std::string>;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
 // The open cruises of the row run about 400 to 660 records.
 Facts& row_length(Facts& f) { return f.length_between(380, 693); }
-
-// Over records 1 to `last` the rotation keeps within `deg` of record 1's.
-Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
-  return f.holds("turns by at most " + num(deg) + " degrees by record " + num(last), [=](Track t) -> Found {
-    if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + num(std::ssize(t));
-    for (std::size_t k = 1; k < static_cast<std::size_t>(last); ++k) {
-      const std::int32_t off = angle_between_deg(t[0].rotation, t[k].rotation);
-      if (off > deg) return "record " + num(static_cast<std::int64_t>(k + 1)) + " " + num(off) + " degrees off";
-    }
-    return std::nullopt;
-  });
-}
-
-// From record `from` to record `to` the rotation never turns against `sense` and has turned by the end.
-Facts& turns_one_way(Facts& f, std::int32_t from, std::int32_t to, Sense sense) {
-  const char* way = sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
-  return f.holds("records " + num(from) + " to " + num(to) + " turn " + way, [=](Track t) -> Found {
-    if (static_cast<std::size_t>(to) > t.size()) return "the track holds only " + num(std::ssize(t));
-    const int sign = sense == Sense::clockwise ? 1 : -1;
-    for (std::int32_t k = from + 1; k <= to; ++k) {
-      const std::int32_t step = turn_deg(t[static_cast<std::size_t>(k - 2)].rotation,
-                                         t[static_cast<std::size_t>(k - 1)].rotation);
-      if (step * sign < 0) return "record " + num(k) + " turns back by " + num(std::abs(step));
-    }
-    if (turn_deg(t[static_cast<std::size_t>(from - 1)].rotation, t[static_cast<std::size_t>(to - 1)].rotation) * sign <=
-        0) {
-      return "no turn from record " + num(from) + " to " + num(to);
-    }
-    return std::nullopt;
-  });
-}
 
 // Records `from` to `to` lie within `units` of the line through record `from` along `heading_deg`: rounded
 // positions along the rotation rather than repeats of the lead-in step.

@@ -20,28 +20,8 @@ using Track = std::span<const TrackPoint>;
 using opening_facts::lead_in_travel;
 using opening_facts::lead_in_at_speed;
 using opening_facts::opening_reaches_field;
+using opening_facts::turns_one_way;
 using Found = std::optional<std::string>;
-
-std::string num(std::int64_t v) { return std::to_string(v); }
-
-// From record `from` to record `to` the rotation never turns against `sense` and has turned by the end.
-Facts& turns_one_way(Facts& f, std::int32_t from, std::int32_t to, Sense sense) {
-  const char* way = sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
-  return f.holds("records " + num(from) + " to " + num(to) + " turn " + way, [=](Track t) -> Found {
-    if (static_cast<std::size_t>(to) > t.size()) return "the track holds only " + num(std::ssize(t));
-    const int sign = sense == Sense::clockwise ? 1 : -1;
-    for (std::int32_t k = from + 1; k <= to; ++k) {
-      const std::int32_t step = turn_deg(t[static_cast<std::size_t>(k - 2)].rotation,
-                                         t[static_cast<std::size_t>(k - 1)].rotation);
-      if (step * sign < 0) return "record " + num(k) + " turns back by " + num(std::abs(step));
-    }
-    if (turn_deg(t[static_cast<std::size_t>(from - 1)].rotation, t[static_cast<std::size_t>(to - 1)].rotation) * sign <=
-        0) {
-      return "no turn from record " + num(from) + " to " + num(to);
-    }
-    return std::nullopt;
-  });
-}
 
 // A member of the four: its start, 81 steps at speed 5, the rotation held until `turn_from` and turning towards
 // level (90 or 270) from there.

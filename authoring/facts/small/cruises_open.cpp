@@ -20,6 +20,7 @@ namespace {
 using Track = std::span<const TrackPoint>;
 using opening_facts::lead_in_at_speed;
 using opening_facts::opening_reaches_field;
+using opening_facts::turns_at_most;
 using Found = std::optional<std::string>;
 using crossing_facts::Side;
 
@@ -117,18 +118,6 @@ Facts& turns_by(Facts& f, std::int32_t to, std::int32_t deg) {
                    if (d == deg) return std::nullopt;
                    return "a turn of " + num(d);
                  });
-}
-
-// Over records 1 to `last` the rotation keeps within `deg` of record 1's.
-Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
-  return f.holds("turns by at most " + num(deg) + " degrees by record " + num(last), [=](Track t) -> Found {
-    if (auto m = too_short(t, last)) return m;
-    for (std::int32_t k = 2; k <= last; ++k) {
-      const std::int32_t off = angle_between_deg(t[0].rotation, at(t, k).rotation);
-      if (off > deg) return "record " + num(k) + " " + num(off) + " degrees off";
-    }
-    return std::nullopt;
-  });
 }
 
 // The course after the opening stays a cruise: at 3 to 6 units a record, leaving the field at the end.

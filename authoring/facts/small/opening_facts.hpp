@@ -1,15 +1,18 @@
-// Checks shared by the facts of the small cruises: the lead-in as the records show it, and whether the opening
-// reaches the field.
+// Checks shared by the facts of the small cruises: the lead-in as the records show it, whether the opening
+// reaches the field, and how the opening turns.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_point.hpp"
@@ -57,6 +60,41 @@ inline Facts& opening_reaches_field(Facts& f) {
     }
     return "records 1 to 85 all outside";
   });
+}
+
+/// Over records 1 to `last` the rotation keeps within `deg` of record 1's.
+inline Facts& turns_at_most(Facts& f, std::int32_t last, std::int32_t deg) {
+  const auto num = [](std::int64_t v) { return std::to_string(v); };
+  return f.holds("turns by at most " + num(deg) + " degrees by record " + num(last),
+                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                   if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + num(std::ssize(t));
+                   for (std::size_t k = 1; k < static_cast<std::size_t>(last); ++k) {
+                     const std::int32_t off = angle_between_deg(t[0].rotation, t[k].rotation);
+                     if (off > deg)
+                       return "record " + num(static_cast<std::int64_t>(k + 1)) + " " + num(off) + " degrees off";
+                   }
+                   return std::nullopt;
+                 });
+}
+
+/// From record `from` to record `to` the rotation never turns against `sense` and has turned by the end.
+inline Facts& turns_one_way(Facts& f, std::int32_t from, std::int32_t to, Sense sense) {
+  const auto num = [](std::int64_t v) { return std::to_string(v); };
+  const char* way = sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
+  return f.holds("records " + num(from) + " to " + num(to) + " turn " + way,
+                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                   if (static_cast<std::size_t>(to) > t.size()) return "the track holds only " + num(std::ssize(t));
+                   const auto rotation = [&](std::int32_t k) { return t[static_cast<std::size_t>(k - 1)].rotation; };
+                   const int sign = sense == Sense::clockwise ? 1 : -1;
+                   for (std::int32_t k = from + 1; k <= to; ++k) {
+                     const std::int32_t step = turn_deg(rotation(k - 1), rotation(k));
+                     if (step * sign < 0) return "record " + num(k) + " turns back by " + num(std::abs(step));
+                   }
+                   if (turn_deg(rotation(from), rotation(to)) * sign <= 0) {
+                     return "no turn from record " + num(from) + " to " + num(to);
+                   }
+                   return std::nullopt;
+                 });
 }
 
 }  // namespace reef::authoring::opening_facts
