@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace reef::detail {
@@ -23,11 +23,21 @@ struct RecordShape {
   std::uint32_t line_feeds = 0;  ///< the line feeds before `next`
 };
 
-/// Whether the processor can look at a whole window at once; elsewhere the reader goes digit by digit.
-#if defined(__SSE2__)
-inline constexpr bool kRecordWindows = true;
+// The window is looked at in one piece with AVX2, which the processor is asked for at run time: the functions
+// that do so are compiled for it alone, and called only when `record_windows_available()` says so. Elsewhere the
+// reader goes digit by digit.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define REEF_RECORD_WINDOWS 1
+#define REEF_WINDOW_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
+inline bool record_windows_available() noexcept {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+  return has;
+}
 #else
-inline constexpr bool kRecordWindows = false;
+#define REEF_RECORD_WINDOWS 0
+#define REEF_WINDOW_TARGET
+inline bool record_windows_available() noexcept { return false; }
 #endif
 
 /// Bytes of a window, and bytes that must be readable from its start: an integer beginning near the window's end is
@@ -35,21 +45,15 @@ inline constexpr bool kRecordWindows = false;
 inline constexpr std::size_t kRecordWindowBytes = 32;
 inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 
+#if REEF_RECORD_WINDOWS
 /// Reads the window at `p` (just after a '{') and gives the shape of the compact record it holds, or a shape with
 /// `close` 0 when it holds none: a record this does not take is one the reader reads the general way, which also
 /// finds every error. Whole masks at once, so the cost does not grow with the digits and no branch depends on them.
-inline RecordShape record_shape(const char* p) noexcept {
+[[gnu::always_inline]] REEF_WINDOW_TARGET inline RecordShape record_shape(const char* p) noexcept {
   RecordShape out;
-#if defined(__SSE2__)
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const auto mask = [](__m128i a, __m128i b) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(a)) |
-           (static_cast<std::uint32_t>(_mm_movemask_epi8(b)) << 16);
-  };
-  const auto bytes_equal = [&](char c) {
-    const __m128i v = _mm_set1_epi8(c);
-    return mask(_mm_cmpeq_epi8(lo, v), _mm_cmpeq_epi8(hi, v));
+  const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const auto bytes_equal = [window](char c) REEF_WINDOW_TARGET {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(window, _mm256_set1_epi8(c))));
   };
 
   const std::uint32_t closes = bytes_equal('}');
@@ -59,10 +63,10 @@ inline RecordShape record_shape(const char* p) noexcept {
   const std::uint32_t body = (1u << close) - 1;
 
   // '0' to '9' moved to the bottom of the signed byte range, so one signed comparison finds them.
-  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
-  const __m128i below = _mm_set1_epi8(static_cast<char>(-128 + 10));
-  const std::uint32_t digits =
-      mask(_mm_cmpgt_epi8(below, _mm_add_epi8(lo, bias)), _mm_cmpgt_epi8(below, _mm_add_epi8(hi, bias)));
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
+  const __m256i below = _mm256_set1_epi8(static_cast<char>(-128 + 10));
+  const auto digits =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(below, _mm256_add_epi8(window, bias))));
   const std::uint32_t commas = bytes_equal(',');
   const std::uint32_t signs = bytes_equal('-') & body;
   if (((digits | commas | signs) & body) != body) return out;
@@ -109,10 +113,10 @@ inline RecordShape record_shape(const char* p) noexcept {
       }
     }
   }
-#else
-  (void)p;
-#endif
   return out;
 }
+#else
+inline RecordShape record_shape(const char*) noexcept { return {}; }
+#endif
 
 }  // namespace reef::detail
