@@ -7,6 +7,7 @@
 
 #include "modules/record_window.hpp"
 #include "modules/structure_count.hpp"
+#include "modules/uninitialised_allocator.hpp"
 #include "modules/utf8.hpp"
 
 namespace reef {
@@ -45,9 +46,15 @@ inline int lowest_bit(std::uint32_t mask) noexcept {
 // whose bytes before the digits are masked away; the eight bytes before `end` must be readable.
 inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
   // Digit bytes' low halves, only in the top n bytes: the missing digits read as leading zeros.
-  static constexpr std::uint64_t kKeep[9] = {
-      0, 0x0F00000000000000ULL, 0x0F0F000000000000ULL, 0x0F0F0F0000000000ULL, 0x0F0F0F0F00000000ULL,
-      0x0F0F0F0F0F000000ULL, 0x0F0F0F0F0F0F0000ULL, 0x0F0F0F0F0F0F0F00ULL, 0x0F0F0F0F0F0F0F0FULL};
+  static constexpr std::uint64_t kKeep[9] = {0,
+                                             0x0F00000000000000ULL,
+                                             0x0F0F000000000000ULL,
+                                             0x0F0F0F0000000000ULL,
+                                             0x0F0F0F0F00000000ULL,
+                                             0x0F0F0F0F0F000000ULL,
+                                             0x0F0F0F0F0F0F0000ULL,
+                                             0x0F0F0F0F0F0F0F00ULL,
+                                             0x0F0F0F0F0F0F0F0FULL};
   std::uint64_t d;
   std::memcpy(&d, end - 8, 8);
   d &= kKeep[n];
@@ -68,7 +75,8 @@ inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     // A digit byte maps to 0x33; a carry out of a non-digit byte only disturbs the bytes after it.
-    const std::uint64_t tag = (w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
+    const std::uint64_t tag =
+        (w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
     const std::uint64_t other = tag ^ 0x3333333333333333ULL;
     if (other == 0) return 8;
     const int n = std::countr_zero(other) / 8;
@@ -102,17 +110,48 @@ struct PendingKeyed {
   std::uint32_t key_offset;
 };
 
+// The lists of the tables still open while a module is read. Kept by each thread from one module to the next, so
+// that reading many modules does not ask the system for fresh memory, and touch it anew, every time.
+struct Scratch {
+  std::vector<RawValue, detail::UninitialisedAllocator<RawValue>> values;
+  std::vector<PendingKeyed> keyed;
+  // What a thread keeps between modules, at most.
+  static constexpr std::size_t kKeptBytes = 1u << 20;
+  static Scratch& of_this_thread() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+};
+
 // Parse functions return false after storing the first error in `error_`; nothing throws.
 class Parser {
  public:
   Parser(std::string_view module_path, std::string_view text, const ReaderLimits& limits)
       : text_(text), limits_(limits), data_(std::make_shared<detail::ModuleData>()) {
     data_->module_path = std::string(module_path);
+    Scratch& kept = Scratch::of_this_thread();
+    scratch_values_ = std::move(kept.values);
+    scratch_keyed_ = std::move(kept.keyed);
   }
+  ~Parser() {
+    Scratch& kept = Scratch::of_this_thread();
+    if (scratch_values_.capacity() * sizeof(RawValue) <= Scratch::kKeptBytes) {
+      scratch_values_.clear();
+      kept.values = std::move(scratch_values_);
+    }
+    if (scratch_keyed_.capacity() * sizeof(PendingKeyed) <= Scratch::kKeptBytes) {
+      scratch_keyed_.clear();
+      kept.keyed = std::move(scratch_keyed_);
+    }
+  }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   Result<ModuleResult> run() {
     if (text_.size() > limits_.max_module_bytes) {
-      return Error{ErrorKind::limit, data_->module_path, {},
+      return Error{ErrorKind::limit,
+                   data_->module_path,
+                   {},
                    "module of " + std::to_string(text_.size()) + " bytes exceeds the limit of " +
                        std::to_string(limits_.max_module_bytes) + " bytes"};
     }
@@ -123,15 +162,15 @@ class Parser {
   }
 
  private:
-  // Exact upper bounds for every array, so that nothing reallocates while reading and no slack is held after.
+  // Upper bounds for every array, so that nothing reallocates while reading and almost no slack is held after.
   void reserve_arena() {
     const StructureCount count = count_structure(text_);
     // Every table opens with '{', every stored value is followed by ',' or '}', every line but the first follows a
     // line feed: upper bounds, so the arrays never grow.
     data_->tables.allocate(count.open_braces);
     data_->values.allocate(count.separators);
-    scratch_values_.reserve(std::min<std::size_t>(count.separators, 1u << 16));
-    data_->line_starts.allocate(count.line_feeds + 1);
+    // One more line start than there can be: the record windows write the next one before they know it is one.
+    data_->line_starts.allocate(count.line_feeds + 2);
   }
 
   Result<ModuleResult> finish() {
@@ -253,7 +292,8 @@ class Parser {
     if (p_ < text_.size() && text_[p_] == '[') {
       std::size_t q = p_ + 1;
       while (q < text_.size() && text_[q] == '=') ++q;
-      if (q < text_.size() && text_[q] == '[') return fail(start, "block comments are not supported: use '--' per line");
+      if (q < text_.size() && text_[q] == '[')
+        return fail(start, "block comments are not supported: use '--' per line");
     }
     const void* nl = std::memchr(text_.data() + p_, '\n', text_.size() - p_);
     const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data()) : text_.size();
@@ -318,14 +358,16 @@ class Parser {
     if (p_ - digits > 1 && text_[digits] == '0') return fail(start, "an integer may not have a leading zero");
     if (p_ < text_.size()) {
       const char c = text_[p_];
-      if (c == '.' || c == 'e' || c == 'E') return fail(start, "only whole numbers are allowed, no fraction or exponent");
+      if (c == '.' || c == 'e' || c == 'E')
+        return fail(start, "only whole numbers are allowed, no fraction or exponent");
       if (c == 'x' || c == 'X') return fail(start, "only decimal integers are allowed, no hexadecimal");
       if (is_name_char(c)) return fail(p_, "expected ',' or '}' after an integer, saw " + describe(p_));
     }
     if (negative) v = -v;
     if (v < INT32_MIN || v > INT32_MAX) {
-      return fail(start, "integer " + std::string(text_.substr(start, p_ - start)) +
-                             " does not fit in 32 bits (-2147483648 to 2147483647)",
+      return fail(start,
+                  "integer " + std::string(text_.substr(start, p_ - start)) +
+                      " does not fit in 32 bits (-2147483648 to 2147483647)",
                   ErrorKind::limit);
     }
     out = static_cast<std::int32_t>(v);
@@ -346,13 +388,15 @@ class Parser {
       if (c == '\r') return fail(p_, "a carriage return is not allowed: lines end with a line feed alone");
       if (c == '\0') return fail(p_, "a NUL byte is not allowed in a module");
       if (static_cast<unsigned char>(c) >= 0x80) return fail(p_, "texts hold ASCII only; saw a byte beyond ASCII");
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return fail(p_, "expected a printable character, saw " + describe(p_));
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+        return fail(p_, "expected a printable character, saw " + describe(p_));
       ++p_;
     }
     const std::size_t size = p_ - begin;
     if (size > limits_.max_text_bytes) {
-      return fail(open, "text of " + std::to_string(size) + " bytes exceeds the limit of " +
-                            std::to_string(limits_.max_text_bytes) + " bytes",
+      return fail(open,
+                  "text of " + std::to_string(size) + " bytes exceeds the limit of " +
+                      std::to_string(limits_.max_text_bytes) + " bytes",
                   ErrorKind::limit);
     }
     ++p_;
@@ -456,7 +500,7 @@ class Parser {
     if (depth + 1 > limits_.max_depth) return;
     const char* const base = text_.data();
     const char* const end = base + text_.size();
-    const char* p = base + p_;  // after the last field read
+    const char* p = base + p_;   // after the last field read
     const char* next = nullptr;  // the next record's '{' when the last record's window showed it
     // Leaves the comma and the blanks after `p` to the general loop; the line starts it passes again are recorded
     // again, so the ones recorded beyond `p` are taken back.
@@ -515,6 +559,23 @@ class Parser {
     return true;
   }
 
+  // The integers of a compact record one by one, for a record of other than four.
+  [[gnu::always_inline]] static void read_integers(const char* r, const detail::RecordShape& shape, std::uint32_t at,
+                                                   RawValue*& values) noexcept {
+    std::uint32_t s = shape.starts, e = shape.ends;
+    do {
+      const int start = lowest_bit(s);
+      const int stop = lowest_bit(e);
+      const int sign = r[start] == '-';
+      // At most seven digits: the magnitude fits, and so does its negation.
+      const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
+      const auto neg = static_cast<std::uint32_t>(sign);
+      *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
+      s &= s - 1;
+      e &= e - 1;
+    } while (s != 0);
+  }
+
   // Compact records from the '{' at `q` on, each read from the window of bytes after its '{', which also shows the
   // way to the next one: no branch on digits, and the arrays' ends kept in registers. Gives the end of the last
   // record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
@@ -533,36 +594,40 @@ class Parser {
     const char* after = nullptr;
     // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
     if (q - base < 8) return nullptr;
+    // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this
+    // adds to the open list, which is made room for once so that each is written without a check.
+    const std::size_t list_mark = scratch_values_.size();
+    scratch_values_.resize(list_mark + (d.tables.capacity() - d.tables.size()));
+    RawValue* list = scratch_values_.data() + list_mark;
+    RawValue* const list_begin = list;
     while (q != nullptr && q < last_window) {
       const char* const r = q + 1;
       const detail::RecordShape shape = detail::record_shape(r);
       if (shape.close == 0) break;
       const auto at = static_cast<std::uint32_t>(r - base);
       RawValue* const first = values;
-      std::uint32_t s = shape.starts, e = shape.ends;
-      do {
-        const int start = lowest_bit(s);
-        const int stop = lowest_bit(e);
-        const int sign = r[start] == '-';
-        // At most seven digits: the magnitude fits, and so does its negation.
-        const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
-        const auto neg = static_cast<std::uint32_t>(sign);
-        *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
-        s &= s - 1;
-        e &= e - 1;
-      } while (s != 0);
+      if (std::popcount(shape.starts) == 4) [[likely]] {
+        detail::read_four_integers(r, shape, at, values);
+        values += 4;
+      } else {
+        read_integers(r, shape, at, values);
+      }
       *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
                  keyed_begin, 0};
-      scratch_values_.push_back(
-          make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base)));
+      *list++ = make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base));
       ++tables;
       after = r + shape.close + 1;
       q = nullptr;
       if (shape.next != 0) {
-        for (std::uint32_t f = shape.line_feeds; f != 0; f &= f - 1) *line_starts++ = at + lowest_bit(f) + 1;
+        // Mostly one line feed, the one of the record layout: that one is written without a loop.
+        std::uint32_t f = shape.line_feeds;
+        *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
+        line_starts += f != 0;
+        for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + lowest_bit(f) + 1;
         q = r + shape.next;
       }
     }
+    scratch_values_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
     d.values.commit(values);
     d.tables.commit(tables);
     d.line_starts.commit(line_starts);
@@ -738,7 +803,7 @@ class Parser {
   std::shared_ptr<detail::ModuleData> data_;
   std::size_t p_ = 0;
   std::optional<Error> error_;
-  std::vector<RawValue> scratch_values_;
+  std::vector<RawValue, detail::UninitialisedAllocator<RawValue>> scratch_values_;
   std::vector<PendingKeyed> scratch_keyed_;
   // Records are read window by window where the processor allows and no table of the text can reach the
   // entry limit (a table has fewer entries than the text has bytes).

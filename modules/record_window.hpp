@@ -77,8 +77,8 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
   run &= run >> 1;
   run &= run >> 2;
   run &= run >> 4;
-  if ((signs & ~starts) != 0                                // a '-' inside an integer
-      || (first_digits & ~digits) != 0                      // an empty field, or a '-' without digits
+  if ((signs & ~starts) != 0                                     // a '-' inside an integer
+      || (first_digits & ~digits) != 0                           // an empty field, or a '-' without digits
       || (first_digits & bytes_equal('0') & (digits >> 1)) != 0  // a leading zero
       || run != 0) {
     return out;
@@ -115,8 +115,64 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
   }
   return out;
 }
+
+/// Reads the four integers of a record whose shape holds exactly four, all at once: writes to `out` four pairs of
+/// 32-bit words, each the integer's offset (`at` plus its start in the window) and its value, in order. `p` is the
+/// window's start, and the eight bytes before each integer's end must be readable.
+[[gnu::always_inline]] REEF_WINDOW_TARGET inline void read_four_integers(const char* p, const RecordShape& shape,
+                                                                         std::uint32_t at, void* out) noexcept {
+  // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
+  // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:
+  // the '-', ',' or '{' before them.
+  std::uint32_t e = shape.ends;
+  const int e0 = std::countr_zero(e);
+  e &= e - 1;
+  const int e1 = std::countr_zero(e);
+  e &= e - 1;
+  const int e2 = std::countr_zero(e);
+  e &= e - 1;
+  const int e3 = std::countr_zero(e);
+  const auto word = [p](int end) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + end - 8)); };
+  const __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(word(e0), word(e1))),
+                                                _mm_unpacklo_epi64(word(e2), word(e3)), 1);
+
+  // Bytes that are not digits, spread down to every lower byte of the lane: what is left above is the integer.
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
+  const __m256i below = _mm256_set1_epi8(static_cast<char>(-128 + 10));
+  const __m256i digit = _mm256_cmpgt_epi8(below, _mm256_add_epi8(words, bias));
+  const __m256i other = _mm256_xor_si256(digit, _mm256_set1_epi8(-1));
+  __m256i before = _mm256_or_si256(other, _mm256_srli_epi64(other, 8));
+  before = _mm256_or_si256(before, _mm256_srli_epi64(before, 16));
+  before = _mm256_or_si256(before, _mm256_srli_epi64(before, 32));
+  const __m256i values = _mm256_andnot_si256(before, _mm256_and_si256(words, _mm256_set1_epi8(0x0F)));
+  // The byte just before the digits is a '-' in a lane whose integer is negative.
+  const __m256i lead = _mm256_andnot_si256(_mm256_srli_epi64(before, 8), before);
+  const __m256i minus = _mm256_and_si256(lead, _mm256_cmpeq_epi8(words, _mm256_set1_epi8('-')));
+  const __m256i negative = _mm256_xor_si256(_mm256_cmpeq_epi64(minus, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
+
+  // Digits to pairs, pairs to fours, with the sign on both fours, then fours to the whole integer.
+  __m256i fours =
+      _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A)), _mm256_set1_epi32(0x00010064));
+  fours = _mm256_sub_epi32(_mm256_xor_si256(fours, negative), negative);
+  const __m256i whole = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
+  // whole holds (v0, v1, v0, v1 | v2, v3, v2, v3): the first two words of each half, side by side.
+  const __m128i integers = _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
+
+  std::uint32_t s = shape.starts;
+  const int s0 = std::countr_zero(s);
+  s &= s - 1;
+  const int s1 = std::countr_zero(s);
+  s &= s - 1;
+  const int s2 = std::countr_zero(s);
+  s &= s - 1;
+  const int s3 = std::countr_zero(s);
+  const __m128i offsets = _mm_add_epi32(_mm_setr_epi32(s0, s1, s2, s3), _mm_set1_epi32(static_cast<int>(at)));
+  _mm_storeu_si128(static_cast<__m128i*>(out), _mm_unpacklo_epi32(offsets, integers));
+  _mm_storeu_si128(static_cast<__m128i*>(out) + 1, _mm_unpackhi_epi32(offsets, integers));
+}
 #else
 inline RecordShape record_shape(const char*) noexcept { return {}; }
+inline void read_four_integers(const char*, const RecordShape&, std::uint32_t, void*) noexcept {}
 #endif
 
 }  // namespace reef::detail
