@@ -581,7 +581,7 @@ class Parser {
   // record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
   // when its window showed it, with the line starts before it recorded; nothing otherwise. Only for limits that
   // no table of this text can reach, so that no count needs checking here.
-  REEF_WINDOW_TARGET const char* read_windowed_records(const char* q, const char*& next) {
+  REEF_AVX2 const char* read_windowed_records(const char* q, const char*& next) {
     auto& d = *data_;
     const char* const base = text_.data();
     const char* const last_window = base + text_.size() - detail::kRecordWindowReach;
@@ -807,7 +807,7 @@ class Parser {
   std::vector<PendingKeyed> scratch_keyed_;
   // Records are read window by window where the processor allows and no table of the text can reach the
   // entry limit (a table has fewer entries than the text has bytes).
-  const bool windows_ = detail::record_windows_available() && limits_.max_table_entries >= text_.size();
+  const bool windows_ = detail::has_avx2() && limits_.max_table_entries >= text_.size();
   bool global_form_ = false;
   std::int32_t root_table_ = 0;
   std::uint32_t root_offset_ = 0;

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "modules/avx2.hpp"
 
 namespace reef::detail {
 
@@ -23,36 +21,21 @@ struct RecordShape {
   std::uint32_t line_feeds = 0;  ///< the line feeds before `next`
 };
 
-// The window is looked at in one piece with AVX2, which the processor is asked for at run time: the functions
-// that do so are compiled for it alone, and called only when `record_windows_available()` says so. Elsewhere the
-// reader goes digit by digit.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define REEF_RECORD_WINDOWS 1
-#define REEF_WINDOW_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
-inline bool record_windows_available() noexcept {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  return has;
-}
-#else
-#define REEF_RECORD_WINDOWS 0
-#define REEF_WINDOW_TARGET
-inline bool record_windows_available() noexcept { return false; }
-#endif
+// The window is looked at in one piece with AVX2; elsewhere the reader goes digit by digit.
 
 /// Bytes of a window, and bytes that must be readable from its start: an integer beginning near the window's end is
 /// read as one eight-byte word.
 inline constexpr std::size_t kRecordWindowBytes = 32;
 inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 
-#if REEF_RECORD_WINDOWS
+#if REEF_HAS_AVX2_CODE
 /// Reads the window at `p` (just after a '{') and gives the shape of the compact record it holds, or a shape with
 /// `close` 0 when it holds none: a record this does not take is one the reader reads the general way, which also
 /// finds every error. Whole masks at once, so the cost does not grow with the digits and no branch depends on them.
-[[gnu::always_inline]] REEF_WINDOW_TARGET inline RecordShape record_shape(const char* p) noexcept {
+[[gnu::always_inline]] REEF_AVX2 inline RecordShape record_shape(const char* p) noexcept {
   RecordShape out;
   const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const auto bytes_equal = [window](char c) REEF_WINDOW_TARGET {
+  const auto bytes_equal = [window](char c) REEF_AVX2 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(window, _mm256_set1_epi8(c))));
   };
 
@@ -119,7 +102,7 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 /// Reads the four integers of a record whose shape holds exactly four, all at once: writes to `out` four pairs of
 /// 32-bit words, each the integer's offset (`at` plus its start in the window) and its value, in order. `p` is the
 /// window's start, and the eight bytes before each integer's end must be readable.
-[[gnu::always_inline]] REEF_WINDOW_TARGET inline void read_four_integers(const char* p, const RecordShape& shape,
+[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers(const char* p, const RecordShape& shape,
                                                                          std::uint32_t at, void* out) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
   // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:

@@ -2,16 +2,64 @@
 
 #include <algorithm>
 
+#include "modules/avx2.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace reef {
+namespace {
 
-StructureCount count_structure(std::string_view text) noexcept {
+// The bytes from `i` on, one at a time.
+void count_rest(const char* s, std::size_t i, std::size_t n, StructureCount& count) noexcept {
+  for (; i < n; ++i) {
+    const char c = s[i];
+    count.open_braces += c == '{';
+    count.separators += (c == ',') | (c == '}');
+    count.line_feeds += c == '\n';
+  }
+}
+
+#if REEF_HAS_AVX2_CODE
+// Thirty-two bytes at a time; byte lanes count up to 255 before they are summed.
+REEF_AVX2 StructureCount count_avx2(const char* s, std::size_t n) noexcept {
   StructureCount count;
+  const __m256i open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}'), comma = _mm256_set1_epi8(','),
+                line_feed = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+  const auto sum_bytes = [zero](__m256i lanes) REEF_AVX2 {
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  };
+  std::size_t i = 0;
+  while (i + 32 <= n) {
+    __m256i opens = zero, separators = zero, lines = zero;
+    const std::size_t blocks = std::min<std::size_t>((n - i) / 32, 255);
+    for (std::size_t k = 0; k < blocks; ++k, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      opens = _mm256_sub_epi8(opens, _mm256_cmpeq_epi8(v, open));
+      separators =
+          _mm256_sub_epi8(separators, _mm256_or_si256(_mm256_cmpeq_epi8(v, close), _mm256_cmpeq_epi8(v, comma)));
+      lines = _mm256_sub_epi8(lines, _mm256_cmpeq_epi8(v, line_feed));
+    }
+    count.open_braces += sum_bytes(opens);
+    count.separators += sum_bytes(separators);
+    count.line_feeds += sum_bytes(lines);
+  }
+  count_rest(s, i, n, count);
+  return count;
+}
+#endif
+
+}  // namespace
+
+namespace detail {
+
+StructureCount count_structure_plain(std::string_view text) noexcept {
   const char* const s = text.data();
   const std::size_t n = text.size();
+  StructureCount count;
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'), comma = _mm_set1_epi8(','),
@@ -21,7 +69,6 @@ StructureCount count_structure(std::string_view text) noexcept {
     return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   };
   while (i + 16 <= n) {
-    // Byte lanes count up to 255 before they are summed.
     __m128i opens = zero, separators = zero, lines = zero;
     const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
     for (std::size_t k = 0; k < blocks; ++k, i += 16) {
@@ -35,13 +82,17 @@ StructureCount count_structure(std::string_view text) noexcept {
     count.line_feeds += sum_bytes(lines);
   }
 #endif
-  for (; i < n; ++i) {
-    const char c = s[i];
-    count.open_braces += c == '{';
-    count.separators += (c == ',') | (c == '}');
-    count.line_feeds += c == '\n';
-  }
+  count_rest(s, i, n, count);
   return count;
+}
+
+}  // namespace detail
+
+StructureCount count_structure(std::string_view text) noexcept {
+#if REEF_HAS_AVX2_CODE
+  if (detail::has_avx2()) return count_avx2(text.data(), text.size());
+#endif
+  return detail::count_structure_plain(text);
 }
 
 }  // namespace reef

@@ -14,7 +14,12 @@ struct StructureCount {
   std::size_t line_feeds = 0;
 };
 
-/// Counts them, sixteen bytes at a time where the processor allows.
+/// Counts them, thirty-two or sixteen bytes at a time where the processor allows.
 StructureCount count_structure(std::string_view text) noexcept;
+
+namespace detail {
+/// The same without AVX2, sixteen bytes at a time: what processors without it use.
+StructureCount count_structure_plain(std::string_view text) noexcept;
+}  // namespace detail
 
 }  // namespace reef

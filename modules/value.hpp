@@ -126,12 +126,12 @@ class ConfigTable {
     const detail::RawTable& t = raw();
     if (t.list_size != out.size() || t.keyed_size != 0) return false;
     const detail::RawValue* v = &data_->values[t.list_begin];
-    std::uint32_t other_kinds = 0;  // integer is kind 0: any other kind leaves bits here
+    std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
     for (std::size_t k = 0; k < out.size(); ++k) {
-      other_kinds |= v[k].offset_kind >> detail::kOffsetBits;
+      kinds |= v[k].offset_kind;
       out[k] = v[k].payload;
     }
-    return other_kinds == 0;
+    return kinds >> detail::kOffsetBits == 0;
   }
   /// When every entry of the list part is a table as `integers` above takes it (exactly `N` integers, no keyed
   /// part) and this table has no keyed part either, calls `row` with each entry's integers in order and gives true.
@@ -151,12 +151,12 @@ class ConfigTable {
       if (r.list_size != N || r.keyed_size != 0) return false;
       const detail::RawValue* v = values + r.list_begin;
       std::int32_t fields[N];
-      std::uint32_t other_kinds = 0;  // integer is kind 0: any other kind leaves bits here
+      std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
       for (std::size_t k = 0; k < N; ++k) {
-        other_kinds |= v[k].offset_kind >> detail::kOffsetBits;
+        kinds |= v[k].offset_kind;
         fields[k] = v[k].payload;
       }
-      if (other_kinds != 0) return false;
+      if (kinds >> detail::kOffsetBits != 0) return false;
       row(fields);
     }
     return true;

@@ -1,0 +1,45 @@
+#include "modules/structure_count.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace reef {
+namespace {
+
+StructureCount count_one_by_one(std::string_view text) {
+  StructureCount count;
+  for (const char c : text) {
+    count.open_braces += c == '{';
+    count.separators += c == ',' || c == '}';
+    count.line_feeds += c == '\n';
+  }
+  return count;
+}
+
+void expect_same(const StructureCount& got, const StructureCount& want, std::size_t size) {
+  EXPECT_EQ(got.open_braces, want.open_braces) << "text of " << size << " bytes";
+  EXPECT_EQ(got.separators, want.separators) << "text of " << size << " bytes";
+  EXPECT_EQ(got.line_feeds, want.line_feeds) << "text of " << size << " bytes";
+}
+
+// The arena is sized by these counts: one too few and a module overruns it. Every length around the block sizes,
+// and texts long enough for the byte lanes to fill up many times over.
+TEST(StructureCount, CountsEveryBoundingCharacterAtAnyLength) {
+  std::mt19937 random(7);
+  const std::string alphabet = "{},\n 0-a\"";
+  for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 4095, 8160, 8192, 70000}) {
+    std::string text(size, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const StructureCount want = count_one_by_one(text);
+    expect_same(count_structure(text), want, size);
+    expect_same(detail::count_structure_plain(text), want, size);
+  }
+  const std::string all_braces(100000, '{');
+  EXPECT_EQ(count_structure(all_braces).open_braces, 100000u);
+  EXPECT_EQ(detail::count_structure_plain(all_braces).open_braces, 100000u);
+}
+
+}  // namespace
+}  // namespace reef
