@@ -103,7 +103,7 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 /// 32-bit words, each the integer's offset (`at` plus its start in the window) and its value, in order. `p` is the
 /// window's start, and the eight bytes before each integer's end must be readable.
 [[gnu::always_inline]] REEF_AVX2 inline void read_four_integers(const char* p, const RecordShape& shape,
-                                                                         std::uint32_t at, void* out) noexcept {
+                                                                std::uint32_t at, void* out) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
   // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:
   // the '-', ',' or '{' before them.
@@ -141,15 +141,9 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
   // whole holds (v0, v1, v0, v1 | v2, v3, v2, v3): the first two words of each half, side by side.
   const __m128i integers = _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
 
-  std::uint32_t s = shape.starts;
-  const int s0 = std::countr_zero(s);
-  s &= s - 1;
-  const int s1 = std::countr_zero(s);
-  s &= s - 1;
-  const int s2 = std::countr_zero(s);
-  s &= s - 1;
-  const int s3 = std::countr_zero(s);
-  const __m128i offsets = _mm_add_epi32(_mm_setr_epi32(s0, s1, s2, s3), _mm_set1_epi32(static_cast<int>(at)));
+  // An integer starts just after the comma that ends the one before it, the first at the window's start.
+  const __m128i offsets =
+      _mm_add_epi32(_mm_setr_epi32(0, e0 + 1, e1 + 1, e2 + 1), _mm_set1_epi32(static_cast<int>(at)));
   _mm_storeu_si128(static_cast<__m128i*>(out), _mm_unpacklo_epi32(offsets, integers));
   _mm_storeu_si128(static_cast<__m128i*>(out) + 1, _mm_unpackhi_epi32(offsets, integers));
 }
