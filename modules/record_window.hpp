@@ -121,9 +121,8 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 
   // Bytes that are not digits, spread down to every lower byte of the lane: what is left above is the integer.
   const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
-  const __m256i below = _mm256_set1_epi8(static_cast<char>(-128 + 10));
-  const __m256i digit = _mm256_cmpgt_epi8(below, _mm256_add_epi8(words, bias));
-  const __m256i other = _mm256_xor_si256(digit, _mm256_set1_epi8(-1));
+  const __m256i last_digit = _mm256_set1_epi8(static_cast<char>(-128 + 9));
+  const __m256i other = _mm256_cmpgt_epi8(_mm256_add_epi8(words, bias), last_digit);
   __m256i before = _mm256_or_si256(other, _mm256_srli_epi64(other, 8));
   before = _mm256_or_si256(before, _mm256_srli_epi64(before, 16));
   before = _mm256_or_si256(before, _mm256_srli_epi64(before, 32));
@@ -131,12 +130,12 @@ inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
   // The byte just before the digits is a '-' in a lane whose integer is negative.
   const __m256i lead = _mm256_andnot_si256(_mm256_srli_epi64(before, 8), before);
   const __m256i minus = _mm256_and_si256(lead, _mm256_cmpeq_epi8(words, _mm256_set1_epi8('-')));
-  const __m256i negative = _mm256_xor_si256(_mm256_cmpeq_epi64(minus, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
+  const __m256i positive = _mm256_cmpeq_epi64(minus, _mm256_setzero_si256());
 
   // Digits to pairs, pairs to fours, with the sign on both fours, then fours to the whole integer.
   __m256i fours =
       _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A)), _mm256_set1_epi32(0x00010064));
-  fours = _mm256_sub_epi32(_mm256_xor_si256(fours, negative), negative);
+  fours = _mm256_sub_epi32(positive, _mm256_xor_si256(fours, positive));  // p - (x ^ p): x when p is all ones, else -x
   const __m256i whole = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
   // whole holds (v0, v1, v0, v1 | v2, v3, v2, v3): the first two words of each half, side by side.
   const __m128i integers = _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
