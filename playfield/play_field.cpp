@@ -1,7 +1,8 @@
 #include "playfield/play_field.hpp"
 
 #include <algorithm>
-#include <cstring>
+
+#include "playfield/stepping.hpp"
 
 namespace reef::playfield {
 
@@ -16,14 +17,13 @@ bool Tally::operator==(const Tally& other) const noexcept {
 
 PlayField::PlayField(const Stock& stock, const PlayRules& rules)
     : stock_(stock), rules_(rules), random_(rules.seed) {
-  for (const detail::SinCos& t : detail::kSinCos) turns_.push_back({Pair{t.cos, -t.sin}, Pair{t.sin, t.cos}});
+  turns_ = detail::make_turns();
   schools_.resize(stock.kinds().size());
   for (std::size_t k = 0; k < schools_.size(); ++k) {
-    for (const HitCircle& h : stock.kinds()[k].circles) {
-      const auto x = static_cast<double>(h.x), y = static_cast<double>(h.y);
-      schools_[k].offsets.push_back({Pair{x, x}, Pair{y, y}});
-      schools_[k].radii.push_back(h.radius);
-    }
+    const std::span<const HitCircle> circles = stock.kinds()[k].circles;
+    schools_[k].circles = circles.size();
+    schools_[k].offsets = detail::make_offsets(circles);
+    for (const HitCircle& h : circles) schools_[k].radii.push_back(h.radius);
   }
   const std::size_t n = rules.fish;
   on_field_.assign(n, 0);
@@ -39,6 +39,7 @@ PlayField::PlayField(const Stock& stock, const PlayRules& rules)
   std::stable_sort(first_entries_.begin(), first_entries_.end(),
                    [](const FirstEntry& a, const FirstEntry& b) { return a.tick < b.tick; });
   refill_.reserve(n);
+  finished_.resize(n);  // room for every fish of the largest school
 }
 
 void PlayField::tick() {
@@ -55,49 +56,11 @@ void PlayField::step_and_place() {
 }
 
 void PlayField::step() {
-  // School by school, each with a loop unrolled for its kind's count of circles.
   for (School& school : schools_) {
-    switch (school.offsets.size()) {
-      case 1:
-        step<1>(school);
-        break;
-      case 2:
-        step<2>(school);
-        break;
-      case 3:
-        step<3>(school);
-        break;
-      case 4:
-        step<4>(school);
-        break;
-      default:
-        step<0>(school);
-        break;
-    }
-  }
-}
-
-template <std::size_t C>
-void PlayField::step(School& school) {
-  const std::size_t c = C != 0 ? C : school.offsets.size();
-  // The kind's offsets as locals, which no store of placing can be taken to change: they stay in registers.
-  Offset own[C != 0 ? C : 1];
-  if constexpr (C != 0) std::copy_n(school.offsets.data(), C, own);
-  const Offset* const in = C != 0 ? own : school.offsets.data();
-  const Turn* const turns = turns_.data();
-  // Leaving fish are taken out of the school behind the loop, so the arrays do not move while it runs.
-  PoseStepper* const steppers = school.steppers.data();
-  Centre* const placed = school.placed.data();
-  // Each fish reads its own track at its own record: a line of memory nobody else touches. Asking for the next
-  // record of the fish a few places ahead hides most of the wait for it.
-  constexpr std::size_t ahead = 8;
-  for (std::size_t i = school.steppers.size(); i-- > 0;) {
-    if (i >= ahead) __builtin_prefetch(&steppers[i - ahead].pose() + 1);
-    if (steppers[i].advance() == PoseStepper::Step::moved) [[likely]] {
-      place<C>(steppers[i].pose(), turns, in, c, placed + i * c);
-      continue;
-    }
-    finish(school.slots[i]);  // brings the school's last fish, already stepped, to place i
+    const std::size_t n = detail::step_school(school.steppers, school.offsets, school.circles, turns_,
+                                              school.placed.data(), finished_.data());
+    // Highest place first: each leaving fish is replaced by the school's last one, which is still swimming.
+    for (std::size_t k = 0; k < n; ++k) finish(school.slots[finished_[k]]);
   }
 }
 
@@ -135,19 +98,20 @@ void PlayField::put_on(std::size_t slot) {
   ++tally_.entered;
 
   School& school = schools_[kind];
-  const std::size_t c = school.offsets.size();
+  const std::size_t c = school.circles;
   place_[slot] = static_cast<std::uint32_t>(school.slots.size());
   school.slots.push_back(static_cast<std::uint32_t>(slot));
   school.steppers.emplace_back(*tracks[track].track);
   school.placed.resize(school.placed.size() + c);
-  place<0>(school.steppers.back().pose(), turns_.data(), school.offsets.data(), c,
-           school.placed.data() + place_[slot] * c);
+  const TrackPoint& pose = school.steppers.back().pose();
+  detail::place<0>(pose, turns_[reef::detail::sin_cos_index(pose.rotation)], school.offsets.data(), c,
+                   school.placed.data() + place_[slot] * c);
 }
 
 void PlayField::take_off(std::size_t slot) {
   // The school's last fish takes the leaving one's place.
   School& school = schools_[kind_[slot]];
-  const std::size_t c = school.offsets.size();
+  const std::size_t c = school.circles;
   const std::size_t at = place_[slot], last = school.slots.size() - 1;
   if (at != last) {
     school.steppers[at] = school.steppers[last];
@@ -164,20 +128,6 @@ void PlayField::take_off(std::size_t slot) {
   refill_.push_back(static_cast<std::uint32_t>(slot));
 }
 
-template <std::size_t C>
-inline void PlayField::place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
-                             Centre* out) noexcept {
-  // As place_hit_shape does, term by term in the same order, so that the circles are the same to the last bit:
-  // x + ox cos + oy sin and y - ox sin + oy cos, with x and y side by side.
-  if constexpr (C != 0) c = C;
-  const Turn& t = turns[detail::sin_cos_index(pose.rotation)];
-  const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
-  for (std::size_t i = 0; i < c; ++i) {
-    const Pair xy = at + in[i].across * t.cos_minus_sin + in[i].along * t.sin_cos;
-    std::memcpy(&out[i], &xy, sizeof(Centre));  // one store for both
-  }
-}
-
 void PlayField::shoot() {
   const std::int32_t spread = std::max(rules_.shot_radius_max - rules_.shot_radius_min, 0) + 1;
   for (std::uint32_t s = 0; s < rules_.shots_per_tick; ++s) {
@@ -189,10 +139,10 @@ void PlayField::shoot() {
     // The lowest slot among the fish the shot overlaps, school by school.
     std::size_t caught = slots();
     for (const School& school : schools_) {
-      const std::size_t c = school.offsets.size();
+      const std::size_t c = school.circles;
       for (std::size_t i = 0; i < school.slots.size(); ++i) {
         if (school.slots[i] >= caught) continue;
-        const Centre* p = school.placed.data() + i * c;
+        const detail::Centre* p = school.placed.data() + i * c;
         for (std::size_t k = 0; k < c; ++k) {
           if (overlaps(shot, {p[k].x, p[k].y, school.radii[k]})) {
             caught = school.slots[i];
@@ -213,11 +163,11 @@ std::optional<PlayField::FishView> PlayField::fish(std::size_t slot) const {
   const StockKind& k = stock_.kinds()[kind_[slot]];
   const School& school = schools_[kind_[slot]];
   const PoseStepper& s = school.steppers[place_[slot]];
-  const std::size_t c = school.offsets.size();
+  const std::size_t c = school.circles;
   std::vector<PlacedCircle> circles;
   circles.reserve(c);
   for (std::size_t i = 0; i < c; ++i) {
-    const Centre& at = school.placed[place_[slot] * c + i];
+    const detail::Centre& at = school.placed[place_[slot] * c + i];
     circles.push_back({at.x, at.y, school.radii[i]});
   }
   return FishView{k.kind, &stock_.tracks(k.size)[track_[slot]], s.progress(), s.pose(), std::move(circles)};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fish/hit_circle.hpp"
+#include "playfield/placing.hpp"
 #include "playfield/random.hpp"
 #include "playfield/stock.hpp"
 #include "tracks/pose_stepper.hpp"
@@ -100,28 +101,13 @@ class PlayField {
   std::uint64_t digest() const noexcept;
 
  private:
-  // Placing works on x and y together: a position, an offset's parts and a turn as pairs of doubles.
-  using Pair = double __attribute__((vector_size(16)));
-  struct Offset {
-    Pair across;  // the offset's x in both halves
-    Pair along;   // its y in both halves
-  };
-  struct Turn {
-    Pair cos_minus_sin;  // what the offset's x adds to (x, y) per unit
-    Pair sin_cos;        // what its y adds
-  };
-  // A placed circle's centre; its radius is the kind's and is kept once per school. Sixteen bytes a circle
-  // rather than a PlacedCircle's 24: the centres are the bulk of what a tick writes.
-  struct Centre {
-    double x;
-    double y;
-  };
   // The fish of one kind on the field, in no particular order.
   struct School {
-    std::vector<Offset> offsets;  // the kind's circles, ready for placing
+    std::size_t circles = 0;  // the kind's count
+    std::vector<detail::OffsetPair> offsets;  // the kind's circles, ready for placing
     std::vector<std::int32_t> radii;
     std::vector<PoseStepper> steppers;
-    std::vector<Centre> placed;  // offsets.size() per fish
+    std::vector<detail::Centre> placed;  // `circles` per fish
     std::vector<std::uint32_t> slots;  // the slot of each fish
   };
   struct FirstEntry {
@@ -130,14 +116,8 @@ class PlayField {
   };
 
   void step();
-  template <std::size_t C>  // the kind's count of circles, 0 for any count
-  void step(School& school);
   void finish(std::size_t slot);
   void enter();
-  // Places the `c` circles of `in` at `pose` into `out`; C is `c` when it is known here, 0 otherwise.
-  template <std::size_t C>
-  static void place(const TrackPoint& pose, const Turn* turns, const Offset* in, std::size_t c,
-                    Centre* out) noexcept;
   void shoot();
   void put_on(std::size_t slot);
   void take_off(std::size_t slot);
@@ -146,8 +126,9 @@ class PlayField {
   PlayRules rules_;
   SeededRandom random_;
   std::uint32_t tick_ = 0;
-  std::vector<Turn> turns_;  // for every whole degree from 0 to 360
+  std::vector<detail::Turn> turns_;  // for every whole degree from 0 to 360
   std::vector<School> schools_;  // by kind
+  std::vector<std::uint32_t> finished_;  // where in its school each fish whose track ends this tick stands
 
   // One entry per slot.
   std::vector<std::uint8_t> on_field_;

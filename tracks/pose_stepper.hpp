@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "tracks/track_point.hpp"
 #include "tracks/track_set.hpp"
@@ -8,7 +9,7 @@
 namespace reef {
 
 /// Moves one fish along a track one record per tick. Refers to the track without copying it; the track must
-/// outlive the stepper. Any number of steppers may share one track.
+/// outlive the stepper and hold fewer than 2^28 records. Any number of steppers may share one track.
 class PoseStepper {
  public:
   /// What an advance did.
@@ -24,16 +25,18 @@ class PoseStepper {
 
   /// Starts on record 1, whose pose the fish takes on the tick it is put on the field.
   explicit PoseStepper(const TrackSet& track) noexcept
-      : current_(track.points().data()), last_(current_ + track.size() - 1), first_(current_) {}
+      : current_(track.points().data()),
+        last_(low_bits(current_ + (track.size() - 1))),
+        records_(static_cast<std::uint32_t>(track.size())) {}
 
   /// Called once per tick after the first: moves to the next record, or reports that the track is finished and
   /// stays on the last record. A finished stepper stays finished.
   Step advance() noexcept {
-    if (current_ != last_) {
+    if (low_bits(current_) != last_) {
       ++current_;
       return Step::moved;
     }
-    finished_ = true;
+    records_ |= kFinished;
     return Step::finished;
   }
 
@@ -41,15 +44,26 @@ class PoseStepper {
   const TrackPoint& pose() const noexcept { return *current_; }
   /// The current record's number, the track's length, and whether the track is finished.
   Progress progress() const noexcept {
-    return {static_cast<std::size_t>(current_ - first_) + 1, static_cast<std::size_t>(last_ - first_) + 1, finished_};
+    const std::uint32_t records = records_ & ~kFinished;
+    const auto after = static_cast<std::uint32_t>((last_ - low_bits(current_)) / sizeof(TrackPoint));
+    return {records - after, records, finished()};
   }
-  bool finished() const noexcept { return finished_; }
+  bool finished() const noexcept { return (records_ & kFinished) != 0; }
 
  private:
+  // A field steps thousands of fish every tick, so a stepper is kept to sixteen bytes and an advance to one
+  // comparison and one store. The current record is compared with the last by the low 32 bits of their
+  // addresses, which tell records of one track apart as long as the track is below 4 GB.
+  static std::uint32_t low_bits(const TrackPoint* p) noexcept {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+  }
+  static constexpr std::uint32_t kFinished = 0x8000'0000;
+
   const TrackPoint* current_;
-  const TrackPoint* last_;
-  const TrackPoint* first_;
-  bool finished_ = false;
+  std::uint32_t last_;     // the low 32 bits of the last record's address
+  std::uint32_t records_;  // the track's length, with kFinished set once it is finished
 };
+
+static_assert(sizeof(PoseStepper) == 16, "a field steps thousands of these per tick: keep them small");
 
 }  // namespace reef
