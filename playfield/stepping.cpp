@@ -7,8 +7,9 @@ namespace reef::playfield::detail {
 namespace {
 
 // Each fish reads its own track at its own record, a line of memory nobody else touches. This tick's record is
-// asked for this many fish before it is needed, which covers a read from the shared cache.
-constexpr std::size_t kAhead = 8;
+// asked for this many fish before it is needed: enough to cover a read from the shared cache while other cores
+// keep it busy, few enough to stay in the first-level cache until used.
+constexpr std::size_t kAhead = 16;
 
 // Advances one fish and places its circles; false when its track is finished instead.
 template <std::size_t C>
