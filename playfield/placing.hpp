@@ -43,27 +43,39 @@ struct alignas(32) OffsetPair {
 /// A kind's hit shape as offset pairs.
 std::vector<OffsetPair> make_offsets(std::span<const HitCircle> circles);
 
-/// The first two of four.
+/// The first two of four, and the last two.
 [[gnu::always_inline]] inline Pair low(const Quad& q) noexcept { return __builtin_shufflevector(q, q, 0, 1); }
+[[gnu::always_inline]] inline Pair high(const Quad& q) noexcept { return __builtin_shufflevector(q, q, 2, 3); }
 
 /// Places the `c` circles of `in` for a fish at `pose` into `out`; C is `c` when known where this is used, else 0.
 /// The same circles as place_hit_shape to the last bit: term by term in the same order, x + ox cos + oy sin and
-/// y + ox (-sin) + oy cos, and no fused multiply-add. Built for plain SSE2 it does two circles as two pairs of
-/// pairs; inlined into a function built for AVX, as four doubles at once.
-template <std::size_t C>
+/// y + ox (-sin) + oy cos, and no fused multiply-add. Wide places two circles at once as four doubles, for code
+/// built for AVX; otherwise one at a time as a pair, which is what plain SSE2 (or NEON) does best.
+template <std::size_t C, bool Wide>
 [[gnu::always_inline]] inline void place(const TrackPoint& pose, const Turn& t, const OffsetPair* in, std::size_t c,
                                          Centre* out) noexcept {
   if constexpr (C != 0) c = C;
   const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
-  const Quad at2 = __builtin_shufflevector(at, at, 0, 1, 0, 1);
-  for (std::size_t k = 0; k < c / 2; ++k) {
-    const Quad xy = at2 + in[k].across * t.cos_minus_sin + in[k].along * t.sin_cos;
-    std::memcpy(out + 2 * k, &xy, sizeof xy);  // one store for two circles
-  }
-  if (c % 2 != 0) {
-    const OffsetPair& last = in[c / 2];
-    const Pair xy = at + low(last.across) * low(t.cos_minus_sin) + low(last.along) * low(t.sin_cos);
-    std::memcpy(out + c - 1, &xy, sizeof xy);
+  if constexpr (Wide) {
+    const Quad at2 = __builtin_shufflevector(at, at, 0, 1, 0, 1);
+    for (std::size_t k = 0; k < c / 2; ++k) {
+      const Quad xy = at2 + in[k].across * t.cos_minus_sin + in[k].along * t.sin_cos;
+      std::memcpy(out + 2 * k, &xy, sizeof xy);  // one store for two circles
+    }
+    if (c % 2 != 0) {
+      const OffsetPair& last = in[c / 2];
+      const Pair xy = at + low(last.across) * low(t.cos_minus_sin) + low(last.along) * low(t.sin_cos);
+      std::memcpy(out + c - 1, &xy, sizeof xy);
+    }
+  } else {
+    const Pair cos_minus_sin = low(t.cos_minus_sin), sin_cos = low(t.sin_cos);
+    for (std::size_t i = 0; i < c; ++i) {
+      const OffsetPair& p = in[i / 2];
+      const Pair across = i % 2 == 0 ? low(p.across) : high(p.across);
+      const Pair along = i % 2 == 0 ? low(p.along) : high(p.along);
+      const Pair xy = at + across * cos_minus_sin + along * sin_cos;
+      std::memcpy(out + i, &xy, sizeof xy);
+    }
   }
 }
 

@@ -104,7 +104,7 @@ void PlayField::put_on(std::size_t slot) {
   school.steppers.emplace_back(*tracks[track].track);
   school.placed.resize(school.placed.size() + c);
   const TrackPoint& pose = school.steppers.back().pose();
-  detail::place<0>(pose, turns_[reef::detail::sin_cos_index(pose.rotation)], school.offsets.data(), c,
+  detail::place<0, false>(pose, turns_[reef::detail::sin_cos_index(pose.rotation)], school.offsets.data(), c,
                    school.placed.data() + place_[slot] * c);
 }
 

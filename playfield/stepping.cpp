@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kAhead = 16;
 
 // Advances one fish and places its circles; false when its track is finished instead.
-template <std::size_t C>
+template <std::size_t C, bool Wide>
 [[gnu::always_inline]] inline bool step_one(PoseStepper& stepper, const Turn* turns, const OffsetPair* in,
                                             std::size_t c, Centre* out) noexcept {
   if (stepper.advance() == PoseStepper::Step::finished) [[unlikely]]
@@ -21,11 +21,11 @@ template <std::size_t C>
   // The next line of the track, which the fish reaches within four ticks: by then it has come from wherever it
   // was, and this tick's ask finds it close at hand. It may lie past the track's end, which a prefetch allows.
   __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&pose) + 64));
-  place<C>(pose, turns[reef::detail::sin_cos_index(pose.rotation)], in, c, out);
+  place<C, Wide>(pose, turns[reef::detail::sin_cos_index(pose.rotation)], in, c, out);
   return true;
 }
 
-template <std::size_t C>  // the kind's count of circles, 0 for any count
+template <std::size_t C, bool Wide>  // the kind's count of circles, 0 for any count; see place
 [[gnu::always_inline]] inline std::size_t step_all(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets,
                                                    std::size_t circles, std::span<const Turn> turns, Centre* placed,
                                                    std::uint32_t* finished) noexcept {
@@ -42,10 +42,10 @@ template <std::size_t C>  // the kind's count of circles, 0 for any count
   std::size_t i = n;
   for (; i > kAhead; --i) {
     __builtin_prefetch(&s[i - 1 - kAhead].pose() + 1);
-    if (!step_one<C>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
+    if (!step_one<C, Wide>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
   }
   for (; i > 0; --i) {
-    if (!step_one<C>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
+    if (!step_one<C, Wide>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
   }
   return done;
 }
@@ -54,7 +54,7 @@ template <std::size_t C>  // the kind's count of circles, 0 for any count
 template <std::size_t C>
 std::size_t step_plain(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets, std::size_t circles,
                        std::span<const Turn> turns, Centre* placed, std::uint32_t* finished) noexcept {
-  return step_all<C>(steppers, offsets, circles, turns, placed, finished);
+  return step_all<C, false>(steppers, offsets, circles, turns, placed, finished);
 }
 
 #if defined(__x86_64__)
@@ -63,7 +63,7 @@ template <std::size_t C>
 [[gnu::target("avx")]] std::size_t step_wide(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets,
                                              std::size_t circles, std::span<const Turn> turns, Centre* placed,
                                              std::uint32_t* finished) noexcept {
-  return step_all<C>(steppers, offsets, circles, turns, placed, finished);
+  return step_all<C, true>(steppers, offsets, circles, turns, placed, finished);
 }
 
 bool has_avx() noexcept {
