@@ -37,16 +37,18 @@ template <std::size_t C, bool Wide>  // the kind's count of circles, 0 for any c
   PoseStepper* const s = steppers.data();
   const std::size_t n = steppers.size();
   std::size_t done = 0;
+  const auto step_at = [&](std::size_t at) {
+    if (!step_one<C, Wide>(s[at], turns.data(), in, c, placed + at * c))
+      finished[done++] = static_cast<std::uint32_t>(at);
+  };
   // From the back, so that the finished fish come out highest first. The first few are asked for before the loop.
   for (std::size_t i = n; i > n - std::min(n, kAhead);) __builtin_prefetch(&s[--i].pose() + 1);
   std::size_t i = n;
   for (; i > kAhead; --i) {
     __builtin_prefetch(&s[i - 1 - kAhead].pose() + 1);
-    if (!step_one<C, Wide>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
+    step_at(i - 1);
   }
-  for (; i > 0; --i) {
-    if (!step_one<C, Wide>(s[i - 1], turns.data(), in, c, placed + (i - 1) * c)) finished[done++] = i - 1;
-  }
+  for (; i > 0; --i) step_at(i - 1);
   return done;
 }
 
