@@ -36,9 +36,9 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
                     "ours MB/s", "simd MB/s", "ours Mr/s", "simd Mr/s", "ours/simdjson");
         header = true;
       }
-      std::printf("%-32s %10.3f %10.3f %9.1f %9.1f %9.2f %9.2f %14.3f%s\n", name.c_str(), ours.real_ms,
-                  theirs.real_ms, ours.mb_per_s, theirs.mb_per_s, ours.mrec_per_s, theirs.mrec_per_s,
-                  ours.real_ms / theirs.real_ms, ours.from_median ? "  (medians)" : "");
+      std::printf("%-32s %10.3f %10.3f %9.1f %9.1f %9.2f %9.2f %14.3f%s\n", name.c_str(), ours.real_ms, theirs.real_ms,
+                  ours.mb_per_s, theirs.mb_per_s, ours.mrec_per_s, theirs.mrec_per_s, ours.real_ms / theirs.real_ms,
+                  ours.from_median ? "  (medians)" : "");
     }
   }
 
@@ -54,10 +54,13 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
     const double to_ms = 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     f.real_ms = run.GetAdjustedRealTime() * to_ms;
     f.from_median = median;
-    const auto mb = run.counters.find("MB/s");
-    const auto mrec = run.counters.find("Mrec/s");
-    f.mb_per_s = mb == run.counters.end() ? 0 : mb->second.value;
-    f.mrec_per_s = mrec == run.counters.end() ? 0 : mrec->second.value;
+    // Bytes and records per second, as the benchmark's bytes and items processed.
+    const auto per_second_in_millions = [&run](const char* counter) {
+      const auto it = run.counters.find(counter);
+      return it == run.counters.end() ? 0.0 : it->second.value / 1e6;
+    };
+    f.mb_per_s = per_second_in_millions("bytes_per_second");
+    f.mrec_per_s = per_second_in_millions("items_per_second");
   }
 
   std::map<std::string, Figures> figures_;

@@ -52,8 +52,8 @@ std::shared_ptr<const reef::TrackSet> track_from_json(simdjson::ondemand::parser
       f[k++] = n;
     }
     if (k != 4) return nullptr;
-    points.push_back({static_cast<std::int32_t>(f[0]), static_cast<std::int32_t>(f[1]),
-                      static_cast<std::int32_t>(f[2]), static_cast<std::int32_t>(f[3])});
+    points.push_back({static_cast<std::int32_t>(f[0]), static_cast<std::int32_t>(f[1]), static_cast<std::int32_t>(f[2]),
+                      static_cast<std::int32_t>(f[3])});
   }
   auto track = reef::TrackSet::from_points(std::move(points));
   if (!track) return nullptr;
@@ -61,13 +61,8 @@ std::shared_ptr<const reef::TrackSet> track_from_json(simdjson::ondemand::parser
 }
 
 void set_counters(benchmark::State& state, const ShippedTracks& data, std::size_t bytes, bool ours) {
-  const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(data.records));
-  state.counters["MB/s"] = benchmark::Counter(iterations * static_cast<double>(bytes) / 1e6,
-                                              benchmark::Counter::kIsRate);
-  state.counters["Mrec/s"] = benchmark::Counter(iterations * static_cast<double>(data.records) / 1e6,
-                                                benchmark::Counter::kIsRate);
   state.counters["tracks"] = static_cast<double>(data.tracks.size());
   state.counters["sets_B/rec"] = static_cast<double>(data.track_set_bytes) / static_cast<double>(data.records);
   if (ours) state.counters["tree_B/rec"] = static_cast<double>(data.tree_bytes) / static_cast<double>(data.records);
@@ -170,13 +165,21 @@ void parse_all_simdjson(benchmark::State& state) {
   set_counters(state, data, data.json_bytes, false);
 }
 
-BENCHMARK_CAPTURE(load_all_ours, warm_cache, Cache::warm)->Name("load_all/ours/warm_cache")->UseRealTime()
+BENCHMARK_CAPTURE(load_all_ours, warm_cache, Cache::warm)
+    ->Name("load_all/ours/warm_cache")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load_all_simdjson, warm_cache, Cache::warm)->Name("load_all/simdjson/warm_cache")->UseRealTime()
+BENCHMARK_CAPTURE(load_all_simdjson, warm_cache, Cache::warm)
+    ->Name("load_all/simdjson/warm_cache")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load_all_ours, cold_cache, Cache::cold)->Name("load_all/ours/cold_cache")->UseRealTime()
+BENCHMARK_CAPTURE(load_all_ours, cold_cache, Cache::cold)
+    ->Name("load_all/ours/cold_cache")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(load_all_simdjson, cold_cache, Cache::cold)->Name("load_all/simdjson/cold_cache")->UseRealTime()
+BENCHMARK_CAPTURE(load_all_simdjson, cold_cache, Cache::cold)
+    ->Name("load_all/simdjson/cold_cache")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(parse_all_ours)->Name("load_all/ours/in_memory")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(parse_all_simdjson)->Name("load_all/simdjson/in_memory")->UseRealTime()->Unit(benchmark::kMillisecond);
