@@ -89,7 +89,7 @@ void add_simulate_command(CLI::App& app) {
     std::cout << "fish-ticks: " << group_digits(tally.fish_ticks) << "\n"
               << "fish: " << group_digits(tally.entered) << " entered, " << group_digits(tally.finished_outside)
               << " finished outside the visible field, " << group_digits(tally.finished_inside)
-              << " finished inside it, " << group_digits(tally.caught) << " caught, " << field.swimming()
+              << " finished inside it, " << group_digits(tally.caught) << " caught, " << group_digits(field.swimming())
               << " still swimming\n"
               << "shots: " << group_digits(tally.shots) << ", hits: " << group_digits(tally.caught)
               << ", gold paid: " << group_digits(tally.gold) << '\n';
