@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "modules/avx2.hpp"
+#include "modules/cpu_features.hpp"
 
 namespace reef::detail {
 
@@ -28,7 +28,7 @@ struct RecordShape {
 inline constexpr std::size_t kRecordWindowBytes = 32;
 inline constexpr std::size_t kRecordWindowReach = kRecordWindowBytes + 8;
 
-#if REEF_HAS_AVX2_CODE
+#if REEF_X86_VECTOR_CODE
 /// Reads the window at `p` (just after a '{') and gives the shape of the compact record it holds, or a shape with
 /// `close` 0 when it holds none: a record this does not take is one the reader reads the general way, which also
 /// finds every error. Whole masks at once, so the cost does not grow with the digits and no branch depends on them.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modules/avx2.hpp"
+#include "modules/cpu_features.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,7 +21,7 @@ void count_rest(const char* s, std::size_t i, std::size_t n, StructureCount& cou
   }
 }
 
-#if REEF_HAS_AVX2_CODE
+#if REEF_X86_VECTOR_CODE
 // Thirty-two bytes at a time; byte lanes count up to 255 before they are summed.
 REEF_AVX2 StructureCount count_avx2(const char* s, std::size_t n) noexcept {
   StructureCount count;
@@ -89,7 +89,7 @@ StructureCount count_structure_plain(std::string_view text) noexcept {
 }  // namespace detail
 
 StructureCount count_structure(std::string_view text) noexcept {
-#if REEF_HAS_AVX2_CODE
+#if REEF_X86_VECTOR_CODE
   if (detail::has_avx2()) return count_avx2(text.data(), text.size());
 #endif
   return detail::count_structure_plain(text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "modules/cpu_features.hpp"
+
 namespace reef::playfield::detail {
 namespace {
 
@@ -59,21 +61,13 @@ std::size_t step_plain(std::span<PoseStepper> steppers, std::span<const OffsetPa
   return step_all<C, false>(steppers, offsets, circles, turns, placed, finished);
 }
 
-#if defined(__x86_64__)
+#if REEF_X86_VECTOR_CODE
 // The same loop built for AVX: two circles at once, with the same results as the plain one.
 template <std::size_t C>
-[[gnu::target("avx")]] std::size_t step_wide(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets,
-                                             std::size_t circles, std::span<const Turn> turns, Centre* placed,
-                                             std::uint32_t* finished) noexcept {
+REEF_AVX std::size_t step_wide(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets,
+                               std::size_t circles, std::span<const Turn> turns, Centre* placed,
+                               std::uint32_t* finished) noexcept {
   return step_all<C, true>(steppers, offsets, circles, turns, placed, finished);
-}
-
-bool has_avx() noexcept {
-  static const bool avx = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-  }();
-  return avx;
 }
 #endif
 
@@ -82,7 +76,7 @@ using StepFn = std::size_t (*)(std::span<PoseStepper>, std::span<const OffsetPai
 
 template <std::size_t C>
 StepFn pick(bool wide) noexcept {
-#if defined(__x86_64__)
+#if REEF_X86_VECTOR_CODE
   if (wide) return step_wide<C>;
 #endif
   (void)wide;
@@ -101,11 +95,7 @@ struct ByCount {
 
 std::size_t step_school(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets, std::size_t circles,
                         std::span<const Turn> turns, Centre* placed, std::uint32_t* finished) noexcept {
-#if defined(__x86_64__)
-  static const ByCount loops(has_avx());
-#else
-  static const ByCount loops(false);
-#endif
+  static const ByCount loops(reef::detail::has_avx());
   return loops[circles](steppers, offsets, circles, turns, placed, finished);
 }
 
