@@ -22,30 +22,26 @@ constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
 
-// The number spelled by the `n` (1 to 7) decimal digits at `p`, read as one little-endian word; the eight bytes
-// at `p` must be readable. Missing digits read as leading zeros, then digits combine pairwise: no branch per digit.
-inline std::uint32_t digits_value(const char* p, int n) noexcept {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  std::uint64_t d = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n));
+// The number spelled by eight digit bytes' low halves, read as one little-endian word, the first digit lowest:
+// digits combine pairwise, then the pairs, then the fours, with no branch per digit.
+inline std::uint32_t combine_digits(std::uint64_t d) noexcept {
   d = (d * 2561) >> 8;
   d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
   return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
 }
 
-// The position of the lowest set bit of a mask that has one.
-inline int lowest_bit(std::uint32_t mask) noexcept {
-#if defined(__GNUC__)
-  return __builtin_ctz(mask);
-#else
-  return std::countr_zero(mask);
-#endif
+// The number spelled by the `n` (1 to 7) decimal digits at `p`; the eight bytes at `p` must be readable. The digits
+// are moved to the top of the word, so that the missing ones read as leading zeros.
+inline std::uint32_t digits_value(const char* p, int n) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return combine_digits((w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n)));
 }
 
-// The number spelled by the `n` (1 to 7) decimal digits that end just before `end`, read as one little-endian word
-// whose bytes before the digits are masked away; the eight bytes before `end` must be readable.
+// The number spelled by the `n` (1 to 7) decimal digits that end just before `end`; the eight bytes before `end`
+// must be readable. The bytes before the digits are masked away, so that they read as leading zeros.
 inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
-  // Digit bytes' low halves, only in the top n bytes: the missing digits read as leading zeros.
+  // Digit bytes' low halves, only in the top n bytes.
   static constexpr std::uint64_t kKeep[9] = {0,
                                              0x0F00000000000000ULL,
                                              0x0F0F000000000000ULL,
@@ -55,12 +51,9 @@ inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
                                              0x0F0F0F0F0F0F0000ULL,
                                              0x0F0F0F0F0F0F0F00ULL,
                                              0x0F0F0F0F0F0F0F0FULL};
-  std::uint64_t d;
-  std::memcpy(&d, end - 8, 8);
-  d &= kKeep[n];
-  d = (d * 2561) >> 8;
-  d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-  return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+  std::uint64_t w;
+  std::memcpy(&w, end - 8, 8);
+  return combine_digits(w & kKeep[n]);
 }
 
 // The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
@@ -564,8 +557,8 @@ class Parser {
                                                    RawValue*& values) noexcept {
     std::uint32_t s = shape.starts, e = shape.ends;
     do {
-      const int start = lowest_bit(s);
-      const int stop = lowest_bit(e);
+      const int start = std::countr_zero(s);
+      const int stop = std::countr_zero(e);
       const int sign = r[start] == '-';
       // At most seven digits: the magnitude fits, and so does its negation.
       const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
@@ -623,7 +616,7 @@ class Parser {
         std::uint32_t f = shape.line_feeds;
         *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
         line_starts += f != 0;
-        for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + lowest_bit(f) + 1;
+        for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + std::countr_zero(f) + 1;
         q = r + shape.next;
       }
     }
