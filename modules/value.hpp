@@ -129,13 +129,7 @@ class ConfigTable {
   bool integers(std::span<std::int32_t> out) const noexcept {
     const detail::RawTable& t = raw();
     if (t.list_size != out.size() || t.keyed_size != 0) return false;
-    const detail::RawValue* v = &data_->values[t.list_begin];
-    std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
-    for (std::size_t k = 0; k < out.size(); ++k) {
-      kinds |= v[k].offset_kind;
-      out[k] = v[k].payload;
-    }
-    return kinds >> detail::kOffsetBits == 0;
+    return copy_integers(&data_->values[t.list_begin], out.size(), out.data());
   }
   /// When every entry of the list part is a table as `integers` above takes it (exactly `N` integers, no keyed
   /// part) and this table has no keyed part either, calls `row` with each entry's integers in order and gives true.
@@ -170,12 +164,7 @@ class ConfigTable {
         continue;
       }
 #endif
-      std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
-      for (std::size_t k = 0; k < N; ++k) {
-        kinds |= v[k].offset_kind;
-        fields[k] = v[k].payload;
-      }
-      if (kinds >> detail::kOffsetBits != 0) return false;
+      if (!copy_integers(v, N, fields)) return false;
       row(fields);
     }
     return true;
@@ -190,6 +179,15 @@ class ConfigTable {
 
  private:
   const detail::RawTable& raw() const noexcept { return data_->tables[index_]; }
+  // Copies the payloads of the `n` values at `v` to `out`; true when every one is an integer.
+  static bool copy_integers(const detail::RawValue* v, std::size_t n, std::int32_t* out) noexcept {
+    std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
+    for (std::size_t k = 0; k < n; ++k) {
+      kinds |= v[k].offset_kind;
+      out[k] = v[k].payload;
+    }
+    return kinds >> detail::kOffsetBits == 0;
+  }
 
   const detail::ModuleData* data_;
   std::uint32_t index_;
