@@ -114,6 +114,13 @@ struct Scratch {
     thread_local Scratch scratch;
     return scratch;
   }
+  // Keeps a list a module is done with, emptied, unless it grew beyond what a thread keeps.
+  template <class List>
+  static void keep(List& kept, List& used) {
+    if (used.capacity() * sizeof(typename List::value_type) > kKeptBytes) return;
+    used.clear();
+    kept = std::move(used);
+  }
 };
 
 // Parse functions return false after storing the first error in `error_`; nothing throws.
@@ -128,14 +135,8 @@ class Parser {
   }
   ~Parser() {
     Scratch& kept = Scratch::of_this_thread();
-    if (scratch_values_.capacity() * sizeof(RawValue) <= Scratch::kKeptBytes) {
-      scratch_values_.clear();
-      kept.values = std::move(scratch_values_);
-    }
-    if (scratch_keyed_.capacity() * sizeof(PendingKeyed) <= Scratch::kKeptBytes) {
-      scratch_keyed_.clear();
-      kept.keyed = std::move(scratch_keyed_);
-    }
+    Scratch::keep(kept.values, scratch_values_);
+    Scratch::keep(kept.keyed, scratch_keyed_);
   }
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
