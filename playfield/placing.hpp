@@ -47,14 +47,16 @@ std::vector<OffsetPair> make_offsets(std::span<const HitCircle> circles);
 [[gnu::always_inline]] inline Pair low(const Quad& q) noexcept { return __builtin_shufflevector(q, q, 0, 1); }
 [[gnu::always_inline]] inline Pair high(const Quad& q) noexcept { return __builtin_shufflevector(q, q, 2, 3); }
 
-/// Places the `c` circles of `in` for a fish at `pose` into `out`; C is `c` when known where this is used, else 0.
+/// Places the `c` circles of `in` for a fish at `pose` into `out`, turned by the pose's entry of `turns` (from
+/// make_turns); C is `c` when known where this is used, else 0.
 /// The same circles as place_hit_shape to the last bit: term by term in the same order, x + ox cos + oy sin and
 /// y + ox (-sin) + oy cos, and no fused multiply-add. Wide places two circles at once as four doubles, for code
 /// built for AVX; otherwise one at a time as a pair, which is what plain SSE2 (or NEON) does best.
 template <std::size_t C, bool Wide>
-[[gnu::always_inline]] inline void place(const TrackPoint& pose, const Turn& t, const OffsetPair* in, std::size_t c,
+[[gnu::always_inline]] inline void place(const TrackPoint& pose, const Turn* turns, const OffsetPair* in, std::size_t c,
                                          Centre* out) noexcept {
   if constexpr (C != 0) c = C;
+  const Turn& t = turns[reef::detail::sin_cos_index(pose.rotation)];
   const Pair at = {static_cast<double>(pose.x), static_cast<double>(pose.y)};
   if constexpr (Wide) {
     const Quad at2 = __builtin_shufflevector(at, at, 0, 1, 0, 1);

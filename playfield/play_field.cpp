@@ -15,8 +15,7 @@ bool Tally::operator==(const Tally& other) const noexcept {
                     same_track);
 }
 
-PlayField::PlayField(const Stock& stock, const PlayRules& rules)
-    : stock_(stock), rules_(rules), random_(rules.seed) {
+PlayField::PlayField(const Stock& stock, const PlayRules& rules) : stock_(stock), rules_(rules), random_(rules.seed) {
   turns_ = detail::make_turns();
   schools_.resize(stock.kinds().size());
   for (std::size_t k = 0; k < schools_.size(); ++k) {
@@ -66,7 +65,7 @@ void PlayField::step() {
 
 void PlayField::finish(std::size_t slot) {
   // The track is finished: the fish has shown its last record and leaves.
-  const TrackPoint& last = schools_[kind_[slot]].steppers[place_[slot]].pose();
+  const TrackPoint& last = stepper(slot).pose();
   if (in_visible_field(last.x, last.y)) {
     ++tally_.finished_inside;
     const StockTrack& t = stock_.tracks(stock_.kinds()[kind_[slot]].size)[track_[slot]];
@@ -103,9 +102,8 @@ void PlayField::put_on(std::size_t slot) {
   school.slots.push_back(static_cast<std::uint32_t>(slot));
   school.steppers.emplace_back(*tracks[track].track);
   school.placed.resize(school.placed.size() + c);
-  const TrackPoint& pose = school.steppers.back().pose();
-  detail::place<0, false>(pose, turns_[reef::detail::sin_cos_index(pose.rotation)], school.offsets.data(), c,
-                   school.placed.data() + place_[slot] * c);
+  detail::place<0, false>(school.steppers.back().pose(), turns_.data(), school.offsets.data(), c,
+                          school.placed.data() + place_[slot] * c);
 }
 
 void PlayField::take_off(std::size_t slot) {
@@ -139,12 +137,10 @@ void PlayField::shoot() {
     // The lowest slot among the fish the shot overlaps, school by school.
     std::size_t caught = slots();
     for (const School& school : schools_) {
-      const std::size_t c = school.circles;
       for (std::size_t i = 0; i < school.slots.size(); ++i) {
         if (school.slots[i] >= caught) continue;
-        const detail::Centre* p = school.placed.data() + i * c;
-        for (std::size_t k = 0; k < c; ++k) {
-          if (overlaps(shot, {p[k].x, p[k].y, school.radii[k]})) {
+        for (std::size_t k = 0; k < school.circles; ++k) {
+          if (overlaps(shot, school.circle(i, k))) {
             caught = school.slots[i];
             break;
           }
@@ -162,15 +158,15 @@ std::optional<PlayField::FishView> PlayField::fish(std::size_t slot) const {
   if (slot >= slots() || !on_field_[slot]) return std::nullopt;
   const StockKind& k = stock_.kinds()[kind_[slot]];
   const School& school = schools_[kind_[slot]];
-  const PoseStepper& s = school.steppers[place_[slot]];
-  const std::size_t c = school.circles;
+  const PoseStepper& s = stepper(slot);
   std::vector<PlacedCircle> circles;
-  circles.reserve(c);
-  for (std::size_t i = 0; i < c; ++i) {
-    const detail::Centre& at = school.placed[place_[slot] * c + i];
-    circles.push_back({at.x, at.y, school.radii[i]});
-  }
+  circles.reserve(school.circles);
+  for (std::size_t c = 0; c < school.circles; ++c) circles.push_back(school.circle(place_[slot], c));
   return FishView{k.kind, &stock_.tracks(k.size)[track_[slot]], s.progress(), s.pose(), std::move(circles)};
+}
+
+const PoseStepper& PlayField::stepper(std::size_t slot) const noexcept {
+  return schools_[kind_[slot]].steppers[place_[slot]];
 }
 
 std::uint64_t PlayField::digest() const noexcept {
@@ -187,7 +183,7 @@ std::uint64_t PlayField::digest() const noexcept {
     if (!on_field_[slot]) continue;
     mix(kind_[slot]);
     mix(track_[slot]);
-    mix(schools_[kind_[slot]].steppers[place_[slot]].progress().record);
+    mix(stepper(slot).progress().record);
   }
   mix(tally_.caught);
   mix(tally_.gold);

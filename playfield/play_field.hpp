@@ -103,12 +103,18 @@ class PlayField {
  private:
   // The fish of one kind on the field, in no particular order.
   struct School {
-    std::size_t circles = 0;  // the kind's count
+    std::size_t circles = 0;                  // the kind's count
     std::vector<detail::OffsetPair> offsets;  // the kind's circles, ready for placing
     std::vector<std::int32_t> radii;
     std::vector<PoseStepper> steppers;
     std::vector<detail::Centre> placed;  // `circles` per fish
-    std::vector<std::uint32_t> slots;  // the slot of each fish
+    std::vector<std::uint32_t> slots;    // the slot of each fish
+
+    // Circle `k` of the fish at `i`, as placed on the latest tick.
+    PlacedCircle circle(std::size_t i, std::size_t k) const noexcept {
+      const detail::Centre& at = placed[i * circles + k];
+      return {at.x, at.y, radii[k]};
+    }
   };
   struct FirstEntry {
     std::uint32_t tick;
@@ -121,13 +127,15 @@ class PlayField {
   void shoot();
   void put_on(std::size_t slot);
   void take_off(std::size_t slot);
+  // The stepper of the fish in `slot`, which is on the field.
+  const PoseStepper& stepper(std::size_t slot) const noexcept;
 
   const Stock& stock_;
   PlayRules rules_;
   SeededRandom random_;
   std::uint32_t tick_ = 0;
-  std::vector<detail::Turn> turns_;  // for every whole degree from 0 to 360
-  std::vector<School> schools_;  // by kind
+  std::vector<detail::Turn> turns_;      // for every whole degree from 0 to 360
+  std::vector<School> schools_;          // by kind
   std::vector<std::uint32_t> finished_;  // where in its school each fish whose track ends this tick stands
 
   // One entry per slot.

@@ -23,7 +23,7 @@ template <std::size_t C, bool Wide>
   // The next line of the track, which the fish reaches within four ticks: by then it has come from wherever it
   // was, and this tick's ask finds it close at hand. It may lie past the track's end, which a prefetch allows.
   __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&pose) + 64));
-  place<C, Wide>(pose, turns[reef::detail::sin_cos_index(pose.rotation)], in, c, out);
+  place<C, Wide>(pose, turns, in, c, out);
   return true;
 }
 
