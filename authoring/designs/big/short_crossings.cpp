@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "authoring/registry.hpp"
@@ -48,6 +49,25 @@ Design turning_on(const Design& d, std::int32_t first, std::int32_t last) {
   std::vector<TrackPoint> r = std::move(*built);
   for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
     r[k].rotation = std::max(r[k].rotation, r[k - 1].rotation);
+  }
+  out.start_with(r);
+  return out;
+}
+
+// The design rebuilt with each listed facing first reached on its record: the records before it that the turn's
+// rounding already brings to that facing keep the degree below it.
+struct Reach {
+  std::int32_t record;
+  std::int32_t rotation;
+};
+Design first_reaching(const Design& d, std::initializer_list<Reach> reaches) {
+  if (d.failed()) return d;
+  Design out(d.size(), d.id());
+  std::vector<TrackPoint> r = d.records();
+  for (const Reach& reach : reaches) {
+    for (auto k = static_cast<std::size_t>(reach.record - 1); k-- > 0 && r[k].rotation >= reach.rotation;) {
+      r[k].rotation = reach.rotation - 1;
+    }
   }
   out.start_with(r);
   return out;
@@ -100,7 +120,7 @@ REEF_TRACK_DESIGN(big, 10014) {
   design = opening_10014(design, speed, level, onset);
   design = meet(design, middle_10014, 1034.0, 2.0, 5.0, 15.0);
   design = meet(design, end_10014, 1086.0, -95.0, 0.0, 10.3);
-  design = turning_on(design, 61, 273);
+  design = first_reaching(turning_on(design, 61, 273), {{106, 100}, {195, 120}, {255, 140}, {273, 155}});
   design.lead_out(2, -5, 33, Extra::split(1, -4))
       .pin(38, -157, 455, 90)
       .pin(65, 4, 457)
@@ -137,14 +157,15 @@ std::vector<TrackPoint> course_30018() {
     if (k <= 309) return 355;
     return 356;
   };
-  // x on the way back follows the facing, scaled a little so that it meets 179 at record 296 and 175 at 312.
+  // x on the way back follows the facing, scaled a little so that it meets 179 at record 296 and is back at 175
+  // by record 309, the last facing 355; from 310 on it runs straight up at 356.
   std::vector<double> drift(313, 0.0);
-  for (std::size_t k = 270; k <= 312; ++k) {
+  for (std::size_t k = 270; k <= 309; ++k) {
     const Direction u = direction_of(back_facing(static_cast<std::int32_t>(k)));
     drift[k] = drift[k - 1] + 3.0 * u.dx / u.dy;
   }
   const double first_scale = (179.0 - 184.0) / drift[296];
-  const double second_scale = (175.0 - 179.0) / (drift[312] - drift[296]);
+  const double second_scale = (175.0 - 179.0) / (drift[309] - drift[296]);
 
   std::vector<TrackPoint> out;
   std::int32_t y = -19;
@@ -156,7 +177,7 @@ std::vector<TrackPoint> course_30018() {
     if (k <= 269) {
       x = k < 79 ? 181 : k < 150 ? 182 : k < 215 ? 183 : 184;
     } else {
-      const double d = drift[static_cast<std::size_t>(k)];
+      const double d = drift[static_cast<std::size_t>(std::min(k, 309))];
       const double exact = k <= 296 ? 184.0 + first_scale * d : 179.0 + second_scale * (d - drift[296]);
       x = round_whole(exact);
       rotation = back_facing(k);
@@ -181,6 +202,7 @@ REEF_TRACK_DESIGN(big, 30018) {
       .pin(269, 184, 559, 2)
       .pin(270, 184, 562, 359)
       .pin(296, 179, 640)
+      .pin(309, 175, 679, 355)
       .pin(310, 175, 682, 356)
       .pin(312, 175, 688, 356)
       .pin(313, 175, 688, 356)

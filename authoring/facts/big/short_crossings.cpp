@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/conformance.hpp"
@@ -109,10 +111,16 @@ REEF_TRACK_FACTS(big, 10014) {
                }
                return std::nullopt;
              })
-      .rotation(106, 100)
-      .rotation(195, 120)
-      .rotation(255, 140)
-      .rotation(273, 155)
+      .holds("the facing first reaches 100 at record 106, 120 at 195, 140 at 255 and 155 at 273",
+             [](Track t) -> Found {
+               if (auto m = too_short(t, 273)) return m;
+               for (const auto& [record, facing] : {std::pair{106, 100}, {195, 120}, {255, 140}, {273, 155}}) {
+                 std::int32_t first = 0;
+                 for (std::int32_t k = 39; k <= 273 && first == 0; ++k) first = rec(t, k).rotation >= facing ? k : 0;
+                 if (first != record) return num(facing) + " first at record " + num(first);
+               }
+               return std::nullopt;
+             })
       .rotations_within(273, 315, 155, 156)
       .enters_field_at(65)
       .position(65, 4, 457)
@@ -161,7 +169,7 @@ REEF_TRACK_FACTS(big, 30018) {
              })
       .rotation(270, 359)
       .rotations_within(270, 309, 355, 359)
-      .holds("the facing falls from 359 to 355, then holds 355 up to record 309, while x comes back to 175",
+      .holds("the facing falls from 359 to 355, then holds 355 up to record 309, while x comes back to 175 by then",
              [](Track t) -> Found {
                if (auto m = too_short(t, 312)) return m;
                for (std::int32_t k = 271; k <= 309; ++k) {
@@ -171,7 +179,7 @@ REEF_TRACK_FACTS(big, 30018) {
                for (std::int32_t k = 271; k <= 312; ++k) {
                  if (rec(t, k).x > rec(t, k - 1).x) return "x rises at record " + num(k);
                }
-               if (rec(t, 312).x != 175) return "x " + num(rec(t, 312).x) + " at record 312";
+               if (rec(t, 309).x != 175) return "x " + num(rec(t, 309).x) + " at record 309";
                return std::nullopt;
              })
       .rotations_within(310, 380, 356, 356)
