@@ -9,3 +9,8 @@ function(reef_add_test name)
   target_compile_definitions(${name} PRIVATE REEF_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# A cross build's programs run under its emulator (cmake/toolchains/). CTest puts it in front of a test whose
+# command is one of our targets by itself; scripts that run our programs take it as REEF_EMULATOR, joined by '|' so
+# that it survives the trip through add_test, and empty in a native build.
+string(REPLACE ";" "|" REEF_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")

@@ -500,8 +500,9 @@ class Parser {
     // again, so the ones recorded beyond `p` are taken back.
     const auto stop = [&] {
       auto& starts = data_->line_starts;
-      while (!starts.empty() && starts[starts.size() - 1] > p - base) starts.truncate(starts.size() - 1);
-      p_ = static_cast<std::size_t>(p - base);
+      const auto at = static_cast<std::size_t>(p - base);
+      while (!starts.empty() && starts[starts.size() - 1] > at) starts.truncate(starts.size() - 1);
+      p_ = at;
     };
     for (;;) {
       const char* q = next;

@@ -51,9 +51,10 @@ class PoseStepper {
   bool finished() const noexcept { return (records_ & kFinished) != 0; }
 
  private:
-  // A field steps thousands of fish every tick, so a stepper is kept to sixteen bytes and an advance to one
-  // comparison and one store. The current record is compared with the last by the low 32 bits of their
-  // addresses, which tell records of one track apart as long as the track is below 4 GB.
+  // A field steps thousands of fish every tick, so a stepper is kept to a pointer and two 32-bit words (sixteen
+  // bytes on a 64-bit processor, twelve on a 32-bit one) and an advance to one comparison and one store. The
+  // current record is compared with the last by the low 32 bits of their addresses, which tell records of one
+  // track apart as long as the track is below 4 GB; on a 32-bit processor they are the whole address.
   static std::uint32_t low_bits(const TrackPoint* p) noexcept {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
   }
@@ -64,6 +65,7 @@ class PoseStepper {
   std::uint32_t records_;  // the track's length, with kFinished set once it is finished
 };
 
-static_assert(sizeof(PoseStepper) == 16, "a field steps thousands of these per tick: keep them small");
+static_assert(sizeof(void*) == 8 ? sizeof(PoseStepper) == 16 : sizeof(PoseStepper) == 12,
+              "a field steps thousands of these per tick: keep them small");
 
 }  // namespace reef

@@ -1,11 +1,17 @@
-# Installs the build tree into a scratch prefix, then configures, builds and runs the consumer against it.
+# Installs the build tree into a scratch prefix, then configures, builds and runs the consumer against it. A cross
+# build passes its TOOLCHAIN file and the EMULATOR (joined by '|') that runs the consumer.
 file(REMOVE_RECURSE ${WORK_DIR})
+set(toolchain "")
+if(TOOLCHAIN)
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "install failed")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/build -G ${GENERATOR}
-                        -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+                        -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
                         "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configuring the consumer failed")
@@ -14,7 +20,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIAB
 if(rc)
   message(FATAL_ERROR "building the consumer failed")
 endif()
-execute_process(COMMAND ${WORK_DIR}/build/consumer ${SOURCE_DIR} RESULT_VARIABLE rc)
+execute_process(COMMAND ${emulator} ${WORK_DIR}/build/consumer ${SOURCE_DIR} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "the consumer failed")
 endif()
