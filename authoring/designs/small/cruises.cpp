@@ -209,8 +209,9 @@ REEF_TRACK_DESIGN(small, 30000) {
   design.start(1061, -67, 297).lead_in(-4, 2, 37).speed(6).half_steps_every(85);
   // The burst runs on one line, so the course comes onto that line first.
   reach(design, 119, 466, 187, heading_of(174 - 466, 287 - 187), 6);
-  design.speed(10).arc_to(150, 174, 287);
-  design.speed(6);
+  // The 308.6 units to (174, 287) are 31 steps of 10 and the 169.5 on to (17, 351) 28 steps of 6: the 59 records
+  // from 119 to 178 hold the two speeds only without a half step, so the burst and the run after it have none.
+  design.speed(10, Change::abrupt).no_half_steps().line_to(150, 174, 287);
   reach(design, 178, 17, 351, 291, 6);
   design.lead_out(-6, 2, 36, Extra::repeat());
   design.pin(119, 466, 187).pin(150, 174, 287).pin(178, 17, 351).pin(179, 17, 351).pin(215, -199, 423)

@@ -168,7 +168,16 @@ REEF_TRACK_FACTS(small, 30000) {
   lead_in_travel(facts, 140, 170);
   facts.rotations_within(39, 119, 270, 360);  // up-left
   facts.mean_speed(151, 178, 6, 0.4);         // again 6
-  facts.position(150, 174, 287).mean_speed(120, 150, 10, 0.5);
+  facts.position(150, 174, 287).mean_speed(120, 150, 10, 0.1);
+  facts.holds("no step of the burst is under 9 or over 11 units", [](Track t) -> std::optional<std::string> {
+    for (std::int32_t k = 120; k <= 150; ++k) {
+      const TrackPoint& a = *record_of(t, k - 1);
+      const TrackPoint& b = *record_of(t, k);
+      const double v = std::hypot(b.x - a.x, b.y - a.y);
+      if (v < 9.0 || v > 11.0) return "a step of " + std::to_string(v) + " into record " + num(k);
+    }
+    return std::nullopt;
+  });
   on_line(facts, 119, 150, 466, 187, 174, 287, 1.0);
   facts.position(178, 17, 351).repeated(178).lead_out(-6, 2, 36, 291).last_record(-199, 423, 291);
   opening_enters(facts, true);
