@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "authoring/designs/small/leaning_turn.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/transform.hpp"
@@ -172,12 +173,35 @@ REEF_TRACK_DESIGN(small, 109) {
   // The course leaves the lead-in's facing at once, so that the lead-in holds exactly 35 steps.
   design.start(-336, 389, 111).lead_in(6, -2, 35).face(111.6).speed(6).half_steps_every(85);
   reach(design, 122, 348, 136, 98, 6, 2.0, -1);
-  // The burst: 24 records, counter-clockwise 84 degrees to head up. Between its stated ends a smooth one-way
-  // bend is at most about 275 units long, so it runs at about 11.5 rather than 12 to 13.
-  design.speed(12.5).no_half_steps();
-  reach(design, 146, 541, 291, 14, 12.5, 8.0);
+  // The burst: 24 records at 12.5 with a half step about every 85 units, counter-clockwise 84 degrees to head up
+  // at (541, 291). Its 281 units of path are longer than a uniform arc between the stated ends, so the turn
+  // gathers in its middle and comes a little early: the share of the middle (`ends` below 0) sets how far the
+  // burst gets, the lean towards its start to which side of the line to (541, 291) it ends.
+  design.speed(12.5, Change::abrupt).half_steps_every(85, 40);
+  {
+    const double x0 = design.exact_x(), y0 = design.exact_y();
+    const double want = std::hypot(541.0 - x0, 291.0 - y0);
+    const auto burst = [&](double ends, double lean) {
+      Design t = design;
+      leaning_turn(t, -84.4, 24, ends, lean);
+      return t;
+    };
+    const auto ends_for = [&](double lean) {
+      return solve(-0.6, 0.3, [&](double e) {
+               const Design t = burst(e, lean);
+               return std::hypot(t.exact_x() - x0, t.exact_y() - y0) - want;
+             }).value_or(-0.4);
+    };
+    const double lean = solve(-0.8, 0.4, [&](double l) {
+                          const Design t = burst(ends_for(l), l);
+                          return (541.0 - x0) * (t.exact_y() - y0) - (291.0 - y0) * (t.exact_x() - x0);
+                        }).value_or(-0.3);
+    design = burst(ends_for(lean), lean);
+  }
   design.half_steps_every(85).speed(2, Change::abrupt).arc_to(224, 592, 437);
-  design.speed(4).turn_by(40, 24);
+  // Each of the next two stretches has its first half step some 45 units in, away from the change of speed.
+  design.speed(4).half_steps_every(85, 45).turn_by(40, 24);
+  design.half_steps_every(85, 45);
   reach(design, 320, 1088, 536, 90, 6);  // level at y 536
   design.arc_to(343, 1226, 536).lead_out(6, 0, 33, Extra::split(), 90);
   design.pin(122, 348, 136).pin(146, 541, 291, 14).pin(224, 592, 437).pin(378, 1430, 536).pin_length(378);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "authoring/designs/small/leaning_turn.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -217,6 +219,19 @@ Design widen_one_step(const Design& d, std::int32_t first, std::int32_t last) {
 }
 
 
+// Stairs of the given speeds and records, abruptly from one to the next and holding the heading, each with one
+// half step in its middle.
+struct Stair {
+  double speed;
+  std::int32_t records;
+};
+void stairs_with_half_steps(Design& d, std::initializer_list<Stair> stairs) {
+  for (const Stair& s : stairs) {
+    d.speed(s.speed, Change::abrupt).half_steps_at({d.record_count() + (s.records + 1) / 2}).straight(s.records);
+  }
+  d.no_half_steps();
+}
+
 // ---- the open dashes ---------------------------------------------------------------------------------------------
 
 struct Point {
@@ -268,8 +283,9 @@ double turn_share(const Turn& t, std::int32_t record) {
   return weight(record - t.first) / sum;
 }
 
-// Lays the fast part: from the end of the lead-in to record `slow_from`. The half steps come at full speed only;
-// the stairs below it are too short for them.
+// Lays the fast part: from the end of the lead-in to record `slow_from`. The half steps come about every 85
+// units of travel through every pace, the stairs too: each pace starts its own with the first 45 units in, so
+// that a stair of 80 to 90 units has its half step in the middle, away from the changes of speed.
 void lay_fast(Design& d, const OpenDash& p) {
   double pace = 0.0;
   for (std::int32_t k = d.record_count() + 1; k <= p.slow_from; ++k) {
@@ -278,12 +294,7 @@ void lay_fast(Design& d, const OpenDash& p) {
       if (q.from <= k) v = q.speed;
     }
     if (v != pace) {
-      d.speed(v, Change::abrupt);
-      if (pace == 0.0) {
-        d.half_steps_every(85);
-      } else {
-        d.no_half_steps();
-      }
+      d.speed(v, Change::abrupt).half_steps_every(85, 45);
       pace = v;
     }
     double turn = 0.0;
@@ -393,14 +404,11 @@ Design open_dash(Design d, OpenDash p) {
 
 REEF_TRACK_DESIGN(small, 1027) {
   design.start(-271, 329, 56).lead_in(8, 6, 22);
-  // At 10, turning clockwise 89 degrees to face 145 at (318, 448) on record 71.
-  // The stated positions leave room for a little more than 10 a record here.
-  design.speed(10).half_steps_every_records(24);
-  fit(design, {10.0, 40.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, 89.0, 48, p[1], 20.0, 8.0);
-      },
+  // At 10, turning clockwise 89 degrees to face 145 at (318, 448) on record 71: the 48 steps, with a half step
+  // every 85 units, give about 455 units of path for the 413 of straight distance, so the turn gathers late and
+  // narrow where the positions ask for it.
+  design.speed(10).half_steps_every(85, 40);
+  fit(design, {0.1, 0.55}, [](Design& d, const Params& p) { leaning_turn(d, 89.0, 48, p[0], p[1]); },
       {318.0, 448.0});
   // Still at 10 for 14 records, then 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
   design.turn_by(-3.0, 14).speed(4).half_steps_every_records(21);
@@ -433,21 +441,22 @@ REEF_TRACK_DESIGN(small, 1027) {
 REEF_TRACK_DESIGN(small, 1028) {
   design.start(-96, 928, 148).lead_in(5, -8, 21);
   // At 10 down-right, turning counter-clockwise 22 degrees, to (354, 290) on record 82.
-  design.speed(10).half_steps_every_records(20);
+  design.speed(10).half_steps_at({31, 39, 48, 56, 64, 72, 80});
   fit(design, {10.0, 40.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
         bend(d, -22.0, 60, p[1], 24.0, 10.0);
       },
       {354.0, 290.0});
-  // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left.
-  design.no_half_steps();
-  fit(design, {-10.0, -10.0},
+  // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left. The 176.5 units
+  // from (354, 290) leave room for one half step: 88 units at 8 and, with the half step early in it, 88.5 at 6.1.
+  design.half_steps_at({96});
+  fit(design, {-10.0, 6.1},
       [](Design& d, const Params& p) {
         d.speed(8, Change::abrupt);
         bend(d, p[0], 11, 5.5, 5.0, 3.0);
-        d.speed(6, Change::abrupt);
-        bend(d, p[1], 15, 7.5, 7.0, 4.0);
+        d.speed(p[1], Change::abrupt);
+        bend(d, p[0], 15, 7.5, 7.0, 4.0);
       },
       {516.0, 220.0});
   // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303), most of the turn
@@ -461,7 +470,7 @@ REEF_TRACK_DESIGN(small, 1028) {
       {754.0, 303.0});
   // A jump to 10 turning clockwise about 41 degrees into the lead-out (10, -3) at 106, which ends at (1465, 242):
   // the course ends on record 290 and the split step fills 291 and 292.
-  design.speed(10).half_steps_every_records(12);
+  design.speed(10).half_steps_every(85, 60);
   fit(design, {10.0, 20.0, 30.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
@@ -478,7 +487,7 @@ REEF_TRACK_DESIGN(small, 1028) {
 REEF_TRACK_DESIGN(small, 1030) {
   design.start(1132, -209, 324).lead_in(-6, 8, 21);
   // At 10 turning counter-clockwise 24 degrees to (716, 232) on record 63.
-  design.speed(10).half_steps_every_records(20);
+  design.speed(10).half_steps_at({30, 38, 47, 55, 61});
   fit(design, {10.0, 20.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
@@ -486,8 +495,9 @@ REEF_TRACK_DESIGN(small, 1030) {
         bend(d, -21.0, 37, p[1], 16.0, 8.0);
       },
       {716.0, 232.0});
-  // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 293 there.
-  design.no_half_steps();
+  // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 293 there. The 179.8 units
+  // leave room for one more half step: early in the stair at 6.
+  design.half_steps_at({79});
   fit(design, {7.8, -3.0, -3.0},
       [](Design& d, const Params& p) {
         d.speed(8);
@@ -557,7 +567,7 @@ REEF_TRACK_DESIGN(small, 1026) {
       {815.0, 439.0});
   // A jump to 12 and 13 heading down-right, then level into the lead-out (12, 0) at 90: records 356 and 357
   // equal at (1274, 253).
-  design.speed(12.2).half_steps_every_records(8);
+  design.speed(12.2).half_steps_every_records(7);
   fit(design, {12.2, 10.0, -30.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
@@ -583,8 +593,8 @@ REEF_TRACK_DESIGN(small, 1022) {
       },
       {0.0, 540.0});
   // The S-bend: counter-clockwise to 40 by record 64, then clockwise again, through (294, 527) on record 67, to
-  // 141; then 10 for five records and stairs of 8, 6 and 4 over records 92 to 138, each of 80 to 90 units, down
-  // to (665, 242).
+  // 141; then 10 for six records and stairs of 8, 6 and 4 over records 92 to 138, each of 80 to 90 units with a
+  // half step in its middle, down to (665, 242).
   {
     const double turn = wrap180(40.0 - design.heading());
     fit_all(design, {12.0, 15.0, 12.0, 8.0}, [turn](Design& d, const Params& p) {
@@ -594,8 +604,8 @@ REEF_TRACK_DESIGN(small, 1022) {
       bend(d, 101.0, 22, p[3], 5.0, 7.0, 0, 3);
       std::vector<double> r = miss(d, 294.0, 527.0);
       bend(d, 101.0, 22, p[3], 5.0, 7.0, 3, 22);
-      d.speed(10).no_half_steps().straight(5);
-      d.stairs({8, 6, 4}, 86);
+      d.speed(10).no_half_steps().straight(6);
+      stairs_with_half_steps(d, {{8, 11}, {6, 14}, {4, 21}});
       const std::vector<double> r2 = miss(d, 665.0, 242.0);
       r.insert(r.end(), r2.begin(), r2.end());
       return r;

@@ -1,9 +1,11 @@
 // The stated facts of the small cruises.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "authoring/conformance.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
@@ -129,6 +131,24 @@ REEF_TRACK_FACTS(small, 109) {
   lead_in_speed(facts, 6, 6);
   facts.rotations_within(37, 122, 90, 180);  // down-right
   facts.rotation(122, 98).record(146, 541, 291, 14).mean_speed(123, 146, 12, 1.0);
+  // The burst's whole steps, leaving out its half steps (under 0.7 of the middle step), go at 12 to 13.
+  facts.holds("the burst's steps go at 12 to 13", [](Track t) -> std::optional<std::string> {
+    std::vector<double> steps;
+    for (std::int32_t k = 123; k <= 146; ++k) {
+      const TrackPoint& a = *record_of(t, k - 1);
+      const TrackPoint& b = *record_of(t, k);
+      steps.push_back(std::hypot(b.x - a.x, b.y - a.y));
+    }
+    std::vector<double> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0.0;
+    int whole = 0;
+    for (const double v : steps) {
+      if (v >= 0.7 * sorted[sorted.size() / 2]) sum += v, ++whole;
+    }
+    if (sum / whole >= 12.0 && sum / whole <= 13.0) return std::nullopt;
+    return "at " + std::to_string(sum / whole);
+  });
   turned(facts, 122, 146, -84, 0);
   facts.position(224, 592, 437).mean_speed(147, 224, 2, 0.15).mean_speed(225, 248, 4, 0.3);
   turned(facts, 224, 248, 40, 2);

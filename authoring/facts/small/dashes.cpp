@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/conformance.hpp"
@@ -172,14 +173,14 @@ Facts& at_4_by(Facts& f, std::int32_t k) {
   });
 }
 
-// Still at 6 or more when the opening ends: the steps into records 78 to 85 average 6 or more (to a rounding).
+// Still at 6 or more when the opening ends: the steps into records 78 to 85 go at 6 or more (to a rounding), a
+// half step among them being no change of speed.
 Facts& still_at_6_at_85(Facts& f) {
   return f.holds("at 6 or more when the opening ends", [](Track t) -> Found {
     if (auto m = too_short(t, 85)) return m;
-    double sum = 0.0;
-    for (std::int32_t k = 78; k <= 85; ++k) sum += step(t, k);
-    if (sum / 8.0 >= 5.8) return std::nullopt;
-    return "at " + fixed1(sum / 8.0) + " on records 78 to 85";
+    const double v = pace(t, 78, 85);
+    if (v >= 5.8) return std::nullopt;
+    return "at " + fixed1(v) + " on records 78 to 85";
   });
 }
 
@@ -639,7 +640,7 @@ REEF_TRACK_FACTS(small, 1027) {
   // At 10 turning clockwise 89 degrees to 145 at (318, 448) on record 71.
   facts.record(71, 318, 448, 145);
   turns(facts, 23, 71, 89, 0);
-  pace_within(facts, 24, 71, 9.7, 10.7);
+  pace_within(facts, 24, 71, 9.7, 10.3);
   // 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
   facts.position(170, 656, 144);
   pace_within(facts, 86, 170, 3.7, 4.4);
@@ -671,6 +672,16 @@ REEF_TRACK_FACTS(small, 1028) {
   pace_within(facts, 83, 93, 7.5, 8.5);
   pace_within(facts, 94, 108, 5.5, 6.5);
   facts.position(108, 516, 220);
+  facts.holds("the stair at 8 (records 82 to 93) and the stair at 6 (93 to 108) each cover 80 to 90 units",
+              [](Track t) -> Found {
+                if (auto m = too_short(t, 108)) return m;
+                for (const auto& [from, to] : {std::pair{82, 93}, {93, 108}}) {
+                  const double d = std::hypot(at(t, to).x - at(t, from).x, at(t, to).y - at(t, from).y);
+                  if (d < 80.0 || d > 90.0)
+                    return fixed1(d) + " units from record " + num(from) + " to record " + num(to);
+                }
+                return std::nullopt;
+              });
   // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303).
   facts.position(237, 754, 303);
   pace_within(facts, 109, 237, 1.9, 2.4);

@@ -304,6 +304,84 @@ HalfSteps fast_half_steps(std::span<const TrackPoint> t) {
   return h;
 }
 
+// One course step as the half-step measure sees it: the speed around it is the middle length of the four steps
+// before it and of the four after it; the speed holds there when those two agree within a fifth. A step where the
+// speed changes is no half step, however short: only where the speed holds does a step well short of it count.
+struct HeldStep {
+  std::size_t arrives = 0;  // the record it arrives at, from 1
+  double length = 0, speed = 0;
+  bool held = false, half = false;
+};
+
+double middle_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
+}
+
+std::vector<HeldStep> held_steps(std::span<const TrackPoint> t) {
+  std::vector<HeldStep> steps;
+  const Course c = course_of(t);
+  for (std::size_t k = c.first; k <= c.last && k + 1 < t.size(); ++k) {
+    HeldStep s{k + 2, step_length(t[k], t[k + 1])};
+    if (k >= c.first + 2 && k + 2 <= c.last) {
+      std::vector<double> before, after;
+      for (std::size_t j = (k >= c.first + 4 ? k - 4 : c.first); j < k; ++j) before.push_back(step_length(t[j], t[j + 1]));
+      for (std::size_t j = k + 1; j <= std::min(c.last, k + 4); ++j) after.push_back(step_length(t[j], t[j + 1]));
+      const double b = middle_of(before), a = middle_of(after);
+      s.speed = (a + b) / 2.0;
+      s.held = std::fabs(a - b) <= 0.2 * std::max(a, b);
+      // Rounding lengthens a half step and shortens a full one by up to 1.4 units. At 4 a half step may round to
+      // 0.71 of the speed and a full step not below it; at 5 a full step keeps above 0.8 of it and a half step
+      // (2, 3) is 0.72; from 6 on 0.75 parts them.
+      const double parts = s.speed < 4.5 ? 0.72 : s.speed < 5.5 ? 0.78 : 0.75;
+      s.half = s.held && s.length <= parts * s.speed;
+    }
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+// At 4 units per record and more a half step stands out from its neighbours one by one (rounding moves a step by
+// 1.4 units at most); below that the windows of `slow_half_steps` count them.
+constexpr double kFastFrom = 3.8;
+
+// The stretches of at least `units` of travel where the speed holds at 4 or more without a half step: their first
+// and last records and their travel. A change of speed adds no travel and ends no stretch; slower steps end it, and
+// so do the steps arriving at records `skip_from` to `skip_to`.
+struct Gap {
+  std::size_t from = 0, to = 0;
+  double travel = 0;
+};
+
+std::vector<Gap> gaps_without_half_steps(std::span<const TrackPoint> t, double units, std::size_t skip_from = 0,
+                                         std::size_t skip_to = 0) {
+  std::vector<Gap> found;
+  Gap g;
+  std::size_t last = 0;
+  const auto close = [&](std::size_t to) {
+    g.to = to;
+    if (g.travel >= units) found.push_back(g);
+    g = Gap{};
+  };
+  for (const HeldStep& s : held_steps(t)) {
+    last = s.arrives;
+    const bool skipped = s.arrives >= skip_from && s.arrives <= skip_to;
+    if ((s.speed > 0 && s.speed < kFastFrom) || skipped) {
+      if (g.from != 0) close(s.arrives - 1);
+      continue;
+    }
+    if (g.from == 0) g.from = s.arrives - 1;
+    if (s.half) {
+      close(s.arrives - 1);
+      g.from = s.arrives;
+    } else if (s.held) {
+      g.travel += s.length;
+    }
+  }
+  if (g.from != 0) close(last);
+  return found;
+}
+
 // At 2 and 3 units per record a half step is lost in the rounding one by one, but not in the travel: over eight
 // steps at v with a half step among them the chord is 7.5 v. Windows of eight steps count where seven in a row
 // keep to one whole speed; the chords' shortfall gives the half steps.
@@ -614,17 +692,58 @@ void half_steps(Facts& facts) {
   // The slow rings' half steps (0.2 degrees of arc among 0.4) are lost in the rounding, so the windows skip rings.
   const Ids own_cadence = {10008, 10009, 10010, 10011, 40001, 40002, 40003, 40004};
   const Ids speed1 = join({range(4001, 4007), {30002}});
-  facts.folder_holds("half steps come about once every 85 units of travel, at 4 units per record and more",
-                     [=](Tracks folder) -> Found {
-                       HalfSteps all;
-                       for (const Track& t : folder) {
-                         if (among(kSpins, t.id) || among(own_cadence, t.id)) continue;
-                         const HalfSteps h = fast_half_steps(t.records);
-                         all.travel += h.travel, all.count += h.count;
-                       }
-                       if (about(all.spacing(), 85)) return std::nullopt;
-                       return "one in " + fixed1(all.spacing()) + " units over " + fixed1(all.travel);
-                     });
+  // Where the speed holds at 4 and more, over the moving tracks together, each family, and each band of speeds.
+  const auto moving = [=](const Track& t) { return !among(kSpins, t.id) && !among(own_cadence, t.id); };
+  struct Band {
+    const char* says;
+    double lo, hi;
+  };
+  static constexpr Band kBands[] = {{"at 4 to 5", kFastFrom, 5.5}, {"at 6 to 7", 5.5, 7.5}, {"at 8 to 9", 7.5, 9.5},
+                                    {"at 10 to 11", 9.5, 11.5}, {"at 12 to 13", 11.5, 14.0}};
+  const auto spacing = [=](Tracks folder, const std::function<bool(const Track&)>& picks, double lo, double hi) {
+    HalfSteps all;
+    for (const Track& t : folder) {
+      if (!moving(t) || !picks(t)) continue;
+      for (const HeldStep& s : held_steps(t.records)) {
+        if (!s.held || s.speed < lo || s.speed >= hi) continue;
+        all.travel += s.length;
+        all.count += s.half ? 1 : 0;
+      }
+    }
+    return all;
+  };
+  const auto about_85 = [](const HalfSteps& h, double within) -> Found {
+    if (h.count > 0 && std::fabs(h.spacing() - 85.0) <= 85.0 * within) return std::nullopt;
+    return "one in " + fixed1(h.count > 0 ? h.spacing() : h.travel) + " units over " + fixed1(h.travel);
+  };
+  facts.folder_holds(
+      "where the speed holds at 4 units per record and more, half steps come about once every 85 units of travel; "
+      "a step at a change of speed is no half step",
+      [=](Tracks folder) { return about_85(spacing(folder, [](const Track&) { return true; }, kFastFrom, 99), 0.05); });
+  for (const auto& [name, ids] : {std::pair{"cruises", kCruises}, {"dashes", kDashes}, {"crossings", kCrossings}}) {
+    facts.folder_holds(std::string("in the ") + name + ", half steps come about once every 85 units where the speed holds",
+                       [=, ids = ids](Tracks folder) {
+                         return about_85(spacing(folder, [&](const Track& t) { return among(ids, t.id); }, kFastFrom, 99), 0.05);
+                       });
+  }
+  for (const Band& band : kBands) {
+    facts.folder_holds(std::string("half steps come once every 72 to 98 units where the speed holds ") + band.says,
+                       [=](Tracks folder) {
+                         return about_85(spacing(folder, [](const Track&) { return true; }, band.lo, band.hi), 0.15);
+                       });
+  }
+  // Fast stretches and stairs have theirs too. 30000's 59 records from 119 to 178 hold its burst's 308.6 units at
+  // 10 and the 169.5 after it at 6 only as whole steps: 31 steps of 10 and 28 of 6 make 478, so no half step fits.
+  each(facts, "nowhere does the speed hold at 4 or more for 130 units of travel without a half step, but in 30000's "
+              "records 119 to 178",
+       [=](const Track& t) -> Found {
+         if (!moving(t)) return std::nullopt;
+         const bool burst = t.id == 30000;
+         for (const Gap& g : gaps_without_half_steps(t.records, 130.0, burst ? 120 : 0, burst ? 178 : 0)) {
+           return fixed1(g.travel) + " units over records " + num(std::int64_t(g.from)) + " to " + num(std::int64_t(g.to));
+         }
+         return std::nullopt;
+       });
   facts.folder_holds(
       "half steps come about once every 85 units of travel, at 2 and 3 units per record", [=](Tracks folder) -> Found {
         HalfSteps all;
