@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -38,24 +39,13 @@ Found missing(Track t, std::int32_t record) {
 
 const TrackPoint& rec(Track t, std::int32_t record) { return t[static_cast<std::size_t>(record - 1)]; }
 
-bool inside_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
+double step_length(Track t, std::int32_t record) { return step_into(t, static_cast<std::size_t>(record)).length(); }
 
-double step_length(Track t, std::int32_t record) {
-  const TrackPoint& a = rec(t, record - 1);
-  const TrackPoint& b = rec(t, record);
-  return std::hypot(double(b.x - a.x), double(b.y - a.y));
-}
-
-// Lead-in steps that equal (dx, dy) at record 1's rotation, counted from the start.
+// Steps of the lead-in, where its step is (dx, dy); 0 where it is another.
 std::int32_t lead_in_steps(Track t, std::int32_t dx, std::int32_t dy) {
-  std::int32_t k = 0;
-  while (static_cast<std::size_t>(k + 1) < t.size()) {
-    const TrackPoint& a = t[static_cast<std::size_t>(k)];
-    const TrackPoint& b = t[static_cast<std::size_t>(k + 1)];
-    if (b.x - a.x != dx || b.y - a.y != dy || b.rotation != t[0].rotation) break;
-    ++k;
-  }
-  return k;
+  if (t.size() < 2) return 0;
+  const StraightRun in = analyse_track(t).lead_in;
+  return in.step == Step{dx, dy} ? static_cast<std::int32_t>(in.steps()) : 0;
 }
 
 std::string transform_text(const Transform& tr) {
@@ -282,25 +272,19 @@ Facts& Facts::repeated(std::int32_t record) {
 
 Facts& Facts::enters_field_at(std::int32_t record) {
   return holds("the fish comes into the field at record " + n(record), [record](Track t) -> Found {
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      if (inside_field(t[k])) {
-        if (static_cast<std::int32_t>(k + 1) == record) return std::nullopt;
-        return "record " + n(static_cast<std::int64_t>(k + 1)) + " at " + at(t[k]);
-      }
-    }
-    return "never in the field";
+    const std::size_t first = analyse_track(t).enters_field;
+    if (first == 0) return "never in the field";
+    if (first == static_cast<std::size_t>(record)) return std::nullopt;
+    return "record " + n(static_cast<std::int64_t>(first)) + " at " + at(t[first - 1]);
   });
 }
 
 Facts& Facts::leaves_field_after(std::int32_t record) {
   return holds("the fish leaves the field after record " + n(record), [record](Track t) -> Found {
-    for (std::size_t k = t.size(); k-- > 0;) {
-      if (inside_field(t[k])) {
-        if (static_cast<std::int32_t>(k + 1) == record) return std::nullopt;
-        return "record " + n(static_cast<std::int64_t>(k + 1)) + " at " + at(t[k]);
-      }
-    }
-    return "never in the field";
+    const std::size_t last = analyse_track(t).leaves_field;
+    if (last == 0) return "never in the field";
+    if (last == static_cast<std::size_t>(record)) return std::nullopt;
+    return "record " + n(static_cast<std::int64_t>(last)) + " at " + at(t[last - 1]);
   });
 }
 

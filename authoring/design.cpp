@@ -12,15 +12,6 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kTiny = 1e-9;
-
-// The signed turn from `from` to `to` the shorter way round, in (-180, 180], for real-valued headings.
-double shorter_turn(double from, double to) {
-  double d = std::fmod(to - from, 360.0);
-  if (d <= -180.0) d += 360.0;
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
 double positive_mod_360(double h) {
   double m = std::fmod(h, 360.0);
   if (m < 0) m += 360.0;
@@ -166,7 +157,7 @@ Design& Design::half_steps_every_records(std::int32_t records, std::int32_t firs
   return *this;
 }
 
-Design& Design::half_steps_at(std::initializer_list<std::int32_t> records) {
+Design& Design::half_steps_at(std::span<const std::int32_t> records) {
   if (error_) return *this;
   cadence_ = Cadence::listed;
   half_step_records_.assign(records.begin(), records.end());
@@ -307,7 +298,7 @@ Design& Design::turn_by(double deg, std::int32_t records) {
 }
 
 Design& Design::turn_to(double heading_deg, std::int32_t records) {
-  if (ready("turn_to")) course_steps(records, shorter_turn(heading_, heading_deg));
+  if (ready("turn_to")) course_steps(records, shortest_turn_deg(heading_, heading_deg));
   return *this;
 }
 
@@ -336,7 +327,7 @@ Design& Design::arc(double cx, double cy, Sense sense, double deg_per_record, st
   double bearing = heading_of(px_ - cx, py_ - cy);
   // The tangent in the sense of travel, taken on the turn of the current heading nearest to it.
   double tangent = bearing + sign * 90.0;
-  heading_ += shorter_turn(heading_, tangent);
+  heading_ += shortest_turn_deg(heading_, tangent);
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     const double before = heading_;
     const double db = sign * lengths[i] / radius / kDegToRad;
@@ -359,7 +350,7 @@ Design& Design::arc_to(std::int32_t record, std::int32_t x, std::int32_t y) {
   }
   const double cx = x - px_, cy = y - py_;
   const double chord = std::hypot(cx, cy);
-  const double alpha = shorter_turn(heading_, heading_of(cx, cy));
+  const double alpha = shortest_turn_deg(heading_, heading_of(cx, cy));
   if (!(chord > kTiny) || std::fabs(alpha) >= 90.0) {
     fail("arc_to: expected " + pose_text(x, y) + " ahead of the fish at record " + std::to_string(record_count()) +
          ", saw it " + std::to_string(std::lround(std::fabs(alpha))) + " degrees off the heading");
@@ -418,7 +409,7 @@ Design& Design::line_to(std::int32_t record, std::int32_t x, std::int32_t y, boo
   const std::vector<double> lengths = plan_to_cover(n, length);
   const double x0 = px_, y0 = py_;
   const double before = heading_;
-  if (!keep_facing) heading_ += shorter_turn(heading_, heading_of(dx, dy));
+  if (!keep_facing) heading_ += shortest_turn_deg(heading_, heading_of(dx, dy));
   double done = 0.0;
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     done += lengths[i];
@@ -569,7 +560,7 @@ std::vector<TrackPoint> Design::settled() const {
     const double dx = out[i + 4].x - out[i - 4].x, dy = out[i + 4].y - out[i - 4].y;
     if (dx == 0.0 && dy == 0.0) continue;
     const double seen = heading_of(dx, dy);
-    const double pick = std::fabs(shorter_turn(lo, seen)) <= std::fabs(shorter_turn(hi, seen)) ? lo : hi;
+    const double pick = std::fabs(shortest_turn_deg(lo, seen)) <= std::fabs(shortest_turn_deg(hi, seen)) ? lo : hi;
     const bool was_up = out[i].rotation == 0 || out[i].rotation == 360;
     if (was_up && normalize_deg(round_whole(pick)) == 0) continue;  // keeps how up was written then
     out[i].rotation = written_rotation(pick, course[i].turn_sign);

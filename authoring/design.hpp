@@ -11,11 +11,12 @@
 #include "modules/result.hpp"
 #include "tracks/catalogue.hpp"
 #include "tracks/track_point.hpp"
+#include "tracks/shape_rules.hpp"
 
 namespace reef::authoring {
 
 /// The `aux` field of every record.
-inline constexpr std::int32_t kAux = -2;
+inline constexpr std::int32_t kAux = shape_rules::kAux;
 
 /// Which way a circle or a turn in place runs; clockwise is the way rotation grows.
 enum class Sense { clockwise, counter_clockwise };
@@ -53,7 +54,7 @@ struct Fill {
   double margin = 40.0;             ///< the wandering course keeps within the field widened by this margin
   std::uint32_t seed = 1;           ///< a different seed gives a different (still deterministic) course
   double lead_out_speed = 0.0;      ///< 0: the course speed; the step is the facing at this speed rounded per axis
-  std::int32_t min_lead_out_steps = 17;
+  std::int32_t min_lead_out_steps = shape_rules::kMinLeadSteps;
   double end_beyond_min = 190.0;    ///< the last record ends this far beyond an edge, or further ...
   double end_beyond_max = 420.0;    ///< ... and no further than this
   Extra extra = Extra::repeat();    ///< the extra record before the lead-out
@@ -100,7 +101,10 @@ class Design {
   /// Half steps every `records` course records, the first after `first_after` records (default: `records`).
   Design& half_steps_every_records(std::int32_t records, std::int32_t first_after = 0);
   /// Half steps exactly at these record numbers (the step that arrives at the record is the half step).
-  Design& half_steps_at(std::initializer_list<std::int32_t> records);
+  Design& half_steps_at(std::span<const std::int32_t> records);
+  Design& half_steps_at(std::initializer_list<std::int32_t> records) {
+    return half_steps_at(std::span<const std::int32_t>(records.begin(), records.size()));
+  }
   /// No more half steps.
   Design& no_half_steps();
   /// How far a half step moves, as a share of the speed (default 0.5).

@@ -8,6 +8,8 @@
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/shape_rules.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -17,19 +19,9 @@ constexpr double kW = kFieldWidth;
 constexpr double kH = kFieldHeight;
 constexpr double kLeadOutStartBeyond = 20.0;  // where a lead-out likes to begin: just outside the edge
 
-double shorter(double from, double to) {
-  double d = std::fmod(to - from, 360.0);
-  if (d <= -180.0) d += 360.0;
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
-// How far a point lies outside the field: the largest overshoot past any edge (negative inside).
-double beyond(double x, double y) { return std::max({-x, x - kW, -y, y - kH}); }
-
 // Along the ray from (x, y) in direction (ux, uy), the first distance at which the point lies `b` beyond the field.
 double ray_distance_to_beyond(double x, double y, double ux, double uy, double b) {
-  if (beyond(x, y) >= b) return 0.0;
+  if (beyond_edge(x, y) >= b) return 0.0;
   const double f0[4] = {-x, x - kW, -y, y - kH};
   const double g[4] = {-ux, ux, -uy, uy};
   double best = std::numeric_limits<double>::infinity();
@@ -73,10 +65,14 @@ bool is_rounded_facing(std::int32_t dx, std::int32_t dy, std::int32_t rotation) 
 // is the rounded facing of both.
 std::vector<Exit> exits_at(double speed, bool avoid_up) {
   std::vector<Exit> exits;
-  for (std::int32_t dx = -13; dx <= 13; ++dx) {
-    for (std::int32_t dy = -13; dy <= 13; ++dy) {
+  constexpr std::int32_t kAxis = shape_rules::kMaxAxisStep;
+  for (std::int32_t dx = -kAxis; dx <= kAxis; ++dx) {
+    for (std::int32_t dy = -kAxis; dy <= kAxis; ++dy) {
       const double len = std::hypot(double(dx), double(dy));
-      if (len < speed * 0.85 || len > speed * 1.2 || len > 13.6 || len == 0.0) continue;
+      // The exit keeps short of the longest step, 13.6 units (185 squared).
+      if (len < speed * 0.85 || len > speed * 1.2 || Step{dx, dy}.squared() >= shape_rules::kMaxStepSquared ||
+          len == 0.0)
+        continue;
       std::int32_t r = normalize_deg(round_whole(heading_of(dx, dy)));
       if (r == 0) r = 360;
       if (avoid_up && r == 360) {
@@ -140,7 +136,7 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
     {
       std::int32_t best_need = std::numeric_limits<std::int32_t>::max();
       for (const Exit& e : exits) {
-        const double turn = shorter(heading_, e.rotation);
+        const double turn = shortest_turn_deg(heading_, e.rotation);
         const std::int32_t t_records =
             std::fabs(turn) < 1e-9 ? 0 : static_cast<std::int32_t>(std::ceil(std::fabs(turn) / max_turn));
         // Where the turn leaves the fish: the chord of a circular arc.
@@ -197,7 +193,7 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
         // The next run: 45 degrees either way (90 where the way ahead leaves), the one nearer the centre when
         // the way ahead leaves the margin, otherwise either at random.
         const double base = std::round(heading_ / 45.0) * 45.0;
-        const double to_centre = shorter(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
+        const double to_centre = shortest_turn_deg(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
         double turn = base - heading_;
         if (std::fabs(turn) < 1.0) {
           const double side = way_ahead_leaves(heading_) ? (to_centre >= 0 ? 1.0 : -1.0)
@@ -205,14 +201,14 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
           turn = side * (way_ahead_leaves(heading_ + side * 45.0) ? 90.0 : 45.0);
         }
         // A run straight up would write 360 all along it: turn on to the next line instead.
-        if (o.avoid_up && std::fabs(shorter(0.0, heading_ + turn)) < 1.0) turn += turn >= 0 ? 45.0 : -45.0;
+        if (o.avoid_up && std::fabs(shortest_turn_deg(0.0, heading_ + turn)) < 1.0) turn += turn >= 0 ? 45.0 : -45.0;
         turn_left = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::ceil(std::fabs(turn) / max_turn)));
         turn_each = turn / turn_left;
         // Each record of such a turn ends a piece, so one landing exactly on up would be written as held up (360):
         // a turn through up takes one record more, which steps over it.
         const auto lands_on_up = [&] {
           for (std::int32_t k = 1; k <= turn_left; ++k) {
-            if (std::fabs(shorter(0.0, heading_ + k * turn_each)) < 1e-9) return true;
+            if (std::fabs(shortest_turn_deg(0.0, heading_ + k * turn_each)) < 1e-9) return true;
           }
           return false;
         };
@@ -231,7 +227,7 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
     }
     double want = target_omega;
     if (way_ahead_leaves(heading_)) {
-      const double to_centre = shorter(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
+      const double to_centre = shortest_turn_deg(heading_, heading_of(kFieldCentreX - px_, kFieldCentreY - py_));
       want = std::clamp(to_centre * 0.1, -max_turn, max_turn);
     }
     const double ease = 0.08 * max_turn;
@@ -262,9 +258,9 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
     const double sx = round_whole(px_ + along * u.dx), sy = round_whole(py_ + along * u.dy);
     const std::int32_t steps = rest - x + extra_steps;
     const double ex = sx + steps * chosen->dx, ey = sy + steps * chosen->dy;
-    const double end = beyond(ex, ey);
+    const double end = beyond_edge(ex, ey);
     if (end < o.end_beyond_min || end > o.end_beyond_max) continue;
-    const double score = std::fabs(beyond(sx, sy) - kLeadOutStartBeyond);
+    const double score = std::fabs(beyond_edge(sx, sy) - kLeadOutStartBeyond);
     if (score < best_score) {
       best_score = score;
       best_x = x;

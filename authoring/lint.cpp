@@ -8,16 +8,14 @@
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/shape_rules.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
 
-constexpr std::int32_t kMinX = -504, kMaxX = 1664, kMinY = -472, kMaxY = 1114;
-// Step lengths are stated to one decimal: sqrt(185) = 13.601, the longest steps of the set, counts as 13.6.
-constexpr double kMaxStep = 13.65;
-constexpr std::int32_t kMaxAxisStep = 13;
-constexpr std::int32_t kMaxTurn = 25;
-constexpr std::int32_t kMinLeadSteps = 17;
+namespace rules = shape_rules;
+
 constexpr std::size_t kMaxPerRule = 12;  // findings of one rule shown per track; the rest are counted
 
 using Track = std::span<const TrackPoint>;
@@ -33,15 +31,6 @@ std::string fixed(double v, int places) {
 }
 
 std::string pair_text(std::int32_t a, std::int32_t b) { return "(" + n(a) + ", " + n(b) + ")"; }
-
-bool inside_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
-
-struct Step {
-  std::int32_t dx, dy;
-  bool operator==(const Step&) const = default;
-};
-
-Step step_into(Track t, std::size_t k) { return {t[k].x - t[k - 1].x, t[k].y - t[k - 1].y}; }
 
 // The speeds s > 0 at which rounding the facing per axis gives the step, or nothing: round(s sin r) = dx and
 // round(s cos r) = dy, with halves rounded away from zero as the builder does.
@@ -71,11 +60,16 @@ std::optional<std::pair<double, double>> speeds_for(Step s, std::int32_t rotatio
 
 class Linter {
  public:
-  Linter(LintReport& r, Track t) : r_(r), t_(t) {}
+  Linter(LintReport& r, Track t) : r_(r), t_(t), shape_(analyse_track(t)) {}
 
-  void add(std::int32_t record, const std::string& rule, std::string message) {
+  void add(std::size_t record, const std::string& rule, std::string message) {
     std::size_t& count = per_rule_[rule];
-    if (++count <= kMaxPerRule) r_.findings.push_back({record, rule, std::move(message)});
+    if (++count <= kMaxPerRule) r_.findings.push_back({static_cast<std::int32_t>(record), rule, std::move(message)});
+  }
+
+  void stretch(std::string kind, std::size_t first, std::size_t last, std::string detail) {
+    r_.stretches.push_back(
+        {std::move(kind), static_cast<std::int32_t>(first), static_cast<std::int32_t>(last), std::move(detail)});
   }
 
   /// Orders the findings by record and puts each rule's count of unlisted findings after that rule's last one.
@@ -97,71 +91,128 @@ class Linter {
 
  private:
   void check_records();
-  void check_lead(bool lead_in, std::size_t first, std::size_t last);
-  bool straight_for(std::int32_t steps) const;
+  void check_lead(const char* rule, const StraightRun& run, std::size_t breaks_at);
+  void check_extra();
+  void check_course();
+
+  const TrackPoint& at(std::size_t record) const { return t_[record - 1]; }
 
   LintReport& r_;
   Track t_;
+  TrackShape shape_;
   std::map<std::string, std::size_t> per_rule_;
 };
 
 void Linter::check_records() {
-  for (std::size_t k = 0; k < t_.size(); ++k) {
-    const TrackPoint& p = t_[k];
-    const auto rec = static_cast<std::int32_t>(k + 1);
-    if (p.x < kMinX || p.x > kMaxX || p.y < kMinY || p.y > kMaxY) {
-      add(rec, "range", "position " + pair_text(p.x, p.y) + " outside x -504 to 1664, y -472 to 1114");
+  for (std::size_t r = 1; r <= t_.size(); ++r) {
+    const TrackPoint& p = at(r);
+    if (p.x < rules::kMinX || p.x > rules::kMaxX || p.y < rules::kMinY || p.y > rules::kMaxY) {
+      add(r, "range",
+          "position " + pair_text(p.x, p.y) + " outside x " + n(rules::kMinX) + " to " + n(rules::kMaxX) + ", y " +
+              n(rules::kMinY) + " to " + n(rules::kMaxY));
     }
-    if (p.rotation < 0 || p.rotation > 360) add(rec, "range", "rotation " + n(p.rotation) + " outside 0 to 360");
-    if (p.aux != kAux) add(rec, "aux", "aux " + n(p.aux) + ", expected -2");
-    if (k == 0) continue;
-    const Step s = step_into(t_, k);
-    const double len = std::hypot(double(s.dx), double(s.dy));
-    if (len >= kMaxStep || std::abs(s.dx) > kMaxAxisStep || std::abs(s.dy) > kMaxAxisStep) {
-      add(rec, "step",
-          "step " + pair_text(s.dx, s.dy) + " of " + fixed(len, 2) + " units, more than 13.6 or 13 along an axis");
+    if (p.rotation < rules::kMinRotation || p.rotation > rules::kMaxRotation) {
+      add(r, "range", "rotation " + n(p.rotation) + " outside 0 to 360");
     }
-    const std::int32_t turn = angle_between_deg(t_[k - 1].rotation, p.rotation);
-    if (turn > kMaxTurn) {
-      add(rec, "turn",
-          "rotation " + n(t_[k - 1].rotation) + " to " + n(p.rotation) + ", a change of " + n(turn) +
-              " degrees, more than 25");
+    if (p.aux != rules::kAux) add(r, "aux", "aux " + n(p.aux) + ", expected " + n(rules::kAux));
+    if (r == 1) continue;
+    const Step s = step_into(t_, r);
+    if (s.squared() > rules::kMaxStepSquared || std::abs(s.dx) > rules::kMaxAxisStep ||
+        std::abs(s.dy) > rules::kMaxAxisStep) {
+      add(r, "step",
+          "step " + pair_text(s.dx, s.dy) + " of " + fixed(s.length(), 2) + " units, more than 13.6 or 13 along an axis");
+    }
+    const std::int32_t turn = angle_between_deg(at(r - 1).rotation, p.rotation);
+    if (turn > rules::kMaxTurnDeg) {
+      add(r, "turn",
+          "rotation " + n(at(r - 1).rotation) + " to " + n(p.rotation) + ", a change of " + n(turn) +
+              " degrees, more than " + n(rules::kMaxTurnDeg));
     }
   }
 }
 
-// Whether the first `steps` steps are one step at record 1's rotation.
-bool Linter::straight_for(std::int32_t steps) const {
-  if (t_.size() <= static_cast<std::size_t>(steps)) return false;
-  const Step s = step_into(t_, 1);
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(steps); ++k) {
-    if (step_into(t_, k) != s || t_[k].rotation != t_[0].rotation) return false;
-  }
-  return true;
-}
-
-// A lead-in covers records first..last (one step fewer than records); a lead-out likewise.
-void Linter::check_lead(bool lead_in, std::size_t first, std::size_t last) {
-  const char* rule = lead_in ? "lead-in" : "lead-out";
-  const Step s = step_into(t_, first + 1);
-  const std::int32_t rotation = t_[last].rotation;
-  const auto steps = static_cast<std::int32_t>(last - first);
-  const auto speeds = speeds_for(s, rotation);
-  std::string detail = n(steps) + " steps of " + pair_text(s.dx, s.dy) + " facing " + n(rotation);
+// A lead-in or lead-out: one whole step along the rounded facing, for long enough. A run too short is named at the
+// record where it breaks off.
+void Linter::check_lead(const char* rule, const StraightRun& run, std::size_t breaks_at) {
+  const Step s = run.step;
+  const auto speeds = speeds_for(s, run.rotation);
+  std::string detail = n(static_cast<std::int64_t>(run.steps())) + " steps of " + pair_text(s.dx, s.dy) + " facing " +
+                       n(run.rotation);
   if (speeds) detail += ", speed " + fixed(speeds->first, 2) + " to " + fixed(std::min(speeds->second, 99.0), 2);
-  r_.stretches.push_back({rule, static_cast<std::int32_t>(first + 1), static_cast<std::int32_t>(last + 1), detail});
-  if (s.dx == 0 && s.dy == 0) {
-    add(static_cast<std::int32_t>(first + 1), rule, std::string("the ") + rule + " stands still");
+  stretch(rule, run.first, run.last, detail);
+  if (s.still()) {
+    add(run.first + 1, rule, std::string("the ") + rule + " stands still");
     return;
   }
   if (!speeds) {
-    add(static_cast<std::int32_t>(first + 2), rule,
-        "step " + pair_text(s.dx, s.dy) + " is not the facing " + n(rotation) + " at any speed rounded per axis");
+    add(run.first + 1, rule,
+        "step " + pair_text(s.dx, s.dy) + " is not the facing " + n(run.rotation) + " at any speed rounded per axis");
   }
-  if (steps < kMinLeadSteps) {
-    add(static_cast<std::int32_t>(first + 1), rule,
-        std::string("the ") + rule + " lasts " + n(steps) + " steps, expected 17 or more");
+  if (run.steps() < static_cast<std::size_t>(rules::kMinLeadSteps)) {
+    add(breaks_at, rule,
+        std::string("the ") + rule + " lasts " + n(static_cast<std::int64_t>(run.steps())) + " steps, expected " +
+            n(rules::kMinLeadSteps) + " or more");
   }
+}
+
+// The extra record where the course hands over to the lead-out: a repeat, or a split of one lead-out step.
+void Linter::check_extra() {
+  const ExtraRecord& e = shape_.extra;
+  const std::size_t f = shape_.lead_out.first;
+  if (e.kind == ExtraRecord::Kind::repeat) {
+    stretch("extra", e.records.first, e.records.last,
+            "record " + n(static_cast<std::int64_t>(e.records.last)) + " repeats record " +
+                n(static_cast<std::int64_t>(e.records.first)));
+  } else if (e.kind == ExtraRecord::Kind::split) {
+    const Step a = step_into(t_, f - 1), b = step_into(t_, f);
+    stretch("extra", e.records.first, e.records.last, "split step " + pair_text(a.dx, a.dy) + " + " + pair_text(b.dx, b.dy));
+  } else if (f >= 3) {
+    const Step a = step_into(t_, f - 1), b = step_into(t_, f);
+    add(f, "extra",
+        "no extra record before the lead-out: expected the last course record repeated or one lead-out step split "
+        "in two, saw steps " +
+            pair_text(a.dx, a.dy) + " and " + pair_text(b.dx, b.dy));
+  }
+}
+
+// On the course the rotation follows the direction of travel: record i-4 to record i+4 against record i. A course
+// that strays is named at its first record more than 5 degrees off, or else at its first more than 2 off.
+void Linter::check_course() {
+  const RecordRange c = shape_.course;
+  if (c.last <= c.first) return;
+  constexpr auto reach = static_cast<std::size_t>(rules::kFacingReach);
+  std::int32_t windows = 0, close = 0, loose = 0;
+  std::size_t first_close_miss = 0;
+  std::vector<std::size_t> worst;
+  for (std::size_t i = c.first + reach; i + reach <= c.last; ++i) {
+    bool skip = false;
+    for (std::size_t k = i - reach; k <= i + reach && !skip; ++k) skip = shape_.turning_in_place(k);
+    const double dx = at(i + reach).x - at(i - reach).x, dy = at(i + reach).y - at(i - reach).y;
+    if (skip || (dx == 0 && dy == 0)) continue;
+    const double off = std::fabs(shortest_turn_deg(heading_of(dx, dy), at(i).rotation));
+    ++windows;
+    close += off <= rules::kCloseDeg + 1e-9;
+    loose += off <= rules::kLooseDeg + 1e-9;
+    if (off > rules::kCloseDeg + 1e-9 && first_close_miss == 0) first_close_miss = i;
+    if (off > rules::kLooseDeg + 1e-9 && worst.size() < 5) worst.push_back(i);
+  }
+  std::string detail = n(windows) + " records measured";
+  if (windows > 0) {
+    detail += ", " + fixed(100.0 * close / windows, 1) + "% within 2 degrees, " + fixed(100.0 * loose / windows, 1) +
+              "% within 5";
+  }
+  stretch("course", c.first, c.last, detail);
+  if (windows == 0 || (close * 100 >= windows * rules::kCloseShare && loose * 100 > windows * rules::kLooseShare)) {
+    return;
+  }
+  std::string where;
+  for (const std::size_t w : worst) {
+    where += (where.empty() ? " (more than 5 off at records " : ", ") + n(static_cast<std::int64_t>(w));
+  }
+  if (!where.empty()) where += ")";
+  add(worst.empty() ? first_close_miss : worst.front(), "facing",
+      "on the course the rotation agrees with the direction of travel within 2 degrees in " + n(close) + " of " +
+          n(windows) + " records and within 5 in " + n(loose) + "; expected 9 in 10 and more than 98 in 100" + where);
 }
 
 void Linter::run() {
@@ -171,134 +222,36 @@ void Linter::run() {
     add(1, "shape", "a track of " + n(static_cast<std::int64_t>(size)) + " record cannot enter and leave the field");
     return;
   }
-
-  // Turns in place: runs of one position over three or more records, or two records with different rotations.
-  std::vector<bool> in_place(size, false);
-  for (std::size_t a = 0; a < size;) {
-    std::size_t b = a;
-    while (b + 1 < size && t_[b + 1].x == t_[a].x && t_[b + 1].y == t_[a].y) ++b;
-    bool turns = false;
-    for (std::size_t k = a + 1; k <= b; ++k) turns = turns || t_[k].rotation != t_[k - 1].rotation;
-    if (b > a && turns) {
-      for (std::size_t k = a; k <= b; ++k) in_place[k] = true;
-      r_.stretches.push_back({"spin", static_cast<std::int32_t>(a + 1), static_cast<std::int32_t>(b + 1),
-                              "turn in place at " + pair_text(t_[a].x, t_[a].y) + " from " + n(t_[a].rotation) +
-                                  " to " + n(t_[b].rotation)});
-    }
-    a = b + 1;
+  for (const RecordRange& turn : shape_.turns_in_place) {
+    stretch("spin", turn.first, turn.last,
+            "turn in place at " + pair_text(at(turn.first).x, at(turn.first).y) + " from " +
+                n(at(turn.first).rotation) + " to " + n(at(turn.last).rotation));
   }
-  const bool spin = in_place[0];
-  // A ring starts on its circle inside the field and turns from record 1; a track that starts inside and runs
-  // straight on one step and one rotation is a lead-in in the wrong place.
-  const bool ring = !spin && inside_field(t_[0]) && !straight_for(kMinLeadSteps);
-
-  // Lead-in: from record 1, one step at record 1's rotation.
-  std::size_t lead_in_last = 0;
-  if (!spin && !ring) {
-    const Step s = step_into(t_, 1);
-    lead_in_last = 1;
-    while (lead_in_last + 1 < size && step_into(t_, lead_in_last + 1) == s &&
-           t_[lead_in_last + 1].rotation == t_[0].rotation && t_[lead_in_last].rotation == t_[0].rotation) {
-      ++lead_in_last;
-    }
-    if (t_[1].rotation != t_[0].rotation) lead_in_last = 0;
-    if (lead_in_last == 0) {
-      add(1, "lead-in", "no lead-in: the rotation changes at once");
+  const StraightRun& in = shape_.lead_in;
+  const StraightRun& out = shape_.lead_out;
+  if (shape_.opening == Opening::lead_in) {
+    if (in.steps() == 0) {
+      add(2, "lead-in", "no lead-in: the rotation changes at once");
     } else {
-      check_lead(true, 0, lead_in_last);
+      check_lead("lead-in", in, in.last + 1);
     }
     if (inside_field(t_[0])) add(1, "start", "starts inside the field at " + pair_text(t_[0].x, t_[0].y));
-  } else if (ring) {
-    r_.stretches.push_back({"ring", 1, 1, "starts inside the field at " + pair_text(t_[0].x, t_[0].y)});
+  } else if (shape_.opening == Opening::ring) {
+    stretch("ring", 1, 1, "starts inside the field at " + pair_text(t_[0].x, t_[0].y));
   }
-
-  // Lead-out: back from the last record, one step at the last rotation.
-  const Step out = step_into(t_, size - 1);
-  std::size_t lead_out_first = size - 2;
-  while (lead_out_first > lead_in_last && step_into(t_, lead_out_first) == out &&
-         t_[lead_out_first].rotation == t_.back().rotation && t_[lead_out_first - 1].rotation == t_.back().rotation) {
-    --lead_out_first;
+  if (inside_field(t_.back())) add(size, "end", "ends inside the field at " + pair_text(t_.back().x, t_.back().y));
+  if (shape_.opening == Opening::lead_in && out.first <= in.last) {
+    add(size, "shape", "no course: the lead-in runs into the lead-out");
+  } else {
+    check_lead("lead-out", out, out.first);
+    check_extra();
   }
-  if (lead_out_first <= lead_in_last && !spin && !ring) {
-    add(static_cast<std::int32_t>(size), "shape", "no course: the lead-in runs into the lead-out");
+  // Standing still anywhere but at the extra record's repeat, outside a turn in place.
+  for (const std::size_t r : shape_.standing) {
+    if (shape_.extra_repeat(r)) continue;
+    add(r, "still", "stands still at " + pair_text(at(r).x, at(r).y) + " outside a turn in place and the extra record");
   }
-  check_lead(false, lead_out_first, size - 1);
-  if (inside_field(t_.back())) {
-    add(static_cast<std::int32_t>(size), "end", "ends inside the field at " + pair_text(t_.back().x, t_.back().y));
-  }
-
-  // The extra record where the course hands over to the lead-out: a repeat, or a split of one lead-out step.
-  std::size_t course_last = lead_out_first;
-  std::size_t repeat_at = size;  // index of the repeated record, if any
-  const TrackPoint& l = t_[lead_out_first];
-  if (lead_out_first >= 1 && t_[lead_out_first - 1] == l) {
-    repeat_at = lead_out_first;
-    course_last = lead_out_first - 1;
-    r_.stretches.push_back({"extra", static_cast<std::int32_t>(lead_out_first),
-                            static_cast<std::int32_t>(lead_out_first + 1),
-                            "record " + n(static_cast<std::int64_t>(lead_out_first + 1)) + " repeats record " +
-                                n(static_cast<std::int64_t>(lead_out_first))});
-  } else if (lead_out_first >= 2) {
-    const Step a = step_into(t_, lead_out_first - 1), b = step_into(t_, lead_out_first);
-    const Step sum{a.dx + b.dx, a.dy + b.dy};
-    const double la = std::hypot(double(a.dx), double(a.dy)), lb = std::hypot(double(b.dx), double(b.dy));
-    const double lo = std::hypot(double(out.dx), double(out.dy));
-    if (std::abs(sum.dx - out.dx) <= 1 && std::abs(sum.dy - out.dy) <= 1 && la < lo && lb < lo && la > 0 && lb > 0) {
-      course_last = lead_out_first - 2;
-      r_.stretches.push_back({"extra", static_cast<std::int32_t>(lead_out_first - 1),
-                              static_cast<std::int32_t>(lead_out_first + 1),
-                              "split step " + pair_text(a.dx, a.dy) + " + " + pair_text(b.dx, b.dy)});
-    } else {
-      add(static_cast<std::int32_t>(lead_out_first + 1), "extra",
-          "no extra record before the lead-out: expected the last course record repeated or one lead-out step "
-          "split in two, saw steps " +
-              pair_text(a.dx, a.dy) + " and " + pair_text(b.dx, b.dy));
-    }
-  }
-
-  // Standing still anywhere else.
-  for (std::size_t k = 1; k < size; ++k) {
-    if (t_[k].x != t_[k - 1].x || t_[k].y != t_[k - 1].y) continue;
-    if (in_place[k] || k == repeat_at) continue;
-    add(static_cast<std::int32_t>(k + 1), "still",
-        "stands still at " + pair_text(t_[k].x, t_[k].y) + " outside a turn in place and the extra record");
-  }
-
-  // On the course the rotation follows the direction of travel: record i-4 to record i+4 against record i.
-  const std::size_t course_first = lead_in_last;
-  if (course_last > course_first) {
-    std::int32_t windows = 0, within2 = 0, within5 = 0;
-    std::vector<std::int32_t> worst;
-    for (std::size_t i = course_first + 4; i + 4 <= course_last; ++i) {
-      bool skip = false;
-      for (std::size_t k = i - 4; k <= i + 4 && !skip; ++k) skip = in_place[k];
-      const double dx = t_[i + 4].x - t_[i - 4].x, dy = t_[i + 4].y - t_[i - 4].y;
-      if (skip || (dx == 0 && dy == 0)) continue;
-      const double seen = heading_of(dx, dy);
-      double off = std::fmod(std::fabs(seen - t_[i].rotation), 360.0);
-      if (off > 180.0) off = 360.0 - off;
-      ++windows;
-      within2 += off <= 2.0 + 1e-9;
-      within5 += off <= 5.0 + 1e-9;
-      if (off > 5.0 + 1e-9 && worst.size() < 5) worst.push_back(static_cast<std::int32_t>(i + 1));
-    }
-    std::string detail = n(windows) + " records measured";
-    if (windows > 0) {
-      detail += ", " + fixed(100.0 * within2 / windows, 1) + "% within 2 degrees, " +
-                fixed(100.0 * within5 / windows, 1) + "% within 5";
-    }
-    r_.stretches.push_back(
-        {"course", static_cast<std::int32_t>(course_first + 1), static_cast<std::int32_t>(course_last + 1), detail});
-    if (windows > 0 && (within2 * 10 < windows * 9 || within5 * 100 <= windows * 98)) {
-      std::string where;
-      for (const std::int32_t w : worst) where += (where.empty() ? " (more than 5 off at records " : ", ") + n(w);
-      if (!where.empty()) where += ")";
-      add(static_cast<std::int32_t>(course_first + 1), "facing",
-          "on the course the rotation agrees with the direction of travel within 2 degrees in " + n(within2) + " of " +
-              n(windows) + " records and within 5 in " + n(within5) + "; expected 9 in 10 and more than 98 in 100" +
-              where);
-    }
-  }
+  check_course();
 }
 
 }  // namespace

@@ -105,10 +105,11 @@ TEST(Lint, EachRuleFindsItsFaultAtTheRecord) {
       {"a change of 26 degrees", below_the_field().facing(22, 22, 26), {{"turn", 22}, {"turn", 23}}},
       {"a lead-in that stands still",
        Track().start(-100, -300, 360).repeat().steps(0, 6, 20).steps(0, 4, 30).repeat().steps(0, 6, 20),
-       {{"lead-in", 1}, {"still", 2}}},
+       {{"lead-in", 2}, {"still", 2}}},
       {"a lead-in step that is no speed at its facing", below_the_field().facing(1, 21, 20), {{"lead-in", 2}}},
-      {"a lead-in of 16 steps", below_the_field(-100, -276, 16), {{"lead-in", 1}}},
-      {"a rotation that changes at once", below_the_field().facing(2, 2, 10), {{"lead-in", 1}}},
+      // Named where it breaks off: the step into record 18 is no longer a lead-in step.
+      {"a lead-in of 16 steps", below_the_field(-100, -276, 16), {{"lead-in", 18}}},
+      {"a rotation that changes at once", below_the_field().facing(2, 2, 10), {{"lead-in", 2}}},
       {"a lead-out step that is no speed at its facing", below_the_field().facing(51, 72, 20), {{"lead-out", 53}}},
       {"a lead-out of 16 steps", below_the_field(-100, -300, 20, 16), {{"lead-out", 52}}},
       {"a straight start inside the field", straight_inside, {{"start", 1}}},
@@ -119,10 +120,10 @@ TEST(Lint, EachRuleFindsItsFaultAtTheRecord) {
       {"standing still on the course",
        Track().start(-100, -300, 360).steps(0, 6, 20).steps(0, 4, 8).repeat().steps(0, 4, 22).repeat().steps(0, 6, 20),
        {{"still", 30}}},
-      {"a course facing 3 degrees off its travel", below_the_field().facing(22, 72, 3), {{"facing", 21}}},
+      {"a course facing 3 degrees off its travel", below_the_field().facing(22, 72, 3), {{"facing", 25}}},
       {"one step all the way",
        Track().start(-100, -300, 360).steps(0, 6, 40),
-       {{"lead-out", 40}, {"extra", 40}, {"shape", 41}}},
+       {{"shape", 41}}},
       {"one record", Track().start(-100, -300, 360), {{"shape", 1}}},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace reef {
@@ -21,6 +22,15 @@ constexpr std::int32_t turn_deg(std::int64_t from, std::int64_t to) noexcept {
 constexpr std::int32_t angle_between_deg(std::int64_t a, std::int64_t b) noexcept {
   const std::int32_t t = turn_deg(a, b);
   return t < 0 ? -t : t;
+}
+
+/// The signed turn from `from` to `to` the shorter way round, in (-180, 180], for real-valued headings: positive
+/// is clockwise.
+inline double shortest_turn_deg(double from, double to) noexcept {
+  double d = std::fmod(to - from, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
 }
 
 /// Whether two facings are the same direction (0 equals 360).

@@ -20,7 +20,13 @@ TEST(Rotation, ComparesModulo360TheShorterWayRound) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
     EXPECT_EQ(turn_deg(c.from, c.to), c.turn);
     EXPECT_EQ(angle_between_deg(c.from, c.to), c.turn < 0 ? -c.turn : c.turn);
+    EXPECT_DOUBLE_EQ(shortest_turn_deg(c.from, c.to), c.turn);
   }
+  // Real-valued headings keep their fractions; half a turn is clockwise, as for whole degrees.
+  EXPECT_DOUBLE_EQ(shortest_turn_deg(359.5, 0.25), 0.75);
+  EXPECT_DOUBLE_EQ(shortest_turn_deg(0.25, 359.5), -0.75);
+  EXPECT_DOUBLE_EQ(shortest_turn_deg(10.5, 190.5), 180.0);
+  EXPECT_DOUBLE_EQ(shortest_turn_deg(190.5, 10.5), 180.0);
   EXPECT_TRUE(same_facing(0, 360));
   EXPECT_FALSE(same_facing(1, 359));
   EXPECT_EQ(normalize_deg(360), 0);

@@ -48,9 +48,9 @@ void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& s
   write_json_text(out, title_of(group));
   out << ",\"part\":";
   write_json_text(out, part_of(group));
-  out << ",\"leadIn\":" << shape.lead_in_end << ",\"leadOut\":" << shape.lead_out_start
+  out << ",\"leadIn\":" << shape.lead_in.last << ",\"leadOut\":" << shape.lead_out.first
       << ",\"length\":" << static_cast<long long>(shape.length + 0.5) << ",\"repeats\":";
-  write_list(out, shape.repeats);
+  write_list(out, shape.standing);
   out << ",\"halfSteps\":";
   write_list(out, shape.half_steps);
   out << ",\"x\":[";

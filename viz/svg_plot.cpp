@@ -48,8 +48,8 @@ enum class Stretch { lead_in, course, lead_out };
 
 // The stretch a step belongs to, named by the record it leaves from.
 Stretch stretch_of(const TrackShape& shape, std::size_t from_record) noexcept {
-  if (from_record < shape.lead_in_end) return Stretch::lead_in;
-  if (from_record >= shape.lead_out_start) return Stretch::lead_out;
+  if (from_record < shape.lead_in.last) return Stretch::lead_in;
+  if (from_record >= shape.lead_out.first) return Stretch::lead_out;
   return Stretch::course;
 }
 
@@ -152,13 +152,13 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
   }
   out << "\"/>\n";
 
-  for (std::size_t r : {shape.lead_in_end, shape.lead_out_start}) {
+  for (std::size_t r : {shape.lead_in.last, shape.lead_out.first}) {
     if (r <= 1 || r >= p.size()) continue;
     const TrackPoint& q = track.record(r);
     out << "<path class=\"stretch-mark\" data-record=\"" << r << "\" fill=\"#ffffff\" stroke=\"" << colour
         << "\" stroke-width=\"2\" d=\"M" << num(f.sx(q.x)) << ',' << num(f.sy(q.y) - 8) << "l8,8l-8,8l-8,-8z\"/>\n";
   }
-  for (std::size_t r : shape.repeats)
+  for (std::size_t r : shape.standing)
     out << "<circle class=\"repeat\" data-record=\"" << r << "\" cx=\"" << num(f.sx(track.record(r).x))
         << "\" cy=\"" << num(f.sy(track.record(r).y)) << "\" r=\"9\" fill=\"none\" stroke=\"#d01c8b\""
         << " stroke-width=\"2.5\"/>\n";
@@ -191,9 +191,9 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
 
 void write_caption(std::ostream& out, const PlotTrack& t, const TrackShape& shape, std::size_t index, int y) {
   const std::size_t n = t.track->size();
-  const auto in_steps = static_cast<long long>(shape.lead_in_end - 1);
-  const auto course_steps = static_cast<long long>(shape.lead_out_start - shape.lead_in_end);
-  const auto out_steps = static_cast<long long>(n - shape.lead_out_start);
+  const auto in_steps = static_cast<long long>(shape.lead_in.last - 1);
+  const auto course_steps = static_cast<long long>(shape.lead_out.first - shape.lead_in.last);
+  const auto out_steps = static_cast<long long>(n - shape.lead_out.first);
   out << "<g class=\"caption\"><rect x=\"12\" y=\"" << y - 13 << "\" width=\"26\" height=\"14\" fill=\""
       << track_colour(index) << "\"/>"
       << "<text x=\"46\" y=\"" << y << "\" font-size=\"18\" fill=\"#111111\"><tspan font-weight=\"bold\">"

@@ -1,5 +1,5 @@
-// reef track big|small ID: the first and last record of a track, its length, and its lead-in and lead-out.
-#include <cmath>
+// reef track big|small ID: the first and last record of a track, its length, and its shape: lead-in, course, extra
+// record, lead-out, turns in place and the records inside the field.
 #include <iostream>
 #include <string>
 
@@ -7,68 +7,57 @@
 #include "tools/reef/commands.hpp"
 #include "tools/reef/number_format.hpp"
 #include "tracks/track_library.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::cli {
 
 namespace {
-
-// A straight stretch: one fixed step per record at one facing.
-struct Stretch {
-  std::size_t steps = 0;
-  std::int32_t dx = 0, dy = 0, rotation = 0;
-  std::size_t first_record = 0, last_record = 0;
-};
-
-// From record 1 on: every step equal to the first and every record after it at record 1's facing. The stored
-// rotation is compared as written (360 is not 0): a lead-in keeps one value.
-Stretch lead_in(const TrackSet& track) {
-  Stretch s;
-  s.first_record = s.last_record = 1;
-  s.rotation = track.front().rotation;
-  if (track.size() < 2) return s;
-  s.dx = track.record(2).x - track.record(1).x;
-  s.dy = track.record(2).y - track.record(1).y;
-  for (std::size_t r = 1; r < track.size(); ++r) {
-    const TrackPoint &a = track.record(r), &b = track.record(r + 1);
-    if (b.x - a.x != s.dx || b.y - a.y != s.dy || b.rotation != s.rotation) break;
-    ++s.steps;
-  }
-  s.last_record = 1 + s.steps;
-  return s;
-}
-
-// The same stretch read backwards from the last record.
-Stretch lead_out(const TrackSet& track) {
-  Stretch s;
-  const std::size_t n = track.size();
-  s.first_record = s.last_record = n;
-  s.rotation = track.back().rotation;
-  if (n < 2) return s;
-  s.dx = track.record(n).x - track.record(n - 1).x;
-  s.dy = track.record(n).y - track.record(n - 1).y;
-  for (std::size_t r = n; r > 1; --r) {
-    const TrackPoint &a = track.record(r - 1), &b = track.record(r);
-    if (b.x - a.x != s.dx || b.y - a.y != s.dy || b.rotation != s.rotation) break;
-    ++s.steps;
-  }
-  s.first_record = n - s.steps;
-  return s;
-}
 
 std::string pose(const TrackPoint& p) {
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") facing " + std::to_string(p.rotation) +
          ", aux " + std::to_string(p.aux);
 }
 
-std::string describe(const Stretch& s, std::string_view none) {
-  if (s.steps == 0) return "none: " + std::string(none);
-  return std::to_string(s.steps) + (s.steps == 1 ? " step of (" : " steps of (") + signed_step(s.dx) + ", " +
-         signed_step(s.dy) + ") facing " + std::to_string(s.rotation) + ", records " + std::to_string(s.first_record) +
-         " to " + std::to_string(s.last_record) + ", " + format_real(std::hypot(s.dx, s.dy)) + " units per record";
+std::string describe(const StraightRun& s, std::string_view none) {
+  if (s.steps() == 0) return "none: " + std::string(none);
+  return std::to_string(s.steps()) + (s.steps() == 1 ? " step of (" : " steps of (") + signed_step(s.step.dx) + ", " +
+         signed_step(s.step.dy) + ") facing " + std::to_string(s.rotation) + ", records " + std::to_string(s.first) +
+         " to " + std::to_string(s.last) + ", " + format_real(s.step.length()) + " units per record";
+}
+
+std::string no_lead_in(const TrackShape& shape) {
+  if (shape.records == 1) return "a track of one record";
+  switch (shape.opening) {
+    case Opening::spin:
+      return "it turns in place from record 1";
+    case Opening::ring:
+      return "it starts on a circle inside the field";
+    case Opening::lead_in:
+      break;
+  }
+  return "the facing changes at record 2";
+}
+
+std::string describe(const ExtraRecord& e) {
+  const std::string first = std::to_string(e.records.first), last = std::to_string(e.records.last);
+  switch (e.kind) {
+    case ExtraRecord::Kind::repeat:
+      return "record " + last + " repeats record " + first;
+    case ExtraRecord::Kind::split:
+      return "one lead-out step split in two, records " + first + " to " + last;
+    case ExtraRecord::Kind::none:
+      break;
+  }
+  return "none";
+}
+
+std::string describe_field(const TrackShape& shape) {
+  if (shape.enters_field == 0) return "never inside";
+  return "records " + std::to_string(shape.enters_field) + " to " + std::to_string(shape.leaves_field);
 }
 
 void add_track_command(CLI::App& app) {
-  auto* cmd = app.add_subcommand("track", "Summarise a track: first and last record, length, lead-in and lead-out");
+  auto* cmd = app.add_subcommand("track", "Summarise a track: first and last record, length, lead-in, course, lead-out");
   auto size = std::make_shared<std::string>();
   auto id = std::make_shared<std::int64_t>();
   auto root = std::make_shared<std::string>(default_root());
@@ -96,9 +85,16 @@ void add_track_command(CLI::App& app) {
               << group_digits(t.size()) << (t.size() == 1 ? " record\n" : " records\n");
     std::cout << "first     " << pose(t.front()) << '\n';
     std::cout << "last      " << pose(t.back()) << '\n';
-    const std::string_view none = t.size() == 1 ? "a track of one record" : "the facing changes at record 2";
-    std::cout << "lead-in   " << describe(lead_in(t), none) << '\n';
-    std::cout << "lead-out  " << describe(lead_out(t), "a track of one record") << '\n';
+    const TrackShape shape = analyse_track(t.points());
+    std::cout << "lead-in   " << describe(shape.lead_in, no_lead_in(shape)) << '\n';
+    std::cout << "course    records " << shape.course.first << " to " << shape.course.last << ", "
+              << shape.half_steps.size() << (shape.half_steps.size() == 1 ? " half step\n" : " half steps\n");
+    std::cout << "extra     " << describe(shape.extra) << '\n';
+    std::cout << "lead-out  " << describe(shape.lead_out, shape.records == 1 ? "a track of one record" : "the lead-in runs to the end") << '\n';
+    for (const RecordRange& turn : shape.turns_in_place) {
+      std::cout << "in place  records " << turn.first << " to " << turn.last << '\n';
+    }
+    std::cout << "field     " << describe_field(shape) << '\n';
   });
 }
 

@@ -20,27 +20,15 @@
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/shape_rules.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring::big_course {
-
-inline constexpr double kWidth = 1136.0;
-inline constexpr double kHeight = 640.0;
 
 struct Point {
   double x;
   double y;
 };
-
-/// The signed turn from `from` to `to` the shorter way round, in (-180, 180].
-inline double shorter(double from, double to) {
-  double d = std::fmod(to - from, 360.0);
-  if (d <= -180.0) d += 360.0;
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
-/// How far a point lies beyond the field: the largest overshoot past an edge line (negative inside).
-inline double beyond(double x, double y) { return std::max({-x, x - kWidth, -y, y - kHeight}); }
 
 /// Steers through each waypoint in turn at the design's course speed, turning at most `max_turn` degrees a
 /// record with an eased turn rate, so the course bends smoothly. A waypoint counts as passed within `reach`
@@ -52,7 +40,7 @@ inline void steer(Design& d, std::initializer_list<Point> waypoints, double max_
       if (d.failed()) return;
       const double dx = p.x - d.exact_x(), dy = p.y - d.exact_y();
       const double dist = std::hypot(dx, dy);
-      const double off = shorter(d.heading(), heading_of(dx, dy));
+      const double off = shortest_turn_deg(d.heading(), heading_of(dx, dy));
       const double radius = d.current_speed() / (max_turn * 3.14159265358979 / 180.0);
       if (dist < reach || (std::fabs(off) > 80.0 && dist < 2.0 * radius)) break;
       const double want = std::clamp(off * 0.06, -max_turn, max_turn);
@@ -80,7 +68,7 @@ inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}
   double omega = 0.0;
   for (int guard = 0; guard < 3000; ++guard) {
     if (d.failed()) return;
-    const double off = shorter(d.heading(), heading_of(exit.x - d.exact_x(), exit.y - d.exact_y()));
+    const double off = shortest_turn_deg(d.heading(), heading_of(exit.x - d.exact_x(), exit.y - d.exact_y()));
     if (std::fabs(off) < 0.5 && std::fabs(omega) < 0.2) break;
     if (d.record_count() >= total) break;
     const double want = std::clamp(off * 0.06, -o.max_turn, o.max_turn);
@@ -91,15 +79,15 @@ inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}
   const std::int32_t extra_records = o.extra.kind == Extra::Kind::split ? 2 : (o.extra.kind == Extra::Kind::repeat);
   for (int guard = 0; guard < 2000 && !d.failed(); ++guard) {
     const TrackPoint& last = d.records().back();
-    if (beyond(last.x, last.y) >= o.out_by) break;
+    if (beyond_edge(last.x, last.y) >= o.out_by) break;
     if (d.record_count() >= total) break;
     d.straight(1);
   }
   if (d.failed()) return;
   const TrackPoint last = d.records().back();
   const std::int32_t steps = total - d.record_count() - extra_records;
-  if (steps < 17) {
-    d.fail("leave: expected room for 17 lead-out steps, saw " + std::to_string(steps) + " at record " +
+  if (steps < shape_rules::kMinLeadSteps) {
+    d.fail("leave: expected room for " + std::to_string(shape_rules::kMinLeadSteps) + " lead-out steps, saw " + std::to_string(steps) + " at record " +
            std::to_string(d.record_count()) + " (" + std::to_string(last.x) + ", " + std::to_string(last.y) + ")");
     return;
   }
@@ -110,9 +98,9 @@ inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}
   for (double s = o.lead_out_min; s <= o.lead_out_max + 1e-9; s += 0.01) {
     const std::int32_t dx = round_whole(s * u.dx), dy = round_whole(s * u.dy);
     if (dx == 0 && dy == 0) continue;
-    if (std::hypot(double(dx), double(dy)) > 13.6) continue;
+    if (Step{dx, dy}.squared() >= shape_rules::kMaxStepSquared) continue;  // keeps short of the longest step
     const std::int32_t covered = steps + (o.extra.kind == Extra::Kind::split ? 1 : 0);
-    const double end = beyond(last.x + double(covered) * dx, last.y + double(covered) * dy);
+    const double end = beyond_edge(last.x + double(covered) * dx, last.y + double(covered) * dy);
     if (end < o.end_min || end > o.end_max) continue;
     const double cost = std::fabs(end - middle) + 40.0 * std::fabs(s - d.current_speed());
     if (cost < best_cost) {
@@ -135,25 +123,14 @@ inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}
 inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
                   const Leave& o = {}, double max_turn = 1.0);
 
-/// Records in which the fish stands still, apart from the extra record `allowed` (0: none allowed).
-inline std::vector<std::int32_t> still_records(const std::vector<TrackPoint>& r, std::int32_t allowed) {
+/// Records in which the fish stands where it stood the record before, apart from the extra record's repeat.
+inline std::vector<std::int32_t> still_records(std::span<const TrackPoint> r) {
+  const TrackShape shape = analyse_track(r);
   std::vector<std::int32_t> out;
-  for (std::size_t i = 1; i < r.size(); ++i) {
-    const auto k = static_cast<std::int32_t>(i + 1);
-    if (r[i].x == r[i - 1].x && r[i].y == r[i - 1].y && k != allowed) out.push_back(k);
+  for (std::size_t k = 2; k <= r.size(); ++k) {
+    if (step_into(r, k).still() && !shape.extra_repeat(k)) out.push_back(static_cast<std::int32_t>(k));
   }
   return out;
-}
-
-/// Where the lead-out of a track begins: the record from which every step to the end is one step at one rotation.
-inline std::int32_t lead_out_start(const std::vector<TrackPoint>& r) {
-  std::size_t j = r.size() - 1;
-  const std::int32_t dx = r[j].x - r[j - 1].x, dy = r[j].y - r[j - 1].y;
-  while (j > 1 && r[j - 1].x - r[j - 2].x == dx && r[j - 1].y - r[j - 2].y == dy &&
-         r[j - 2].rotation == r.back().rotation) {
-    --j;
-  }
-  return static_cast<std::int32_t>(j);  // 1-based number of the record the lead-out starts from
 }
 
 inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
@@ -172,7 +149,7 @@ inline void route(Design& d, std::int32_t total, std::initializer_list<Point> wa
       continue;
     }
     const auto& r = t.records();
-    const auto still = still_records(r, lead_out_start(r));
+    const auto still = still_records(r);
     if (!still.empty()) {
       if (first_error.empty()) first_error = "route: stands still at record " + std::to_string(still.front());
       continue;
@@ -190,24 +167,6 @@ inline void route(Design& d, std::int32_t total, std::initializer_list<Point> wa
     return;
   }
   d.fail(first_error);
-}
-
-/// How many half steps `half_steps_at` takes from a list made at run time.
-inline constexpr std::size_t kMaxListedHalfSteps = 96;
-
-/// Half steps at the records of `records` (at most kMaxListedHalfSteps), for a list made at run time: the
-/// builder's own piece takes a braced list only, so the list is spread into one, padded with record 0, which no
-/// step arrives at.
-inline void half_steps_at(Design& d, const std::vector<std::int32_t>& records) {
-  if (records.size() > kMaxListedHalfSteps) {
-    d.fail("half_steps_at: expected at most " + std::to_string(kMaxListedHalfSteps) + " half steps, saw " +
-           std::to_string(records.size()));
-    return;
-  }
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    const auto at = [&](std::size_t i) { return i < records.size() ? records[i] : std::int32_t{0}; };
-    d.half_steps_at({at(I)...});
-  }(std::make_index_sequence<kMaxListedHalfSteps>{});
 }
 
 /// Records from `from` to `to` about `every` records apart, the intervals varying by a few records.
@@ -228,7 +187,7 @@ inline Design moving_half_steps(const std::function<Design(const std::vector<std
     Design d = make(half_steps);
     const auto built = d.build();
     if (!built) return d;
-    const auto still = still_records(*built, lead_out_start(*built));
+    const auto still = still_records(*built);
     if (still.empty()) return d;
     const auto it = std::find(half_steps.begin(), half_steps.end(), still.front());
     if (it == half_steps.end()) {
@@ -261,19 +220,17 @@ inline Design finish(const Design& d, std::int32_t lead_in_steps, std::initializ
     return out;
   }
   std::vector<TrackPoint> r = std::move(*built);
-  const auto n = static_cast<std::int32_t>(r.size());
-  std::int32_t in_steps = 1;
-  while (in_steps + 1 < n && r[in_steps + 1].x - r[in_steps].x == r[1].x - r[0].x &&
-         r[in_steps + 1].y - r[in_steps].y == r[1].y - r[0].y && r[in_steps + 1].rotation == r[0].rotation) {
-    ++in_steps;
-  }
+  const TrackShape shape = analyse_track(r);
+  const auto in_steps = static_cast<std::int32_t>(shape.lead_in.steps());
   if (lead_in_steps > 0 && in_steps != lead_in_steps) {
     out.fail(d.name() + ": expected a lead-in of " + std::to_string(lead_in_steps) + " steps, saw " +
              std::to_string(in_steps));
     return out;
   }
-  const std::int32_t out_from = lead_out_start(r);  // the last course record (repeated) or the split record
-  const std::int32_t course_first = in_steps + 2, course_last = out_from - 1;
+  // The course from the record after the lead-in up to the extra record (the repeated record, or the first part
+  // of a split step).
+  const auto course_first = static_cast<std::int32_t>(shape.lead_in.last) + 1;
+  const auto course_last = static_cast<std::int32_t>(shape.lead_out.first) - 1;
   for (std::int32_t k = course_first + 4; k + 4 <= course_last; ++k) {
     bool keep = false;
     for (const Kept& s : kept) keep = keep || (k >= s.first && k <= s.second);
@@ -283,12 +240,12 @@ inline Design finish(const Design& d, std::int32_t lead_in_steps, std::initializ
     if (a.x == b.x && a.y == b.y) continue;
     TrackPoint& p = r[static_cast<std::size_t>(k - 1)];
     const double seen = heading_of(b.x - a.x, b.y - a.y);
-    const double off = shorter(seen, p.rotation);
+    const double off = shortest_turn_deg(seen, p.rotation);
     if (std::fabs(off) <= 2.0) continue;
     const std::int32_t to = normalize_deg(round_whole(seen + (off > 0 ? 1.0 : -1.0)));
     p.rotation = to == 0 ? (p.rotation > 180 ? 359 : 1) : to;
   }
-  const auto still = still_records(r, out_from);
+  const auto still = still_records(r);
   if (!still.empty()) {
     out.fail(d.name() + ": expected no standing still but at the extra record, saw it at record " +
              std::to_string(still.front()) + " (" + std::to_string(still.size()) + " in all)");

@@ -28,7 +28,7 @@ Design slow_course(const Design& opened, std::int32_t total, const std::function
   const auto make = [&](const std::vector<std::int32_t>& half_steps) {
     Design d = opened;
     d.speed(kSlow);
-    big_course::half_steps_at(d, half_steps);
+    d.half_steps_at(half_steps);
     course(d);
     return d;
   };

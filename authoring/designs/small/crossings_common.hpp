@@ -10,16 +10,12 @@
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_point.hpp"
+#include "tracks/shape_rules.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring::crossing_design {
 
 inline bool same_place(const TrackPoint& a, const TrackPoint& b) { return a.x == b.x && a.y == b.y; }
-
-// Whether records i - 1 to i make one step of the run that starts at `from` (same step, same rotation).
-inline bool continues(const std::vector<TrackPoint>& t, std::size_t from, std::size_t i) {
-  return t[i].x - t[i - 1].x == t[from + 1].x - t[from].x && t[i].y - t[i - 1].y == t[from + 1].y - t[from].y &&
-         t[i].rotation == t[from].rotation;
-}
 
 // Rounded positions wander about the exact path by up to half a unit, which at 1 or 2 units per record is enough
 // to make a short step round to no move at all, and to turn the direction of travel seen over eight records
@@ -33,12 +29,10 @@ inline Design settled(Design d, std::size_t keep_through = 85) {
   std::vector<TrackPoint> t = *built;
   const std::size_t n = t.size();
   if (n < 12) return d;
-  std::size_t first = 1;  // first course record
-  while (first < n && continues(t, 0, first)) ++first;
-  std::size_t out = n - 1;  // first record of the lead-out's run
-  while (out > first && t[out].rotation == t[n - 1].rotation &&
-         t[out].x - t[out - 1].x == t[n - 1].x - t[n - 2].x && t[out].y - t[out - 1].y == t[n - 1].y - t[n - 2].y)
-    --out;
+  // Indices from 0: the first course record and the first record of the lead-out's run.
+  const TrackShape shape = analyse_track(t);
+  const std::size_t first = shape.lead_in.last;
+  const std::size_t out = shape.lead_out.first - 1;
   // Leave the extra record (one repeat, or the two parts of a split step) before the lead-out alone.
   const std::size_t last = out >= first + 3 ? out - 2 : first;
   for (std::size_t i = first; i < last; ++i) {
@@ -53,7 +47,7 @@ inline Design settled(Design d, std::size_t keep_through = 85) {
   }
   for (std::size_t i = std::max<std::size_t>({first, 4, keep_through}); i < last && i + 4 < n; ++i) {
     const double seen = heading_of(t[i + 4].x - t[i - 4].x, t[i + 4].y - t[i - 4].y);
-    if (std::fabs(std::remainder(seen - t[i].rotation, 360.0)) <= 2.0) continue;
+    if (std::fabs(shortest_turn_deg(t[i].rotation, seen)) <= shape_rules::kCloseDeg) continue;
     std::int32_t r = normalize_deg(round_whole(seen));
     if (r == 0) {
       const bool held = t[i - 1].rotation % 360 == 0 || t[i + 1].rotation % 360 == 0;

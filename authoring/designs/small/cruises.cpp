@@ -9,18 +9,10 @@
 #include "authoring/registry.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/transform.hpp"
+#include "tracks/rotation.hpp"
 
 namespace reef::authoring {
 namespace {
-
-// The signed turn from `from` to `to` the shorter way round, in (-180, 180].
-double turn_between(double from, double to) {
-  double d = std::fmod(to - from, 360.0);
-  if (d <= -180.0) d += 360.0;
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
 // Arrives on (x, y) at `record` facing `heading_deg`: an even turn over the first records at `speed`, then one
 // arc onto the point. Of the splits that meet the heading, it takes the one whose arc runs nearest `speed` and
 // turns the same way as the first part, so the course bends one way where the ends allow it.
@@ -34,7 +26,7 @@ void reach(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doubl
     d.fail("reach: expected at least two records before record " + std::to_string(record));
     return;
   }
-  const double total = turn_between(d.heading(), heading_deg);
+  const double total = shortest_turn_deg(d.heading(), heading_deg);
   // Rotations are written as the whole degree nearer the path's own direction around the record; landing a
   // hair past the stated value on the side the turn comes from keeps that value.
   const int from = side != 0 ? -side : (total >= 0 ? 1 : -1);
@@ -47,7 +39,7 @@ void reach(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doubl
   // Off by this many degrees at the point; failed trials count as far off.
   const auto miss = [&](double a, std::int32_t m) {
     const Design t = trial(a, m);
-    return t.failed() ? std::numeric_limits<double>::quiet_NaN() : turn_between(aim, t.heading());
+    return t.failed() ? std::numeric_limits<double>::quiet_NaN() : shortest_turn_deg(aim, t.heading());
   };
   double best_cost = std::numeric_limits<double>::infinity();
   double best_a = 0.0;
@@ -66,7 +58,7 @@ void reach(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doubl
         });
         if (root) {
           const Design t = trial(*root, m);
-          const double arc_turn = turn_between(d.heading() + *root, t.heading());
+          const double arc_turn = shortest_turn_deg(d.heading() + *root, t.heading());
           const bool one_way = (*root * total >= -1e-9 || std::fabs(*root) < 2.0) &&
                                (arc_turn * total >= -1e-9 || std::fabs(arc_turn) < 2.0);
           // Sharp bends make the facing run ahead of the path around them; keep both parts gentle.
@@ -75,7 +67,7 @@ void reach(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doubl
           const double cost = std::fabs(t.current_speed() - speed) + (one_way ? 0.0 : 5.0) +
                               0.3 * rate / gentle_rate +
                               (rate > gentle_rate ? 2.0 * (rate - gentle_rate) : 0.0);
-          if (!t.failed() && std::fabs(turn_between(aim, t.heading())) < 1e-8 && cost < best_cost) {
+          if (!t.failed() && std::fabs(shortest_turn_deg(aim, t.heading())) < 1e-8 && cost < best_cost) {
             best_cost = cost;
             best_a = *root;
             best_m = m;
@@ -100,7 +92,7 @@ void corner(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doub
             std::int32_t turn_records, int side = 0) {
   if (d.failed()) return;
   d.speed(speed, Change::abrupt);
-  const double total = turn_between(d.heading(), heading_deg);
+  const double total = shortest_turn_deg(d.heading(), heading_deg);
   const std::int32_t n = record - d.record_count();
   double best = std::numeric_limits<double>::infinity();
   std::int32_t best_straight = -1;
@@ -113,7 +105,7 @@ void corner(Design& d, std::int32_t record, std::int32_t x, std::int32_t y, doub
     // One way round: a bend back costs more than any speed.
     double back = 0.0;
     for (std::size_t k = static_cast<std::size_t>(d.record_count()); k < t.records().size(); ++k) {
-      const double step = turn_between(t.records()[k - 1].rotation, t.records()[k].rotation) * (total < 0 ? -1 : 1);
+      const double step = shortest_turn_deg(t.records()[k - 1].rotation, t.records()[k].rotation) * (total < 0 ? -1 : 1);
       if (step < -1.0) back += -step;
     }
     const double cost = std::fabs(t.current_speed() - speed) + back;

@@ -47,14 +47,6 @@ struct Tuning {
 double sign_of(Sense s) { return s == Sense::clockwise ? 1.0 : -1.0; }
 
 double bearing_deg(double cx, double cy, double x, double y) { return std::atan2(x - cx, y - cy) / kDegToRad; }
-
-double signed_turn(double from, double to) {
-  double d = std::fmod(to - from, 360.0);
-  if (d <= -180.0) d += 360.0;
-  if (d > 180.0) d -= 360.0;
-  return d;
-}
-
 // The exact path: positions and headings record by record, and the units left to the next half step.
 struct Path {
   std::vector<double> x, y, heading, cadence_left;
@@ -96,7 +88,7 @@ double measured_rate(const std::vector<TrackPoint>& t, double cx, double cy, std
   for (std::int32_t k = 1; k < n; ++k) {
     const auto& a = t[static_cast<std::size_t>(k - 1)];
     const auto& b = t[static_cast<std::size_t>(k)];
-    sweep += signed_turn(bearing_deg(cx, cy, a.x, a.y), bearing_deg(cx, cy, b.x, b.y));
+    sweep += shortest_turn_deg(bearing_deg(cx, cy, a.x, a.y), bearing_deg(cx, cy, b.x, b.y));
   }
   return std::fabs(sweep) / (n - 1);
 }
@@ -240,7 +232,7 @@ std::vector<TrackPoint> course_records(const Ring& r, const Path& p, const Exit&
       const TrackPoint& a = ahead[k - 4];
       const TrackPoint& b = ahead[k + 4];
       const double chord = heading_of(b.x - a.x, b.y - a.y);
-      w = h + std::clamp(signed_turn(h, chord), -kMaxOffTangent, kMaxOffTangent);
+      w = h + std::clamp(shortest_turn_deg(h, chord), -kMaxOffTangent, kMaxOffTangent);
     }
     t[k].rotation = written(w);
   }

@@ -10,13 +10,12 @@
 
 #include "authoring/conformance.hpp"
 #include "tracks/track_point.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring::crossing_facts {
 
 /// Where a start lies beyond the field: past one edge line only, or past two (beyond a corner).
 enum class Side { above, left, below, right, top_left, top_right, bottom_left, bottom_right };
-
-inline bool inside(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
 
 /// Distance from the nearest point of the field; 0 inside it or on an edge.
 inline double beyond(const TrackPoint& p) {
@@ -25,10 +24,6 @@ inline double beyond(const TrackPoint& p) {
   return std::hypot(dx, dy);
 }
 
-/// How far past the farthest edge line a point lies (the measure of "ends 178 to 428 units beyond an edge").
-inline double beyond_edge_line(const TrackPoint& p) {
-  return std::max({-double(p.x), double(p.x) - kFieldWidth, -double(p.y), double(p.y) - kFieldHeight});
-}
 
 inline std::optional<Side> side_of(const TrackPoint& p) {
   const bool left = p.x < 0, right = p.x > kFieldWidth, below = p.y < 0, above = p.y > kFieldHeight;
@@ -78,7 +73,7 @@ inline Facts& outside_through(Facts& f, std::int32_t records) {
   return f.holds("records 1 to " + std::to_string(records) + " lie outside the field",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    for (std::int32_t k = 1; k <= records && k <= std::int32_t(t.size()); ++k) {
-                     if (inside(t[std::size_t(k - 1)])) return "record " + std::to_string(k) + " at " + at(t[std::size_t(k - 1)]);
+                     if (inside_field(t[std::size_t(k - 1)])) return "record " + std::to_string(k) + " at " + at(t[std::size_t(k - 1)]);
                    }
                    return std::nullopt;
                  });
@@ -90,8 +85,8 @@ inline Facts& ends_beyond(Facts& f, double lo = 1.0, double hi = 1e9) {
                                                           std::to_string(int(hi)) + " units beyond an edge"
                                                     : std::string()),
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
-                   const double d = beyond_edge_line(t.back());
-                   if (!inside(t.back()) && d >= lo - 1e-9 && d <= hi + 1e-9) return std::nullopt;
+                   const double d = beyond_edge(t.back().x, t.back().y);
+                   if (!inside_field(t.back()) && d >= lo - 1e-9 && d <= hi + 1e-9) return std::nullopt;
                    return "last record at " + at(t.back()) + ", " + std::to_string(d) + " beyond an edge";
                  });
 }
@@ -101,11 +96,7 @@ inline Facts& lead_in_ends_near(Facts& f, double hi = 185.0) {
   return f.holds("the lead-in ends at most " + std::to_string(int(hi)) + " units outside the field",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    if (t.size() < 2) return "no lead-in";
-                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-                   std::size_t k = 1;
-                   while (k < t.size() && t[k].x - t[k - 1].x == dx && t[k].y - t[k - 1].y == dy &&
-                          t[k].rotation == t[0].rotation)
-                     ++k;
+                   const std::size_t k = analyse_track(t).lead_in.last;
                    const TrackPoint& end = t[k - 1];
                    if (beyond(end) <= hi) return std::nullopt;
                    return "lead-in ends on record " + std::to_string(k) + " at " + at(end);

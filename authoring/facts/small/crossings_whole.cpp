@@ -80,7 +80,7 @@ REEF_TRACK_FACTS(small, 30054) {
               [](std::span<const TrackPoint> t) -> std::optional<std::string> {
                 const double x0 = 555, y0 = -28, dx = 600, dy = 490, len = std::hypot(dx, dy);
                 for (std::size_t k = 0; k < t.size(); ++k) {
-                  if (!crossing_facts::inside(t[k])) continue;
+                  if (!inside_field(t[k])) continue;
                   const double off = std::fabs((t[k].x - x0) * dy - (t[k].y - y0) * dx) / len;
                   if (off > 20.0) return "record " + std::to_string(k + 1) + " at " + at(t[k]);
                 }

@@ -10,6 +10,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -23,7 +24,6 @@ const TrackPoint* record_of(Track t, std::int32_t k) {
   return k >= 1 && static_cast<std::size_t>(k) <= t.size() ? &t[static_cast<std::size_t>(k - 1)] : nullptr;
 }
 
-bool in_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
 
 // Record k lies within `units` of (x, y): the text says "near".
 Facts& near(Facts& f, std::int32_t k, std::int32_t x, std::int32_t y, double units) {
@@ -68,7 +68,7 @@ Facts& opening_enters(Facts& f, bool enters) {
                    std::int32_t first_inside = 0;
                    for (std::int32_t k = 1; k <= 85 && !first_inside; ++k) {
                      const TrackPoint* p = record_of(t, k);
-                     if (p && in_field(*p)) first_inside = k;
+                     if (p && inside_field(*p)) first_inside = k;
                    }
                    if ((first_inside != 0) == enters) return std::nullopt;
                    return first_inside ? "record " + num(first_inside) + " inside" : std::string("none inside");

@@ -13,6 +13,7 @@
 #include "authoring/facts/small/crossings_common.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -42,14 +43,7 @@ Found too_short(Track t, std::int32_t records) {
 double step(Track t, std::int32_t k) { return std::hypot(at(t, k).x - at(t, k - 1).x, at(t, k).y - at(t, k - 1).y); }
 
 // The steps of the lead-in: the run of the first step at record 1's rotation.
-std::int32_t lead_in_steps(Track t) {
-  std::int32_t k = 1;
-  while (k < size_of(t) && at(t, k + 1).x - at(t, k).x == t[1].x - t[0].x &&
-         at(t, k + 1).y - at(t, k).y == t[1].y - t[0].y && at(t, k + 1).rotation == t[0].rotation) {
-    ++k;
-  }
-  return k - 1;
-}
+std::int32_t lead_in_steps(Track t) { return static_cast<std::int32_t>(analyse_track(t).lead_in.steps()); }
 
 // The net turn from record `from` to record `to`, summed record by record (positive clockwise).
 std::int32_t turned(Track t, std::int32_t from, std::int32_t to) {

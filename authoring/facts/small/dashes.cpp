@@ -15,6 +15,7 @@
 #include "authoring/facts/small/crossings_common.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -56,16 +57,7 @@ double pace(Track t, std::int32_t first, std::int32_t last) {
 }
 
 // The records of the lead-in: record 1 and the run of its first step at its rotation.
-std::int32_t lead_in_records(Track t) {
-  if (t.size() < 2) return 1;
-  const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-  std::int32_t k = 2;
-  while (k < size_of(t) && at(t, k + 1).x - at(t, k).x == dx && at(t, k + 1).y - at(t, k).y == dy &&
-         at(t, k + 1).rotation == t[0].rotation) {
-    ++k;
-  }
-  return k;
-}
+std::int32_t lead_in_records(Track t) { return static_cast<std::int32_t>(analyse_track(t).lead_in.last); }
 
 // The net turn from record `from` to record `to`, summed record by record (positive clockwise).
 std::int32_t turned(Track t, std::int32_t from, std::int32_t to) {
@@ -206,7 +198,7 @@ Facts& slow_in_mid_field(Facts& f, double v, std::int32_t records) {
   return f.holds("a slow stretch at " + fixed1(v) + " in mid-field", [=](Track t) -> Found {
     std::int32_t run = 0;
     for (std::int32_t k = 2; k <= size_of(t); ++k) {
-      run = crossing_facts::inside(at(t, k)) && step(t, k) <= v + 1.3 ? run + 1 : 0;
+      run = inside_field(at(t, k)) && step(t, k) <= v + 1.3 ? run + 1 : 0;
       if (run >= records && std::fabs(pace(t, k - records + 1, k) - v) <= 0.1 * v + 0.2) return std::nullopt;
     }
     return "no " + num(records) + " records at " + fixed1(v) + " inside the field";

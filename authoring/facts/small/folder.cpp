@@ -17,6 +17,7 @@
 #include "authoring/rounding.hpp"
 #include "authoring/writer.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -150,8 +151,6 @@ const Ids kSpins = {10101, 10102, 10104};
 const Ids kWhole = {103,   109,   1022,  1026,  1027,  1028,  1030,  2003, 2010,
                     10008, 10010, 30000, 30003, 30004, 30054, 30058, 30059};
 
-bool inside_field(const TrackPoint& p) { return p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight; }
-
 // How far a point lies beyond the field, measured past the edge line it is furthest beyond (a point beyond a
 // corner counts by the larger of its two distances); 0 inside.
 std::int32_t beyond_field(const TrackPoint& p) {
@@ -171,26 +170,9 @@ double step_length(const TrackPoint& a, const TrackPoint& b) {
 
 // ---- lead-ins ------------------------------------------------------------------------------------------------------
 
-struct LeadIn {
-  std::int32_t dx = 0, dy = 0, steps = 0;
-  double length() const { return std::hypot(double(dx), double(dy)); }
-  double travel() const { return steps * length(); }
-};
+using LeadIn = StraightRun;
 
-// The run of equal steps at record 1's rotation from the start.
-LeadIn lead_in_of(std::span<const TrackPoint> t) {
-  LeadIn in;
-  if (t.size() < 2) return in;
-  in.dx = t[1].x - t[0].x;
-  in.dy = t[1].y - t[0].y;
-  while (static_cast<std::size_t>(in.steps + 1) < t.size()) {
-    const TrackPoint& a = t[static_cast<std::size_t>(in.steps)];
-    const TrackPoint& b = t[static_cast<std::size_t>(in.steps + 1)];
-    if (b.x - a.x != in.dx || b.y - a.y != in.dy || b.rotation != t[0].rotation) break;
-    ++in.steps;
-  }
-  return in;
-}
+LeadIn lead_in_of(std::span<const TrackPoint> t) { return analyse_track(t).lead_in; }
 
 bool has_lead_in(const Track& t) { return !among(kRings, t.id) && !among(kSpins, t.id); }
 
@@ -199,7 +181,7 @@ std::vector<std::int32_t> whole_speeds(const LeadIn& in, std::int32_t rotation_d
   std::vector<std::int32_t> speeds;
   const Direction d = direction_of(rotation_deg);
   for (std::int32_t v = 1; v <= 13; ++v) {
-    if (round_whole(v * d.dx) == in.dx && round_whole(v * d.dy) == in.dy) speeds.push_back(v);
+    if (round_whole(v * d.dx) == in.step.dx && round_whole(v * d.dy) == in.step.dy) speeds.push_back(v);
   }
   return speeds;
 }
@@ -209,14 +191,14 @@ std::vector<std::int32_t> whole_speeds(const LeadIn& in, std::int32_t rotation_d
 bool step_of_speed_within(const LeadIn& in, std::int32_t rotation_deg, double lo, double hi) {
   const Direction d = direction_of(rotation_deg);
   for (double v = lo; v <= hi + 1e-9; v += 0.001) {
-    if (round_whole(v * d.dx) == in.dx && round_whole(v * d.dy) == in.dy) return true;
+    if (round_whole(v * d.dx) == in.step.dx && round_whole(v * d.dy) == in.step.dy) return true;
   }
   return false;
 }
 
 // How far the lead-in step's direction lies from the rotation, in degrees.
 double step_off_rotation(const LeadIn& in, std::int32_t rotation_deg) {
-  const double off = std::fabs(heading_of(in.dx, in.dy) - normalize_deg(rotation_deg));
+  const double off = std::fabs(heading_of(in.step.dx, in.step.dy) - normalize_deg(rotation_deg));
   return std::min(off, 360.0 - off);
 }
 
@@ -228,7 +210,7 @@ double bound_off_rotation(std::int32_t speed) {
   return 3.0;
 }
 
-std::string step_text(const LeadIn& in) { return "(" + num(in.dx) + ", " + num(in.dy) + ")"; }
+std::string step_text(const LeadIn& in) { return "(" + num(in.step.dx) + ", " + num(in.step.dy) + ")"; }
 
 // ---- lengths -------------------------------------------------------------------------------------------------------
 
@@ -269,13 +251,9 @@ struct Course {
 Course course_of(std::span<const TrackPoint> t) {
   Course c;
   if (t.size() < 4) return c;
-  c.first = static_cast<std::size_t>(lead_in_of(t).steps);
-  const std::int32_t dx = t.back().x - t[t.size() - 2].x, dy = t.back().y - t[t.size() - 2].y;
-  std::size_t k = t.size() - 1;
-  while (k > c.first + 1 && t[k].x - t[k - 1].x == dx && t[k].y - t[k - 1].y == dy &&
-         t[k].rotation == t.back().rotation && t[k - 1].rotation == t.back().rotation)
-    --k;
-  c.last = k > c.first + 2 ? k - 2 : c.first;
+  const TrackShape shape = analyse_track(t);
+  c.first = shape.lead_in.last - 1;
+  c.last = shape.lead_out.first > shape.lead_in.last + 2 ? shape.lead_out.first - 3 : c.first;
   return c;
 }
 
@@ -441,7 +419,7 @@ void families(Facts& facts) {
                 std::any_of(speeds.begin(), speeds.end(), [](std::int32_t v) { return v <= 4 || v == 6; });
             const bool turns = std::any_of(t.records.begin(), t.records.begin() + 85,
                                            [&](const TrackPoint& p) { return p.rotation != t.records[0].rotation; });
-            const bool straight = in.steps >= 84 || (among(kinked, t.id) && in.steps >= 35);
+            const bool straight = in.steps() >= 84 || (among(kinked, t.id) && in.steps() >= 35);
             return speed_ok && !turns && straight && !inside_field(t.records[0]) && !among(kUTurns, t.id);
           });
   // A cruise comes in at 2 to 6 and bends or swings; 30059's stated step (2, -6) at 156 belongs to about 6.1.
@@ -550,8 +528,8 @@ void lead_ins(Facts& facts) {
   each(facts, "lead-in steps are 1 to 13 units long, over at least 17 steps", [](const Track& t) -> Found {
     if (!has_lead_in(t)) return std::nullopt;
     const LeadIn in = lead_in_of(t.records);
-    if (in.length() >= 1.0 - 1e-9 && in.length() <= 13.0 + 1e-9 && in.steps >= 17) return std::nullopt;
-    return num(in.steps) + " steps of " + step_text(in);
+    if (in.step.length() >= 1.0 - 1e-9 && in.step.length() <= 13.0 + 1e-9 && in.steps() >= 17) return std::nullopt;
+    return num(in.steps()) + " steps of " + step_text(in);
   });
   // Where the run of equal steps from record 1 ends: a few units inside the field at most, about 180 outside at
   // most. 10025's stated opening runs on straight at (-5, -3) to (779, 569) at record 91, 53 units inside by record
@@ -561,16 +539,16 @@ void lead_ins(Facts& facts) {
        [](const Track& t) -> Found {
          if (!has_lead_in(t) || inside_field(t.records[0]) || t.id == 10025) return std::nullopt;
          const LeadIn in = lead_in_of(t.records);
-         const TrackPoint& end = t.records[static_cast<std::size_t>(in.steps)];
+         const TrackPoint& end = t.records[static_cast<std::size_t>(in.steps())];
          const std::int32_t by = inside_by(end);
          if (by <= kFewInside && by >= -kAbout180Outside) return std::nullopt;
-         return "record " + num(in.steps + 1) + " at " + at(end) + ", " + num(std::abs(by)) +
+         return "record " + num(in.steps() + 1) + " at " + at(end) + ", " + num(std::abs(by)) +
                 (by > 0 ? " units inside" : " units outside");
        });
   facts.folder_holds("some lead-ins end within 5 units of an edge", [](Tracks folder) -> Found {
     for (const Track& t : folder) {
       if (!has_lead_in(t) || inside_field(t.records[0])) continue;
-      if (std::abs(inside_by(t.records[static_cast<std::size_t>(lead_in_of(t.records).steps)])) <= 5)
+      if (std::abs(inside_by(t.records[static_cast<std::size_t>(lead_in_of(t.records).steps())])) <= 5)
         return std::nullopt;
     }
     return "none";
@@ -578,8 +556,8 @@ void lead_ins(Facts& facts) {
   facts.folder_holds("10025's lead-in ends inside the field, 53 units in by record 85", [](Tracks folder) -> Found {
     const auto& r = find(folder, 10025)->records;
     const LeadIn in = lead_in_of(r);
-    if (in.steps >= 84 && inside_by(r[84]) == 53) return std::nullopt;
-    return num(in.steps) + " steps; record 85 at " + at(r[84]) + ", " + num(inside_by(r[84])) + " units inside";
+    if (in.steps() >= 84 && inside_by(r[84]) == 53) return std::nullopt;
+    return num(in.steps()) + " steps; record 85 at " + at(r[84]) + ", " + num(inside_by(r[84])) + " units inside";
   });
   // Rings' first steps count with the lead-ins here: the moving tracks alone give 50.
   number_of(facts, "57 of 152 start at 2 to 2.24 units per record", 57, [](const Track& t) {
@@ -620,8 +598,8 @@ void lead_ins(Facts& facts) {
          if (d >= 185 - 0.5 && d <= 245 + 0.5) return std::nullopt;
          const auto speeds = whole_speeds(in, t.records[0].rotation);
          const bool slow = std::any_of(speeds.begin(), speeds.end(), [](std::int32_t v) { return v <= 4; });
-         if (among(kCrossings, t.id) && slow && in.steps >= 84) return std::nullopt;
-         return num(in.steps) + " steps of " + step_text(in) + ", " + fixed1(d) + " units";
+         if (among(kCrossings, t.id) && slow && in.steps() >= 84) return std::nullopt;
+         return num(in.steps()) + " steps of " + step_text(in) + ", " + fixed1(d) + " units";
        });
   // Those 185 to 245 units come as 17 to 19 steps at 12, 21 or 22 at 10, 35 to 38 at 6, 52 or 53 at 4 and 68 at 3.
   // After 3001's and 3002's 68 steps the first step along the rotation rounds to the lead-in step again, so 69
@@ -630,7 +608,7 @@ void lead_ins(Facts& facts) {
        [named](const Track& t) -> Found {
          if (!has_lead_in(t) || among(named, t.id)) return std::nullopt;
          const LeadIn in = lead_in_of(t.records);
-         if (in.steps >= 84) return std::nullopt;
+         if (in.steps() >= 84) return std::nullopt;
          const auto speeds = whole_speeds(in, t.records[0].rotation);
          if (speeds.empty()) return std::nullopt;
          for (const std::int32_t v : speeds) {
@@ -640,9 +618,9 @@ void lead_ins(Facts& facts) {
            if (v == 6) lo = 35, hi = 38;
            if (v == 4) lo = 52, hi = 53;
            if (v == 3) lo = 68, hi = 69;
-           if (in.steps >= lo && in.steps <= hi) return std::nullopt;
+           if (std::cmp_greater_equal(in.steps(), lo) && std::cmp_less_equal(in.steps(), hi)) return std::nullopt;
          }
-         return num(in.steps) + " steps of " + step_text(in) + " facing " + num(t.records[0].rotation);
+         return num(in.steps()) + " steps of " + step_text(in) + " facing " + num(t.records[0].rotation);
        });
 }
 

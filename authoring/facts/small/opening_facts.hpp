@@ -16,6 +16,7 @@
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_point.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring::opening_facts {
 
@@ -25,15 +26,9 @@ inline Facts& lead_in_travel(Facts& f, double lo, double hi) {
   return f.holds("the lead-in covers " + units(lo) + " to " + units(hi) + " units",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    if (t.size() < 2) return "no lead-in";
-                   const std::int32_t dx = t[1].x - t[0].x, dy = t[1].y - t[0].y;
-                   std::size_t steps = 0;
-                   while (steps + 1 < t.size() && t[steps + 1].x - t[steps].x == dx &&
-                          t[steps + 1].y - t[steps].y == dy && t[steps + 1].rotation == t[0].rotation) {
-                     ++steps;
-                   }
-                   const double travel = static_cast<double>(steps) * std::hypot(double(dx), double(dy));
-                   if (travel >= lo && travel <= hi) return std::nullopt;
-                   return std::to_string(steps) + " steps, " + units(travel) + " units";
+                   const StraightRun in = analyse_track(t).lead_in;
+                   if (in.travel() >= lo && in.travel() <= hi) return std::nullopt;
+                   return std::to_string(in.steps()) + " steps, " + units(in.travel()) + " units";
                  });
 }
 
@@ -55,8 +50,7 @@ inline Facts& lead_in_at_speed(Facts& f, std::int32_t speed) {
 inline Facts& opening_reaches_field(Facts& f) {
   return f.holds("the opening reaches the field", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
     for (std::size_t k = 0; k < std::min<std::size_t>(85, t.size()); ++k) {
-      const TrackPoint& p = t[k];
-      if (p.x >= 0 && p.x <= kFieldWidth && p.y >= 0 && p.y <= kFieldHeight) return std::nullopt;
+      if (inside_field(t[k])) return std::nullopt;
     }
     return "records 1 to 85 all outside";
   });
