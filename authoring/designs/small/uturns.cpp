@@ -6,6 +6,7 @@
 
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
+#include "tracks/rotation.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -20,6 +21,24 @@ double bearing(double cx, double cy, double x, double y) { return std::atan2(x -
 void unwrite_up_in_turn(std::vector<TrackPoint>& records, std::size_t from) {
   for (std::size_t k = from; k < records.size(); ++k) {
     if (records[k].rotation % 360 == 0) records[k].rotation = records[k - 1].rotation > 180 ? 359 : 1;
+  }
+}
+
+// The facing over records `first` to `last` of a U-turn on the circle about (cx, cy): the circle's tangent in
+// `sense`, held from `from_deg` on and turning one way only, by `turn_deg` at most, so that the fish leaves its
+// lead-in's facing without stepping back and reaches its lead-out's facing without turning past it.
+void facing_round(std::vector<TrackPoint>& records, std::int32_t first, std::int32_t last, std::int32_t from_deg,
+                  std::int32_t turn_deg, double cx, double cy, Sense sense) {
+  const double sign = sense == Sense::clockwise ? 1.0 : -1.0;
+  const auto wrap = [](double d) { return std::remainder(d, 360.0); };
+  double progress = 0.0, held = 0.0, previous = 0.0;
+  for (std::int32_t k = first; k <= last; ++k) {
+    TrackPoint& p = records[static_cast<std::size_t>(k - 1)];
+    const double tangent = bearing(cx, cy, p.x, p.y) + sign * 90.0;
+    progress = k == first ? sign * wrap(tangent - from_deg) : progress + sign * wrap(tangent - previous);
+    previous = tangent;
+    held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(turn_deg)));
+    p.rotation = normalize_deg(from_deg + static_cast<std::int32_t>(sign) * static_cast<std::int32_t>(std::lround(held)));
   }
 }
 
@@ -43,11 +62,8 @@ REEF_TRACK_DESIGN(small, 10008) {
   }
   course.arc(kCx, kCy, Sense::clockwise, *rate, 166);
   std::vector<TrackPoint> records = course.records();
-  // The fish straightens out of the circle onto the lead-out's facing over the last two course records.
-  if (records.size() == 270) {
-    records[268].rotation = 226;
-    records[269].rotation = 223;
-  }
+  // From record 104, facing 54, the fish turns clockwise 169 degrees to 223 by record 268, which it holds.
+  if (records.size() == 270) facing_round(records, 104, 270, 54, 169, kCx, kCy, Sense::clockwise);
   design.start_with(records)
       .lead_out(-3, -3, 102, Extra::repeat(), 223)
       .pin(102, 2, 319)
@@ -78,6 +94,9 @@ REEF_TRACK_DESIGN(small, 10010) {
     if (k + 1 >= 270) p.rotation = 315;
     records.push_back(p);
   }
+  // From record 103 on, facing its lead-in's 125 at 104, the fish turns counter-clockwise 170 degrees to 315 by
+  // record 268.
+  facing_round(records, 103, 270, 125, 170, 143, 479, Sense::counter_clockwise);
   unwrite_up_in_turn(records, 102);
   design.start_with(records)
       .pin(102, 2, 322)

@@ -73,6 +73,28 @@ Facts& turns_by(Facts& facts, std::int32_t deg) {
   });
 }
 
+// From record `first`, facing `from_deg`, to record `last` the facing turns one way only, by `by_deg` (positive
+// clockwise), and never past the facing it reaches.
+Facts& turns_round(Facts& facts, std::int32_t first, std::int32_t last, std::int32_t from_deg, std::int32_t by_deg) {
+  const std::string says = "records " + std::to_string(first) + " to " + std::to_string(last) + " turn " +
+                           (by_deg > 0 ? "clockwise " : "counter-clockwise ") + std::to_string(std::abs(by_deg)) +
+                           " degrees from " + std::to_string(from_deg) + ", one way, without overshooting";
+  return facts.holds(says, [=](Track t) -> Found {
+    if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + std::to_string(t.size());
+    const auto rot = [&](std::int32_t k) { return t[static_cast<std::size_t>(k - 1)].rotation; };
+    if (rot(first) % 360 != from_deg % 360) return "record " + std::to_string(first) + " faces " + std::to_string(rot(first));
+    std::int32_t turned = 0;
+    for (std::int32_t k = first + 1; k <= last; ++k) {
+      const std::int32_t d = turn_deg(rot(k - 1), rot(k));
+      turned += d;
+      if (d * by_deg < 0) return "turns back at record " + std::to_string(k);
+      if (std::abs(turned) > std::abs(by_deg)) return "turns past, by " + std::to_string(turned) + " at record " + std::to_string(k);
+    }
+    if (turned != by_deg) return "turns by " + std::to_string(turned);
+    return std::nullopt;
+  });
+}
+
 // Whole track of 373 records.
 REEF_TRACK_FACTS(small, 10008) {
   facts.length(373)
@@ -88,6 +110,8 @@ REEF_TRACK_FACTS(small, 10008) {
   on_circle(facts, 104, 268, 144, 161, 210, 5, Sense::clockwise);
   half_step_spacing(facts, 103, 270, 40, 50);
   turns_by(facts, 169);
+  turns_round(facts, 104, 268, 54, 169);
+  facts.rotations_within(268, 373, 223, 223);
   return facts;
 }
 
@@ -105,6 +129,8 @@ REEF_TRACK_FACTS(small, 10010) {
   on_circle(facts, 104, 268, 143, 479, 210, 5, Sense::counter_clockwise);
   half_step_spacing(facts, 103, 270, 40, 50);
   turns_by(facts, -170);
+  turns_round(facts, 104, 268, 125, -170);
+  facts.rotations_within(268, 373, 315, 315);
   return facts;
 }
 
