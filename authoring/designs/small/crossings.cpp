@@ -74,7 +74,7 @@ REEF_TRACK_DESIGN(small, 102) {
 }
 
 REEF_TRACK_DESIGN(small, 104) {
-  open(design, {-290, 546, 90, 2, 0, 140});
+  open(design, {-270, 546, 90, 2, 0, 130});
   cross(design, {2, 60, 1040, 104, true});
   return settled(design);
 }
@@ -99,7 +99,7 @@ REEF_TRACK_DESIGN(small, 107) {
 
 // Level along y = -51 below the field, then up into it.
 REEF_TRACK_DESIGN(small, 108) {
-  open(design, {-280, -51, 90, 2, 0, 150});
+  open(design, {-264, -51, 90, 2, 0, 142});
   design.speed(2).half_steps_every(85).turn_by(-50, 40);
   design.fill(1500, {.speed = 2, .seed = 108});
   return settled(design);

@@ -706,7 +706,7 @@ REEF_TRACK_DESIGN(small, 1012) {
 
 // From above at 12, bending counter-clockwise, then stairs of 10 and 8: still at 6 when the opening ends.
 REEF_TRACK_DESIGN(small, 1013) {
-  return open_dash(design, {.x = 120, .y = 920, .rotation = 150, .dx = 6, .dy = -10, .lead_steps = 19,
+  return open_dash(design, {.x = 120, .y = 910, .rotation = 150, .dx = 6, .dy = -10, .lead_steps = 19,
                             .paces = {{21, 12}, {53, 10}, {62, 8}, {73, 6}, {101, 4}}, .turns = {{21, 60, -50}},
                             .slow_from = 121, .wander_sense = -1, .out_speed = 10, .out_turn = -30,
                             .extra = Extra::repeat(), .total = 640});
@@ -763,7 +763,7 @@ REEF_TRACK_DESIGN(small, 1019) {
 // From beyond the top-left corner at 11, bending counter-clockwise, then stairs of 8 and 6: still at 6 when the
 // opening ends.
 REEF_TRACK_DESIGN(small, 1020) {
-  return open_dash(design, {.x = -170, .y = 850, .rotation = 128, .dx = 9, .dy = -7, .lead_steps = 20,
+  return open_dash(design, {.x = -169, .y = 850, .rotation = 128, .dx = 9, .dy = -7, .lead_steps = 20,
                             .paces = {{22, 11}, {56, 8}, {67, 6}, {101, 4}}, .turns = {{22, 55, -28}},
                             .slow_from = 121, .wander_sense = 1, .out_speed = 12, .out_turn = 20,
                             .extra = Extra::split(), .total = 650});

@@ -479,7 +479,7 @@ REEF_TRACK_FACTS(small, 1012) {
 }
 
 REEF_TRACK_FACTS(small, 1013) {
-  dash_start(facts, Side::above, 120, 920, 150, 6, -10, 19, 8, 13);
+  dash_start(facts, Side::above, 120, 910, 150, 6, -10, 19, 8, 13);
   still_at_6_at_85(facts);
   return open_dash_common(facts);
 }
@@ -522,7 +522,7 @@ REEF_TRACK_FACTS(small, 1019) {
 }
 
 REEF_TRACK_FACTS(small, 1020) {
-  dash_start(facts, Side::top_left, -170, 850, 128, 9, -7, 20, 8, 13);
+  dash_start(facts, Side::top_left, -169, 850, 128, 9, -7, 20, 8, 13);
   still_at_6_at_85(facts);
   return open_dash_common(facts);
 }

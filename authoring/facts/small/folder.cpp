@@ -889,6 +889,15 @@ void starts_and_ends(Facts& facts) {
                        return num(std::int64_t(beyond.size())) + ", " + num(beyond.front()) + " to " +
                               num(beyond.back()) + ", half beyond " + fixed1(median);
                      });
+  // How far a start lies from the field is its distance to the field's nearest point, beyond a corner to the
+  // corner itself. The text fixes 87 of the outside starts, 50 of them more than 270 units out; the other 49 are
+  // placed so that 68 in all, half of the 136, lie further out than 270.
+  number_of(facts, "half of the 136 outside starts, 68, lie more than 270 units from the field", 68,
+            [](const Track& t) {
+              const TrackPoint& p = t.records[0];
+              const double dx = std::max({0, -p.x, p.x - kFieldWidth}), dy = std::max({0, -p.y, p.y - kFieldHeight});
+              return std::hypot(dx, dy) > 270.0;
+            });
   // Beyond an edge: past that edge line and within the other edges' span; beyond a corner: past two edge lines.
   struct Side {
     const char* name;
