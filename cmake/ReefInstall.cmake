@@ -21,3 +21,11 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/reefhuntConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/reefhuntConfig.cmake ${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)
+
+# The tool beside the libraries, with its man page and bash completion, when it is built.
+if(REEF_BUILD_TOOLS)
+  install(TARGETS reef RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_BINARY_DIR}/share/man/man1/reef.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/share/bash-completion/completions/reef
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endif()

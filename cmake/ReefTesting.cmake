@@ -1,7 +1,18 @@
+# Testing is set up only when the test suite is built; otherwise reef_add_test adds nothing, so that the folders
+# of the libraries can call it unconditionally.
+if(REEF_BUILD_TESTS)
+  include(CTest)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
 # reef_add_test(NAME [SOURCES ...] DEPS ...): one GoogleTest binary of every *_test.cpp in the calling folder plus
 # SOURCES, its cases registered with CTest one by one. Tests run from the source root so that they can read the
 # shipped data and testdata/.
 function(reef_add_test name)
+  if(NOT REEF_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${tests} ${ARG_SOURCES})

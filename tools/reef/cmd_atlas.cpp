@@ -4,6 +4,7 @@
 
 #include "fish/fish_type_table.hpp"
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tracks/catalogue.hpp"
 #include "tracks/track_library.hpp"
@@ -45,11 +46,11 @@ viz::AtlasContents gather(ModuleLoader& loader) {
 void add_atlas_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("atlas", "Write an HTML page of every track with a fish that swims along each");
   auto out_path = std::make_shared<std::string>();
-  auto root = std::make_shared<std::string>(default_root());
   cmd->add_option("--out", *out_path, "HTML file to write (default: standard output)");
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
+  auto root = add_root_option(*cmd);
+  set_examples(*cmd, "  reef atlas --out atlas.html && xdg-open atlas.html");
   cmd->callback([out_path, root] {
-    ModuleLoader loader(*root);
+    ModuleLoader loader(resolve_track_root(*root, "atlas"));
     const viz::AtlasContents contents = gather(loader);
     std::cerr << "atlas: " << contents.tracks.size() << " tracks, " << contents.missing.size() << " not written yet, "
               << contents.problems.size() << " unreadable; " << contents.kinds.size() << " fish kinds\n";
@@ -64,7 +65,7 @@ void add_atlas_command(CLI::App& app) {
     file.close();
     if (!file) {
       std::cerr << *out_path << ": could not be written\n";
-      throw CLI::RuntimeError(1);
+      exit_with(kExitProblems);
     }
   });
 }

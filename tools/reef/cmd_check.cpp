@@ -1,16 +1,24 @@
-// reef check [--root DIR]: loads every shipped module, converts each to its type, prints one line per problem and
-// a short summary. The main job of the quick start (`make check`).
+// reef check [--root DIR] [--format json]: loads every module of the app root, converts each to its type, checks
+// every track against the shape rules a runtime would trip over, and prints one line per problem and a short
+// summary. The main job of the quick start (`make check`).
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "authoring/lint.hpp"
 #include "channel/plugin_config.hpp"
 #include "fish/fish_type_table.hpp"
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/json_output.hpp"
 #include "tools/reef/number_format.hpp"
+#include "tools/reef/output_format.hpp"
+#include "tools/reef/terminal_style.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/catalogue.hpp"
 #include "tracks/track_library.hpp"
 
@@ -20,8 +28,17 @@ namespace {
 
 constexpr std::size_t kWidth = 100;  // of the wrapped kind:gold lines
 
+// The shape rules whose breach a runtime trips over: a value outside the ranges the game is built for (a rotation
+// outside 0 to 360 among them), or a track whose fish is left standing inside the field. The finer rules (steps,
+// turns, lead-ins, the facing on the course) are the lint's alone.
+constexpr std::array<std::string_view, 2> kRuntimeRules = {"range", "end"};
+
+bool runtime_rule(std::string_view rule) {
+  return std::find(kRuntimeRules.begin(), kRuntimeRules.end(), rule) != kRuntimeRules.end();
+}
+
 struct FolderTally {
-  std::size_t read = 0, missing = 0, unreadable = 0, stray = 0;
+  std::size_t read = 0, missing = 0, unreadable = 0, stray = 0, misshapen = 0;
   std::uint64_t records = 0;
 };
 
@@ -29,23 +46,59 @@ class Check {
  public:
   explicit Check(const std::string& root) : root_(root), loader_(root) {}
 
-  int run(std::ostream& out) {
+  int run() {
     check_tracks();
     check_fish();
     check_channel();
-    for (const std::string& line : problems_) out << line << '\n';
+    return problems_.empty() ? kExitOk : kExitProblems;
+  }
+
+  void print_text(std::ostream& out) const {
+    const TerminalStyle style(stdout);
+    out << "reef check: " << root_ << "\n\n";
+    for (const Error& e : problems_) {
+      const std::string line = e.to_string();
+      const std::size_t place = e.message.empty() ? 0 : line.size() - e.message.size();
+      out << style.bold(line.substr(0, place)) << line.substr(place) << '\n';
+    }
     if (!problems_.empty()) out << '\n';
-    summary(out);
-    return problems_.empty() ? 0 : 1;
+    summary(out, style);
+  }
+
+  nlohmann::json json() const {
+    nlohmann::json problems = nlohmann::json::array();
+    for (const Error& e : problems_) problems.push_back(error_json(e));
+    nlohmann::json tracks = nlohmann::json::object();
+    for (const SizeClass size : kSizeClasses) {
+      const FolderTally& t = tracks_[static_cast<std::size_t>(size)];
+      tracks[std::string(size_class_name(size))] = {
+          {"catalogued", catalogue(size).size()}, {"read", t.read},           {"records", t.records},
+          {"missing", t.missing},                 {"unreadable", t.unreadable}, {"not_listed", t.stray},
+          {"breaking_shape_rules", t.misshapen}};
+    }
+    nlohmann::json fish = nullptr;
+    if (fish_) {
+      nlohmann::json kinds = nlohmann::json::array();
+      for (const FishType& f : fish_->kinds()) {
+        kinds.push_back({{"kind", f.kind()}, {"gold", f.life_gold_value()}, {"big", f.is_big_fish()}});
+      }
+      fish = {{"toll", 1}, {"kinds", std::move(kinds)}};
+    }
+    return {{"root", root_},
+            {"ok", problems_.empty()},
+            {"problems", std::move(problems)},
+            {"tracks", std::move(tracks)},
+            {"fish", std::move(fish)},
+            {"login", plugins_ ? nlohmann::json(*plugins_) : nlohmann::json(nullptr)}};
   }
 
  private:
   // A module that is not there at all says so plainly; the loader's own message would name the root folder.
   void problem(const Error& e, std::string_view missing_what) {
     if (e.kind == ErrorKind::not_found && e.pos.line == 0) {
-      problems_.push_back(e.module + ": missing " + std::string(missing_what));
+      problems_.push_back({e.kind, e.module, {}, "missing " + std::string(missing_what)});
     } else {
-      problems_.push_back(e.to_string());
+      problems_.push_back(e);
     }
   }
 
@@ -53,20 +106,43 @@ class Check {
     TrackLibrary library(loader_);
     for (const SizeClass size : kSizeClasses) {
       FolderTally& tally = tracks_[static_cast<std::size_t>(size)];
-      const std::string listed = "track module (listed in the " + std::string(size_class_name(size)) + " catalogue)";
       for (const std::int32_t id : catalogue(size)) {
-        const FoundTrack found = library.find(size, id);
-        if (found) {
+        const TrackSource source = load_track_source(loader_, library, size, id);
+        if (source.found) {
           ++tally.read;
-          tally.records += found->size();
+          tally.records += source.found->size();
+          tally.misshapen += check_shape(size, id, source) ? 0 : 1;
           continue;
         }
-        const Error e = found.load_error.value_or(Error{ErrorKind::not_found, track_module_path(size, id), {}, ""});
-        (e.kind == ErrorKind::not_found && e.pos.line == 0 ? tally.missing : tally.unreadable) += 1;
-        problem(e, listed);
+        Error e = why_not_found(source.found, size, id);
+        if (e.kind == ErrorKind::not_found) {
+          ++tally.missing;
+          e.message += " (listed in the " + std::string(size_class_name(size)) + " catalogue)";
+        } else {
+          ++tally.unreadable;
+        }
+        problems_.push_back(std::move(e));
       }
       report_strays(size);
     }
+  }
+
+  // Whether the track keeps the runtime's shape rules; each breach is a problem at its record.
+  bool check_shape(SizeClass size, std::int32_t id, const TrackSource& source) {
+    const authoring::LintReport report = authoring::lint_track(size, id, source.found->points());
+    bool kept = true;
+    for (const authoring::Finding& f : report.findings) {
+      if (!runtime_rule(f.rule)) continue;
+      kept = false;
+      if (f.more != 0) {
+        problems_.push_back({ErrorKind::invalid_value, source.module, {},
+                             "and " + std::to_string(f.more) + " more records like the one above"});
+      } else {
+        problems_.push_back({ErrorKind::invalid_value, source.module, source.pos_of(f.record),
+                             "record " + std::to_string(f.record) + ": " + f.message});
+      }
+    }
+    return kept;
   }
 
   // A module saved under the wrong folder or ID is never found by any lookup; say so rather than let it lie there.
@@ -86,8 +162,9 @@ class Check {
     }
     std::sort(strays.begin(), strays.end());
     for (const std::string& stem : strays) {
-      problems_.push_back(std::string(track_folder(size)) + "/" + stem + ": not in the " +
-                          std::string(size_class_name(size)) + " catalogue, so no lookup ever reads this module");
+      problems_.push_back({ErrorKind::invalid_value, std::string(track_folder(size)) + "/" + stem, {},
+                           "not in the " + std::string(size_class_name(size)) +
+                               " catalogue, so no lookup ever reads this module"});
       ++tracks_[static_cast<std::size_t>(size)].stray;
     }
   }
@@ -116,7 +193,7 @@ class Check {
     plugins_ = std::move(plugins).value();
   }
 
-  void summary(std::ostream& out) const {
+  void summary(std::ostream& out, const TerminalStyle& style) const {
     for (const SizeClass size : kSizeClasses) {
       const FolderTally& t = tracks_[static_cast<std::size_t>(size)];
       const std::string of = std::to_string(t.read) + " of " + std::to_string(catalogue(size).size()) + " read";
@@ -126,6 +203,7 @@ class Check {
       if (t.missing != 0) line += ", " + std::to_string(t.missing) + " missing";
       if (t.unreadable != 0) line += ", " + std::to_string(t.unreadable) + " unreadable";
       if (t.stray != 0) line += ", " + std::to_string(t.stray) + " not listed";
+      if (t.misshapen != 0) line += ", " + std::to_string(t.misshapen) + " breaking the shape rules";
       out << line << '\n';
     }
 
@@ -158,9 +236,10 @@ class Check {
     }
 
     if (problems_.empty()) {
-      out << "ok, no problems\n";
+      out << style.good("ok, no problems") << '\n';
     } else {
-      out << problems_.size() << (problems_.size() == 1 ? " problem\n" : " problems\n");
+      out << style.error(std::to_string(problems_.size()) + (problems_.size() == 1 ? " problem" : " problems"))
+          << '\n';
     }
   }
 
@@ -175,7 +254,7 @@ class Check {
 
   std::string root_;
   ModuleLoader loader_;
-  std::vector<std::string> problems_;
+  std::vector<Error> problems_;
   FolderTally tracks_[2];
   std::optional<FishTypeTable> fish_;
   std::size_t fish_refused_ = 0;
@@ -183,22 +262,24 @@ class Check {
 };
 
 void add_check_command(CLI::App& app) {
-  auto* cmd = app.add_subcommand("check",
-                                 "Load every shipped module (tracks, fish types, channel) and report each problem");
-  auto root = std::make_shared<std::string>(default_root());
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
-  cmd->callback([root] {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*root, ec)) {
-      std::cerr << "reef check: root '" << *root << "' is not a folder\n";
-      throw CLI::RuntimeError(2);
+  auto* cmd = app.add_subcommand(
+      "check", "Load every module of the app root (tracks, fish types, channel) and report each problem, the shape "
+               "rules a runtime would trip over included");
+  auto root = add_root_option(*cmd);
+  auto format = add_format_option(*cmd);
+  set_examples(*cmd,
+               "  reef check                      the app root found from the current folder\n"
+               "  reef check --root game --format json | jq .problems");
+  cmd->callback([root, format] {
+    Check check(resolve_track_root(*root, "check"));
+    const int status = check.run();
+    if (*format == OutputFormat::json) {
+      print_json(std::cout, check.json());
+    } else {
+      check.print_text(std::cout);
     }
-    std::cout << "reef check: " << *root << "\n\n";
-    Check check(*root);
-    if (const int status = check.run(std::cout); status != 0) {
-      std::cout.flush();
-      throw CLI::RuntimeError(status);
-    }
+    std::cout.flush();
+    if (status != kExitOk) exit_with(status);
   });
 }
 

@@ -7,7 +7,9 @@
 
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/strict_number.hpp"
 
 namespace reef::cli {
 
@@ -15,14 +17,20 @@ namespace {
 
 void add_gen_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("gen", "Generate the track modules of the designed tracks (all, or those named)");
-  auto out = std::make_shared<std::string>(default_root());
+  auto out = std::make_shared<std::string>();
   auto size = std::make_shared<std::string>();
   auto ids = std::make_shared<std::vector<std::int32_t>>();
-  cmd->add_option("--out", *out, "Root folder to write res/GameReefHuntRes/config/track/... under")
-      ->capture_default_str();
+  cmd->add_option("--out", *out,
+                  "Root folder to write res/GameReefHuntRes/config/track/... under (default: the app root, found as "
+                  "the other commands find it)")
+      ->type_name("DIR");
   cmd->add_option("size", *size, "Size class: only its designs")->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs: only these designs");
+  cmd->add_option("ids", *ids, "Track IDs: only these designs")->check(decimal_in(1, kMaxId));
+  set_examples(*cmd,
+               "  reef gen                        every track module of the app root from its design\n"
+               "  reef gen small 101 --out /tmp/t one module, written beside the repository");
   cmd->callback([out, size, ids] {
+    const std::string root = resolve_root(*out, "gen");
     std::vector<std::pair<SizeClass, std::int32_t>> todo;
     if (size->empty()) {
       for (const auto& d : authoring::designs()) todo.emplace_back(d.size, d.id);
@@ -36,15 +44,15 @@ void add_gen_command(CLI::App& app) {
     }
     int failed = 0;
     for (const auto& [sc, id] : todo) {
-      const Status s = authoring::generate_track(*out, sc, id);
+      const Status s = authoring::generate_track(root, sc, id);
       if (!s) {
         std::cerr << s.error().message << '\n';
         ++failed;
       }
     }
     std::cout << "generated " << todo.size() - static_cast<std::size_t>(failed) << " of " << todo.size()
-              << " tracks under " << *out << '\n';
-    if (failed != 0) throw CLI::RuntimeError(1);
+              << " tracks under " << root << '\n';
+    if (failed != 0) exit_with(kExitProblems);
   });
 }
 

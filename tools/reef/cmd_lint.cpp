@@ -1,4 +1,5 @@
-// reef lint [--root DIR] [--verbose] [big|small [ID...]]: the shape rules over the tracks of a tree.
+// reef lint [--root DIR] [--verbose] [--format json] [big|small [ID...]]: the shape rules over the tracks of a tree,
+// one line per finding in the form `module:line:column: rule: message`, the line that of the record.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,7 +7,13 @@
 
 #include "authoring/lint.hpp"
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/json_output.hpp"
+#include "tools/reef/output_format.hpp"
+#include "tools/reef/strict_number.hpp"
+#include "tools/reef/terminal_style.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/track_library.hpp"
 
 namespace reef::cli {
@@ -17,56 +24,133 @@ struct Tally {
   int linted = 0, clean = 0, findings = 0, missing = 0, unreadable = 0;
 };
 
-void lint_one(TrackLibrary& library, SizeClass size, std::int32_t id, bool verbose, Tally& tally) {
-  const FoundTrack found = library.find(size, id);
-  if (!found) {
-    if (found.load_error && found.load_error->kind == ErrorKind::not_found) {
-      ++tally.missing;
-      std::cout << size_class_name(size) << ' ' << id << ": missing: " << track_module_path(size, id) << '\n';
-    } else if (found.load_error) {
-      ++tally.unreadable;
-      std::cout << size_class_name(size) << ' ' << id << ": unreadable: " << found.load_error->to_string() << '\n';
-    } else {
-      ++tally.missing;
-      std::cout << size_class_name(size) << ' ' << id << ": not in the " << size_class_name(size) << " catalogue\n";
+class Lint {
+ public:
+  Lint(const std::string& root, bool verbose, OutputFormat format)
+      : loader_(root), library_(loader_), verbose_(verbose), json_(format == OutputFormat::json), style_(stdout) {}
+
+  void track(SizeClass size, std::int32_t id) {
+    const TrackSource source = load_track_source(loader_, library_, size, id);
+    if (!source.found) return not_linted(source);
+    const authoring::LintReport report = authoring::lint_track(size, id, source.found->points());
+    ++tally_.linted;
+    tally_.clean += report.clean() ? 1 : 0;
+    tally_.findings += static_cast<int>(report.finding_count());
+    if (json_) return json_track(size, id, source, report);
+    for (const authoring::Finding& f : report.findings) {
+      const SourcePos at = f.more != 0 ? SourcePos{} : source.pos_of(f.record);
+      std::cout << style_.bold(place(source.module, at)) << ' ' << style_.warning(f.rule + ":") << ' ' << f.message
+                << '\n';
     }
-    return;
+    if (verbose_) {
+      for (const authoring::Stretch& s : report.stretches) {
+        std::cout << place(source.module, source.pos_of(s.first)) << " note: " << s.kind << " records " << s.first
+                  << " to " << s.last << ": " << s.detail << '\n';
+      }
+    }
   }
-  const authoring::LintReport report = authoring::lint_track(size, id, found->points());
-  ++tally.linted;
-  tally.clean += report.clean() ? 1 : 0;
-  tally.findings += static_cast<int>(report.finding_count());
-  authoring::print_report(std::cout, report, verbose);
-}
+
+  void finish() {
+    if (json_) {
+      print_json(std::cout, {{"tracks", std::move(tracks_)},
+                             {"problems", std::move(problems_)},
+                             {"linted", tally_.linted},
+                             {"clean", tally_.clean},
+                             {"findings", tally_.findings},
+                             {"missing", tally_.missing},
+                             {"unreadable", tally_.unreadable}});
+    } else {
+      std::cout << tally_.linted << " tracks linted, " << tally_.clean << " clean, " << tally_.findings
+                << (tally_.findings == 1 ? " finding" : " findings");
+      if (tally_.missing != 0) std::cout << ", " << tally_.missing << " missing";
+      if (tally_.unreadable != 0) std::cout << ", " << tally_.unreadable << " unreadable";
+      std::cout << '\n';
+    }
+    std::cout.flush();
+    if (tally_.findings != 0 || tally_.missing != 0 || tally_.unreadable != 0) exit_with(kExitProblems);
+  }
+
+ private:
+  // `module:line:column:` with unknown parts left out, the form editors and CI annotators jump to.
+  static std::string place(const std::string& module, SourcePos at) {
+    std::string out = module;
+    if (at.line != 0) out += ":" + std::to_string(at.line);
+    if (at.line != 0 && at.column != 0) out += ":" + std::to_string(at.column);
+    return out + ":";
+  }
+
+  void not_linted(const TrackSource& source) {
+    const Error e = why_not_found(source.found, source.size, source.id);
+    ++(e.kind == ErrorKind::not_found ? tally_.missing : tally_.unreadable);
+    if (json_) {
+      problems_.push_back(error_json(e));
+    } else {
+      std::cout << e.to_string() << '\n';
+    }
+  }
+
+  void json_track(SizeClass size, std::int32_t id, const TrackSource& source, const authoring::LintReport& report) {
+    nlohmann::json findings = nlohmann::json::array();
+    for (const authoring::Finding& f : report.findings) {
+      const SourcePos at = f.more != 0 ? SourcePos{} : source.pos_of(f.record);
+      findings.push_back({{"line", at.line},
+                          {"column", at.column},
+                          {"record", f.record},
+                          {"rule", f.rule},
+                          {"message", f.message},
+                          {"more", f.more}});
+    }
+    nlohmann::json entry = {{"size", std::string(size_class_name(size))},
+                            {"id", id},
+                            {"module", source.module},
+                            {"records", report.records},
+                            {"findings", std::move(findings)}};
+    if (verbose_) {
+      nlohmann::json stretches = nlohmann::json::array();
+      for (const authoring::Stretch& s : report.stretches) {
+        stretches.push_back({{"kind", s.kind}, {"first", s.first}, {"last", s.last}, {"detail", s.detail}});
+      }
+      entry["stretches"] = std::move(stretches);
+    }
+    tracks_.push_back(std::move(entry));
+  }
+
+  ModuleLoader loader_;
+  TrackLibrary library_;
+  bool verbose_;
+  bool json_;
+  TerminalStyle style_;
+  Tally tally_;
+  nlohmann::json tracks_ = nlohmann::json::array();
+  nlohmann::json problems_ = nlohmann::json::array();
+};
 
 void add_lint_command(CLI::App& app) {
-  auto* cmd = app.add_subcommand("lint", "Check tracks against the shape rules; one line per finding, per track");
-  auto root = std::make_shared<std::string>(default_root());
+  auto* cmd = app.add_subcommand(
+      "lint", "Check tracks against the shape rules; one line per finding: module:line:column: rule: message");
+  auto root = add_root_option(*cmd);
+  auto format = add_format_option(*cmd);
   auto size = std::make_shared<std::string>();
   auto ids = std::make_shared<std::vector<std::int32_t>>();
   auto verbose = std::make_shared<bool>(false);
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
   cmd->add_flag("--verbose,-v", *verbose, "Also show the stretches found in each track (clean ones too)");
   cmd->add_option("size", *size, "Size class: only its tracks")->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs: only these");
-  cmd->callback([root, size, ids, verbose] {
-    ModuleLoader loader(*root);
-    TrackLibrary library(loader);
-    Tally tally;
+  cmd->add_option("ids", *ids, "Track IDs: only these (needs the size class)")->check(decimal_in(1, kMaxId));
+  set_examples(*cmd,
+               "  reef lint                       every track of the app root\n"
+               "  reef lint small 101 102 -v      two small-fish tracks, with the stretches found");
+  cmd->callback([root, format, size, ids, verbose] {
+    for (const std::int32_t id : *ids) require_catalogued("lint", *parse_size_class(*size), id);
+    Lint lint(resolve_track_root(*root, "lint"), *verbose, *format);
     for (const SizeClass sc : kSizeClasses) {
       if (!size->empty() && size_class_name(sc) != *size) continue;
       if (!ids->empty()) {
-        for (const std::int32_t id : *ids) lint_one(library, sc, id, *verbose, tally);
+        for (const std::int32_t id : *ids) lint.track(sc, id);
         continue;
       }
-      for (const std::int32_t id : catalogue(sc)) lint_one(library, sc, id, *verbose, tally);
+      for (const std::int32_t id : catalogue(sc)) lint.track(sc, id);
     }
-    std::cout << tally.linted << " tracks linted, " << tally.clean << " clean, " << tally.findings
-              << (tally.findings == 1 ? " finding" : " findings");
-    if (tally.missing != 0) std::cout << ", " << tally.missing << " missing";
-    if (tally.unreadable != 0) std::cout << ", " << tally.unreadable << " unreadable";
-    std::cout << '\n';
-    if (tally.findings != 0 || tally.missing != 0 || tally.unreadable != 0) throw CLI::RuntimeError(1);
+    lint.finish();
   });
 }
 

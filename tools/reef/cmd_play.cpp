@@ -1,8 +1,15 @@
-// reef play big|small ID: a track's poses tick by tick, as a fish on it would take them.
+// reef play big|small ID [--format json]: a track's poses tick by tick, as a fish on it would take them. The text
+// form is pure tab-separated rows under one header row, for scripts and spreadsheets; the line that says how many
+// ticks it took goes to standard error.
 #include <iostream>
 
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/json_output.hpp"
+#include "tools/reef/output_format.hpp"
+#include "tools/reef/strict_number.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/pose_stepper.hpp"
 #include "tracks/track_library.hpp"
 
@@ -14,31 +21,50 @@ void add_play_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("play", "Print a track's poses tick by tick: tick, record, x, y, rotation, aux");
   auto size = std::make_shared<std::string>();
   auto id = std::make_shared<std::int64_t>();
-  auto root = std::make_shared<std::string>(default_root());
   cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("id", *id, "Track ID")->required();
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
-  cmd->callback([size, id, root] {
-    ModuleLoader loader(*root);
+  cmd->add_option("id", *id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
+  auto root = add_root_option(*cmd);
+  auto format = add_format_option(*cmd);
+  set_examples(*cmd,
+               "  reef play big 10014 > 10014.tsv\n"
+               "  reef play small 101 --format json | jq '.poses[-1]'");
+  cmd->callback([size, id, root, format] {
+    const SizeClass sc = *parse_size_class(*size);
+    require_catalogued("play", sc, *id);
+    ModuleLoader loader(resolve_track_root(*root, "play"));
     TrackLibrary library(loader);
-    const FoundTrack found = library.find(*size, *id);
+    const FoundTrack found = library.find(sc, *id);
     if (!found) {
-      std::cerr << "no track (" << *size << ", " << *id << ")";
-      if (found.load_error) std::cerr << ": " << found.load_error->to_string();
-      std::cerr << '\n';
-      throw CLI::RuntimeError(1);
+      std::cerr << why_not_found(found, sc, *id).to_string() << '\n';
+      exit_with(kExitProblems);
     }
+    const bool json = *format == OutputFormat::json;
+    nlohmann::json poses = nlohmann::json::array();
+    if (!json) std::cout << "tick\trecord\tx\ty\trotation\taux\n";
     PoseStepper stepper(*found);
-    std::cout << "tick\trecord\tx\ty\trotation\taux\n";
     std::size_t tick = 1;
     for (;;) {
       const TrackPoint& p = stepper.pose();
-      std::cout << tick << '\t' << stepper.progress().record << '\t' << p.x << '\t' << p.y << '\t' << p.rotation
-                << '\t' << p.aux << '\n';
+      const std::size_t record = stepper.progress().record;
+      if (json) {
+        poses.push_back(
+            {{"tick", tick}, {"record", record}, {"x", p.x}, {"y", p.y}, {"rotation", p.rotation}, {"aux", p.aux}});
+      } else {
+        std::cout << tick << '\t' << record << '\t' << p.x << '\t' << p.y << '\t' << p.rotation << '\t' << p.aux
+                  << '\n';
+      }
       if (stepper.advance() == PoseStepper::Step::finished) break;
       ++tick;
     }
-    std::cout << "finished after " << tick << " ticks\n";
+    if (json) {
+      print_json(std::cout, {{"size", *size},
+                             {"id", *id},
+                             {"module", track_module_path(sc, *id)},
+                             {"ticks", tick},
+                             {"poses", std::move(poses)}});
+    }
+    std::cout.flush();
+    std::cerr << "finished after " << tick << " ticks\n";
   });
 }
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/strict_number.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/track_library.hpp"
 #include "viz/svg_plot.hpp"
 
@@ -17,24 +20,25 @@ void add_plot_command(CLI::App& app) {
   auto size = std::make_shared<std::string>();
   auto ids = std::make_shared<std::vector<std::int64_t>>();
   auto out_path = std::make_shared<std::string>();
-  auto root = std::make_shared<std::string>(default_root());
   cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs; several are overlaid in distinct colours")->required();
+  cmd->add_option("ids", *ids, "Track IDs; several are overlaid in distinct colours")->required()->check(
+      decimal_in(1, kMaxId));
   cmd->add_option("--out", *out_path, "SVG file to write (default: standard output)");
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
+  auto root = add_root_option(*cmd);
+  set_examples(*cmd, "  reef plot small 10008 10010 --out u-turns.svg");
   cmd->callback([size, ids, out_path, root] {
-    ModuleLoader loader(*root);
+    const SizeClass sc = *parse_size_class(*size);
+    for (const std::int64_t id : *ids) require_catalogued("plot", sc, id);
+    ModuleLoader loader(resolve_track_root(*root, "plot"));
     TrackLibrary library(loader);
     std::vector<viz::PlotTrack> tracks;
     for (std::int64_t id : *ids) {
-      FoundTrack found = library.find(*size, id);
+      FoundTrack found = library.find(sc, id);
       if (!found) {
-        std::cerr << "no track (" << *size << ", " << id << ")";
-        if (found.load_error) std::cerr << ": " << found.load_error->to_string();
-        std::cerr << '\n';
-        throw CLI::RuntimeError(1);
+        std::cerr << why_not_found(found, sc, id).to_string() << '\n';
+        exit_with(kExitProblems);
       }
-      tracks.push_back({*parse_size_class(*size), id, std::move(found.track)});
+      tracks.push_back({sc, id, std::move(found.track)});
     }
     if (out_path->empty()) {
       viz::write_plot_svg(std::cout, tracks);
@@ -45,7 +49,7 @@ void add_plot_command(CLI::App& app) {
     file.close();
     if (!file) {
       std::cerr << *out_path << ": could not be written\n";
-      throw CLI::RuntimeError(1);
+      exit_with(kExitProblems);
     }
   });
 }

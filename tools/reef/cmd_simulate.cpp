@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "modules/loader.hpp"
 #include "playfield/play_field.hpp"
 #include "playfield/stock.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/number_format.hpp"
+#include "tools/reef/strict_number.hpp"
 #include "tracks/track_library.hpp"
 
 namespace reef::cli {
@@ -47,26 +50,30 @@ void add_simulate_command(CLI::App& app) {
   cmd->footer(kRules);
   auto rules = std::make_shared<playfield::PlayRules>();
   auto ticks = std::make_shared<std::uint32_t>(10000);
-  auto root = std::make_shared<std::string>(default_root());
-  cmd->add_option("--fish", rules->fish, "Fish slots on the field")->capture_default_str()->check(CLI::Range(1, 1000000));
-  cmd->add_option("--ticks", *ticks, "Ticks to run")->capture_default_str()->check(CLI::Range(0, 100000000));
-  cmd->add_option("--seed", rules->seed, "Seed of every random choice")->capture_default_str();
-  cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick")->capture_default_str()->check(
-      CLI::Range(0, 10000));
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
+  cmd->add_option("--fish", rules->fish, "Fish slots on the field (1 to 1000000)")->capture_default_str()->check(
+      decimal_in(1, 1000000));
+  cmd->add_option("--ticks", *ticks, "Ticks to run (0 to 100000000)")->capture_default_str()->check(
+      decimal_in(0, 100000000));
+  cmd->add_option("--seed", rules->seed, "Seed of every random choice (0 to 9223372036854775807)")
+      ->capture_default_str()
+      ->check(decimal_in(0, std::numeric_limits<std::int64_t>::max()));
+  cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick (0 to 10000)")->capture_default_str()->check(
+      decimal_in(0, 10000));
+  auto root = add_root_option(*cmd);
+  set_examples(*cmd, "  reef simulate --fish 500 --ticks 2000 --seed 7");
   cmd->callback([rules, ticks, root] {
-    ModuleLoader loader(*root);
+    ModuleLoader loader(resolve_track_root(*root, "simulate"));
     Result<FishTypeTable> table = FishTypeTable::load(loader, 1);
     if (!table) {
       std::cerr << table.error().to_string() << '\n';
-      throw CLI::RuntimeError(2);
+      exit_with(kExitProblems);
     }
     TrackLibrary library(loader);
     std::vector<Error> unreadable;
     Result<playfield::Stock> stock = playfield::Stock::from_table(*table, library, unreadable);
     if (!stock) {
       std::cerr << "cannot stock the field: " << stock.error().message << '\n';
-      throw CLI::RuntimeError(2);
+      exit_with(kExitProblems);
     }
     rules->entry_ticks = std::min<std::uint32_t>(100, std::max<std::uint32_t>(*ticks, 1));
 
@@ -108,7 +115,7 @@ void add_simulate_command(CLI::App& app) {
     std::snprintf(speed, sizeof speed, "speed: %.1f million fish-ticks per second (%.3f s)",
                   seconds > 0 ? static_cast<double>(tally.fish_ticks) / seconds / 1e6 : 0.0, seconds);
     std::cout << speed << '\n';
-    if (!ok) throw CLI::RuntimeError(1);
+    if (!ok) exit_with(kExitProblems);
   });
 }
 

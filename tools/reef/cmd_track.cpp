@@ -1,11 +1,16 @@
-// reef track big|small ID: the first and last record of a track, its length, and its shape: lead-in, course, extra
+// reef track big|small ID [--format json]: the first and last record of a track, its length, and its shape: lead-in, course, extra
 // record, lead-out, turns in place and the records inside the field.
 #include <iostream>
 #include <string>
 
 #include "modules/loader.hpp"
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/json_output.hpp"
 #include "tools/reef/number_format.hpp"
+#include "tools/reef/output_format.hpp"
+#include "tools/reef/strict_number.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/track_library.hpp"
 #include "tracks/track_shape.hpp"
 
@@ -56,36 +61,81 @@ std::string describe_field(const TrackShape& shape) {
   return "records " + std::to_string(shape.enters_field) + " to " + std::to_string(shape.leaves_field);
 }
 
+nlohmann::json point_json(const TrackPoint& p) {
+  return {{"x", p.x}, {"y", p.y}, {"rotation", p.rotation}, {"aux", p.aux}};
+}
+
+nlohmann::json range_json(const RecordRange& r) { return {{"first", r.first}, {"last", r.last}}; }
+
+// A straight stretch that takes no step is null: there is no lead-in (or lead-out) to speak of.
+nlohmann::json run_json(const StraightRun& s) {
+  if (s.steps() == 0) return nullptr;
+  return {{"first", s.first},
+          {"last", s.last},
+          {"steps", s.steps()},
+          {"step", {{"dx", s.step.dx}, {"dy", s.step.dy}}},
+          {"rotation", s.rotation},
+          {"units_per_record", s.step.length()}};
+}
+
+nlohmann::json shape_json(const TrackSet& t, const TrackShape& shape) {
+  static constexpr const char* kOpenings[] = {"lead-in", "spin", "ring"};
+  static constexpr const char* kExtras[] = {"none", "repeat", "split"};
+  nlohmann::json turns = nlohmann::json::array();
+  for (const RecordRange& turn : shape.turns_in_place) turns.push_back(range_json(turn));
+  return {{"records", t.size()},
+          {"first", point_json(t.front())},
+          {"last", point_json(t.back())},
+          {"opening", kOpenings[static_cast<int>(shape.opening)]},
+          {"lead_in", run_json(shape.lead_in)},
+          {"course", range_json(shape.course)},
+          {"half_steps", shape.half_steps},
+          {"extra",
+           shape.extra.kind == ExtraRecord::Kind::none
+               ? nlohmann::json(nullptr)
+               : nlohmann::json{{"kind", kExtras[static_cast<int>(shape.extra.kind)]},
+                                {"records", range_json(shape.extra.records)}}},
+          {"lead_out", run_json(shape.lead_out)},
+          {"turns_in_place", std::move(turns)},
+          {"field", shape.enters_field == 0 ? nlohmann::json(nullptr)
+                                            : range_json({shape.enters_field, shape.leaves_field})}};
+}
+
 void add_track_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("track", "Summarise a track: first and last record, length, lead-in, course, lead-out");
   auto size = std::make_shared<std::string>();
   auto id = std::make_shared<std::int64_t>();
-  auto root = std::make_shared<std::string>(default_root());
-  cmd->add_option("size", *size, "Size class: big or small")->required();
-  cmd->add_option("id", *id, "Track ID")->required();
-  cmd->add_option("--root", *root, "The app's root folder")->capture_default_str();
-  cmd->callback([size, id, root] {
-    ModuleLoader loader(*root);
+  cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
+  cmd->add_option("id", *id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
+  auto root = add_root_option(*cmd);
+  auto format = add_format_option(*cmd);
+  set_examples(*cmd,
+               "  reef track big 10014\n"
+               "  reef track small 101 --format json | jq .lead_in");
+  cmd->callback([size, id, root, format] {
+    const SizeClass sc = *parse_size_class(*size);
+    require_catalogued("track", sc, *id);
+    ModuleLoader loader(resolve_track_root(*root, "track"));
     TrackLibrary library(loader);
-    const FoundTrack found = library.find(*size, *id);
+    const FoundTrack found = library.find(sc, *id);
     if (!found) {
-      if (found.load_error) {
-        std::cerr << found.load_error->to_string() << '\n';
-      } else if (!parse_size_class(*size)) {
-        std::cerr << "no track (" << *size << ", " << *id << "): expected the size class big or small, saw '" << *size
-                  << "'\n";
-      } else {
-        std::cerr << "no track (" << *size << ", " << *id << "): the " << *size << " catalogue does not list " << *id
-                  << '\n';
-      }
-      throw CLI::RuntimeError(1);
+      std::cerr << why_not_found(found, sc, *id).to_string() << '\n';
+      exit_with(kExitProblems);
     }
     const TrackSet& t = *found;
-    std::cout << *size << ' ' << *id << ": " << track_module_path(*parse_size_class(*size), *id) << ", "
-              << group_digits(t.size()) << (t.size() == 1 ? " record\n" : " records\n");
+    const TrackShape shape = analyse_track(t.points());
+    if (*format == OutputFormat::json) {
+      nlohmann::json out = shape_json(t, shape);
+      out["size"] = *size;
+      out["id"] = *id;
+      out["module"] = track_module_path(sc, *id);
+      print_json(std::cout, out);
+      return;
+    }
+    std::cout << *size << ' ' << *id << ": " << track_module_path(sc, *id) << ", " << group_digits(t.size())
+              << (t.size() == 1 ? " record\n" : " records\n");
     std::cout << "first     " << pose(t.front()) << '\n';
     std::cout << "last      " << pose(t.back()) << '\n';
-    const TrackShape shape = analyse_track(t.points());
     std::cout << "lead-in   " << describe(shape.lead_in, no_lead_in(shape)) << '\n';
     std::cout << "course    records " << shape.course.first << " to " << shape.course.last << ", "
               << shape.half_steps.size() << (shape.half_steps.size() == 1 ? " half step\n" : " half steps\n");

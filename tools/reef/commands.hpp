@@ -2,14 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 
 namespace reef::cli {
 
-/// The data shipped with the repository, used when a command is given no --root.
-std::string default_root();
+/// The exit statuses of every command, the one scheme a script can rely on.
+inline constexpr int kExitOk = 0;        ///< done, nothing wrong
+inline constexpr int kExitProblems = 1;  ///< the data has problems (they are printed)
+inline constexpr int kExitUsage = 2;     ///< wrong use: unknown command or option, bad argument, no app root
 
-/// Adds one subcommand (its options and its callback) to the app. A callback signals failure by throwing
-/// CLI::RuntimeError with the exit status.
+/// Ends the running command with `status`; main turns it into the process's exit status.
+[[noreturn]] void exit_with(int status);
+
+/// Ends the running command with kExitUsage after printing "reef COMMAND: message" to standard error.
+[[noreturn]] void usage_error(std::string_view command, std::string_view message);
+
+/// Adds one subcommand (its options and its callback) to the app. A callback ends with a status other than
+/// kExitOk through exit_with or usage_error.
 using CommandAdder = void (*)(CLI::App& app);
 
 /// Registers a subcommand from its own file; `order` sets where it stands in --help.
@@ -19,6 +28,9 @@ struct CommandRegistration {
 
 /// Adds every registered subcommand, in order.
 void add_registered_commands(CLI::App& app);
+
+/// Sets the last lines of a command's --help: one or more examples, each a command line and what it does.
+void set_examples(CLI::App& cmd, std::string_view examples);
 
 }  // namespace reef::cli
 

@@ -2,10 +2,14 @@
 // and registers itself with REEF_COMMAND.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tools/reef/commands.hpp"
+#include "tools/reef/manual.hpp"
 
 namespace reef::cli {
 namespace {
@@ -15,9 +19,23 @@ std::vector<std::pair<int, CommandAdder>>& registry() {
   return adders;
 }
 
-}  // namespace
+// `reef --write-man-page FILE` and `--write-bash-completion FILE`, run by the build, not by users.
+int write_generated(std::string_view what, const char* file, const CLI::App& app) {
+  std::ofstream out(file, std::ios::binary);
+  if (what == "--write-man-page") {
+    write_man_page(out, app, REEF_VERSION);
+  } else {
+    write_bash_completion(out, app);
+  }
+  out.close();
+  if (!out) {
+    std::cerr << "reef: " << file << ": could not be written\n";
+    return kExitProblems;
+  }
+  return kExitOk;
+}
 
-std::string default_root() { return REEF_DEFAULT_ROOT; }
+}  // namespace
 
 CommandRegistration::CommandRegistration(int order, CommandAdder adder) { registry().emplace_back(order, adder); }
 
@@ -27,12 +45,59 @@ void add_registered_commands(CLI::App& app) {
   for (const auto& entry : adders) entry.second(app);
 }
 
+void exit_with(int status) { throw CLI::RuntimeError(status); }
+
+void usage_error(std::string_view command, std::string_view message) {
+  std::cerr << "reef " << command << ": " << message << '\n';
+  exit_with(kExitUsage);
+}
+
+void set_examples(CLI::App& cmd, std::string_view examples) {
+  std::string footer = cmd.get_footer();
+  if (!footer.empty()) footer += "\n\n";
+  cmd.footer(footer + "Example:\n" + std::string(examples));
+}
+
 }  // namespace reef::cli
 
 int main(int argc, char** argv) {
-  CLI::App app{"reef: read, check and explore the game's configuration modules"};
+  using namespace reef::cli;
+  CLI::App app{"reef: read, check and explore the game's configuration modules", "reef"};
   app.require_subcommand(1);
-  reef::cli::add_registered_commands(app);
-  CLI11_PARSE(app, argc, argv);
-  return 0;
+  app.set_version_flag("--version", std::string("reef ") + REEF_VERSION, "Print the version and exit");
+  add_registered_commands(app);
+  // After the commands: a command takes its parent's footer as its own when it is added.
+  app.footer(std::string(kRootText) + "\n\n" + std::string(kExitStatusText) +
+             "\n\nRun 'reef COMMAND --help' for the options of a command.\n\nExample:\n"
+             "  reef check                     check every module of the app root\n"
+             "  reef lint small 101 102        the shape rules over two small-fish tracks");
+
+  if (argc == 3 && (std::string_view(argv[1]) == "--write-man-page" ||
+                    std::string_view(argv[1]) == "--write-bash-completion")) {
+    return write_generated(argv[1], argv[2], app);
+  }
+  std::string names;
+  bool known = argc < 2 || argv[1][0] == '-';
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+    known = known || sub->get_name() == argv[1];
+  }
+  if (!known) {
+    std::cerr << "reef: unknown command '" << argv[1] << "'; the commands are " << names << '\n';
+    return kExitUsage;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::RuntimeError& e) {
+    return e.get_exit_code();  // a command's own status; it has said why
+  } catch (const CLI::ParseError& e) {
+    // --help and --version print and succeed; every other refusal of the command line is wrong use, whatever
+    // number the parser gives it.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    std::string command = "reef";
+    for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+    std::cerr << command << ": " << e.what() << "\nRun '" << command << " --help' for its usage.\n";
+    return kExitUsage;
+  }
+  return kExitOk;
 }

@@ -1,0 +1,32 @@
+# Every command's --help ends with an example, and the tool's own --help states the exit statuses.
+#   cmake -DREEF=<reef> [-DEMULATOR=<a|b>] -P help.cmake
+string(REPLACE "|" ";" emulator "${EMULATOR}")  # the emulator of a cross build, joined by '|'
+execute_process(COMMAND ${emulator} ${REEF} --help OUTPUT_VARIABLE top RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "reef --help exited ${status}")
+endif()
+foreach(phrase "Exit status" "  2  wrong use" "REEF_ROOT" "NO_COLOR" "Example:")
+  string(FIND "${top}" "${phrase}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "reef --help does not say '${phrase}':\n${top}")
+  endif()
+endforeach()
+
+# The commands are the words of the "Subcommands:" block.
+string(REGEX REPLACE ".*\nSubcommands:\n" "" block "${top}")
+string(REGEX REPLACE "\n\n.*" "" block "${block}")
+string(REGEX MATCHALL "\n  [a-z]+" commands "\n${block}")
+list(LENGTH commands count)
+if(count LESS 10)
+  message(FATAL_ERROR "found only ${count} commands in reef --help:\n${top}")
+endif()
+foreach(command IN LISTS commands)
+  string(STRIP "${command}" command)
+  execute_process(COMMAND ${emulator} ${REEF} ${command} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "reef ${command} --help exited ${status}")
+  endif()
+  if(NOT help MATCHES "\nExample:\n  reef ${command}[^\n]*\n(  [^\n]*\n)*$")
+    message(FATAL_ERROR "reef ${command} --help does not end with an example of reef ${command}:\n${help}")
+  endif()
+endforeach()

@@ -1,0 +1,29 @@
+#pragma once
+
+// The JSON the commands print under `--format json`, and `reef dump`'s value tree. Objects keep their keys sorted
+// by bytes, so that every shape prints in one order and diffs stay small.
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "modules/reader.hpp"
+#include "modules/result.hpp"
+#include "modules/value.hpp"
+
+namespace reef::cli {
+
+/// A table as JSON. A table with a list part alone is an array of its values; any other table is an object
+/// {"keyed": {...}} with "list": [...] beside it when it has a list part too. An object therefore always means a
+/// keyed part, and a keyed table whose keys are "list" and "keyed" cannot pass for a table with both parts.
+/// Integers are numbers and texts strings, so the two stay told apart.
+nlohmann::json table_json(const ConfigTable& table);
+
+/// A whole module: {"module": path, "returns": table} or {"module": path, "globals": {name: table, ...}}.
+nlohmann::json module_json(const ModuleResult& module);
+
+/// An error: {"module", "line", "column", "message"}, with 0 for an unknown line or column.
+nlohmann::json error_json(const Error& error);
+
+/// Writes `value` indented by two, and a line end. Bytes that are not UTF-8 come out as U+FFFD, never as an abort.
+void print_json(std::ostream& out, const nlohmann::json& value);
+
+}  // namespace reef::cli

@@ -1,0 +1,105 @@
+#include "tools/reef/manual.hpp"
+
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace reef::cli {
+namespace {
+
+// Text as roff shows it verbatim: backslashes and minus signs escaped, a leading '.' or '\'' kept from
+// reading as a request.
+std::string roff(std::string_view text) {
+  std::string out;
+  bool line_start = true;
+  for (const char c : text) {
+    if (line_start && (c == '.' || c == '\'')) out += "\\&";
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+    line_start = c == '\n';
+  }
+  return out;
+}
+
+void verbatim(std::ostream& out, std::string_view text) {
+  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  out << ".PP\n.nf\n" << roff(text) << "\n.fi\n";
+}
+
+std::vector<const CLI::App*> commands(const CLI::App& app) {
+  return app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+}
+
+}  // namespace
+
+void write_man_page(std::ostream& out, const CLI::App& app, std::string_view version) {
+  out << ".\\\" The man page of reef, written by `reef --write-man-page` from the help the tool prints.\n"
+      << ".TH REEF 1 \"\" \"reef " << roff(version) << "\" \"User Commands\"\n"
+      << ".SH NAME\nreef \\- " << roff(app.get_description().substr(app.get_description().find(": ") + 2)) << '\n'
+      << ".SH SYNOPSIS\n.B reef\n.I COMMAND\n.RI [ OPTIONS ]\n.br\n.B reef \\-\\-help\n.br\n"
+      << ".B reef \\-\\-version\n"
+      << ".SH DESCRIPTION\n";
+  verbatim(out, app.help());
+  out << ".SH COMMANDS\n";
+  for (const CLI::App* sub : commands(app)) {
+    out << ".SS reef " << roff(sub->get_name()) << '\n';
+    verbatim(out, sub->help("reef"));
+  }
+  out << ".SH EXIT STATUS\n";
+  verbatim(out, kExitStatusText);
+  out << ".SH ENVIRONMENT\n"
+      << ".TP\n.B REEF_ROOT\nThe app root of every command that is not given \\-\\-root.\n"
+      << ".TP\n.B NO_COLOR\nWhen set and not empty, output is never coloured. Without it, colour is used only when "
+         "writing to a terminal.\n";
+}
+
+void write_bash_completion(std::ostream& out, const CLI::App& app) {
+  std::string names;
+  std::set<std::string> value_options;
+  std::ostringstream per_command;
+  for (const CLI::App* sub : commands(app)) {
+    names += sub->get_name() + " ";
+    std::string words;
+    for (const CLI::Option* opt : sub->get_options()) {
+      if (opt->get_positional() && !opt->nonpositional()) {
+        if (opt->get_name() == "size") words += "big small ";
+        continue;
+      }
+      for (const std::string& l : opt->get_lnames()) {
+        words += "--" + l + " ";
+        if (opt->get_items_expected_max() > 0) value_options.insert("--" + l);
+      }
+      for (const std::string& s : opt->get_snames()) words += "-" + s + " ";
+    }
+    per_command << "    " << sub->get_name() << ") words=\"" << words.substr(0, words.size() - 1) << "\" ;;\n";
+  }
+  std::string others;
+  for (const std::string& o : value_options) {
+    if (o != "--root" && o != "--out" && o != "--format") others += (others.empty() ? "" : "|") + o;
+  }
+  out << "# bash completion for reef, written by `reef --write-bash-completion` from the tool's own options.\n"
+      << "_reef() {\n"
+      << "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words=\n"
+      << "  if ((COMP_CWORD == 1)); then\n"
+      << "    COMPREPLY=($(compgen -W \"" << names << "--help --version\" -- \"$cur\"))\n"
+      << "    return\n"
+      << "  fi\n"
+      << "  case $prev in\n"
+      << "    --root) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+      << "    --out) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+      << "    --format) COMPREPLY=($(compgen -W \"text json\" -- \"$cur\")); return ;;\n";
+  if (!others.empty()) out << "    " << others << ") COMPREPLY=(); return ;;\n";
+  out << "  esac\n"
+      << "  case ${COMP_WORDS[1]} in\n"
+      << per_command.str() << "  esac\n"
+      << "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      << "}\n"
+      << "complete -F _reef reef\n";
+}
+
+}  // namespace reef::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+namespace reef::cli {
+
+/// What a report command prints: text for people, or one JSON document of a documented shape for scripts.
+enum class OutputFormat { text, json };
+
+/// Adds `--format text|json` (text by default) to a command.
+inline std::shared_ptr<OutputFormat> add_format_option(CLI::App& cmd) {
+  auto format = std::make_shared<OutputFormat>(OutputFormat::text);
+  cmd.add_option_function<std::string>(
+         "--format", [format](const std::string& name) { *format = name == "json" ? OutputFormat::json : OutputFormat::text; },
+         "Output: text (the default), or one JSON document with its keys sorted")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("text|json");
+  return format;
+}
+
+}  // namespace reef::cli

@@ -1,0 +1,53 @@
+#!/bin/sh
+# The set-up step of the quick start: makes sure the Debian packages that `make check` or `make test` needs are
+# installed. Run as root it installs what is missing with apt-get; run as anyone else it prints the one apt-get
+# line to run and stops. It changes nothing when everything is there, so it can run before every build.
+#
+#   tools/setup.sh check   # the library and the reef tool
+#   tools/setup.sh test    # the test suite too: g++ and clang++, GoogleTest and GoogleMock
+#   tools/setup.sh all     # also what CI runs besides: benchmarks, the fuzzers and the browser test of the atlas
+set -eu
+
+check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev"
+test_packages="$check_packages clang libgtest-dev libgmock-dev"
+all_packages="$test_packages git libbenchmark-dev libsimdjson-dev libclang-rt-14-dev chromium nodejs"
+
+case "${1:-}" in
+  check) wanted=$check_packages ;;
+  test) wanted=$test_packages ;;
+  all) wanted=$all_packages ;;
+  *)
+    echo "usage: tools/setup.sh check|test|all" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "tools/setup.sh: not a Debian system; make sure these (or their equivalents) are installed: $wanted" >&2
+  exit 0
+fi
+
+missing=""
+for package in $wanted; do
+  # One line per installed architecture of the package; any one of them will do.
+  if ! dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed; then
+    missing="$missing $package"
+  fi
+done
+# nodejs from another source than Debian's brings npm along; Debian's nodejs needs the npm package beside it.
+if [ "$1" = all ] && ! command -v npm >/dev/null 2>&1; then missing="$missing npm"; fi
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "tools/setup.sh: missing Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install --no-install-recommends$missing" >&2
+  exit 1
+fi
+
+echo "tools/setup.sh: installing$missing" >&2
+export DEBIAN_FRONTEND=noninteractive
+# Another install may hold the package lock for a while on a shared machine: wait for it rather than fail.
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+# shellcheck disable=SC2086  # the list is meant to split into words
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
