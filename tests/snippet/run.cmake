@@ -1,0 +1,80 @@
+# The README's library snippet as a user takes it: every block marked `<!-- readme-snippet: FILE -->` is written
+# out as FILE, word for word, and built against the installed package; the program then swims a track that is
+# there and is asked for two that are not, one missing from the data and one outside the catalogue.
+#   cmake -DSOURCE_DIR= -DBUILD_DIR= -DWORK_DIR= -DCXX= -DGENERATOR= [-DTOOLCHAIN=] [-DEMULATOR=a|b]
+#         [-DLINK_FLAGS=] -P run.cmake
+cmake_minimum_required(VERSION 3.25)  # IN_LIST, and the policies of the project
+file(REMOVE_RECURSE ${WORK_DIR})
+file(READ ${SOURCE_DIR}/README.md readme)
+set(marker "<!-- readme-snippet: ")
+set(files "")
+while(TRUE)
+  string(FIND "${readme}" "${marker}" at)
+  if(at EQUAL -1)
+    break()
+  endif()
+  math(EXPR at "${at} + 21")  # the length of the marker
+  string(SUBSTRING "${readme}" ${at} -1 readme)
+  string(FIND "${readme}" " -->\n```" name_end)
+  string(SUBSTRING "${readme}" 0 ${name_end} name)
+  math(EXPR fence "${name_end} + 5")  # past " -->\n", at the opening fence
+  string(SUBSTRING "${readme}" ${fence} -1 readme)
+  string(FIND "${readme}" "\n" fence_end)  # the end of the opening fence line
+  math(EXPR fence_end "${fence_end} + 1")
+  string(SUBSTRING "${readme}" ${fence_end} -1 readme)
+  string(FIND "${readme}" "\n```\n" block_end)
+  if(block_end EQUAL -1)
+    message(FATAL_ERROR "README.md: the block of ${name} is not closed")
+  endif()
+  string(SUBSTRING "${readme}" 0 ${block_end} block)
+  file(WRITE ${WORK_DIR}/src/${name} "${block}\n")
+  list(APPEND files ${name})
+endwhile()
+if(NOT "CMakeLists.txt" IN_LIST files OR NOT "swim.cpp" IN_LIST files)
+  message(FATAL_ERROR "README.md: expected the snippets CMakeLists.txt and swim.cpp, found: ${files}")
+endif()
+
+set(toolchain "")
+if(TOOLCHAIN)
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix OUTPUT_QUIET
+                RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "installing the package failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -G ${GENERATOR}
+                        -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+                        "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "configuring the README's snippet failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "building the README's snippet failed")
+endif()
+
+function(swim root id expected_status expected_text)
+  execute_process(COMMAND ${emulator} ${WORK_DIR}/build/swim ${root} ${id} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "swim ${root} ${id} exited ${status}, expected ${expected_status}:\n${out}${err}")
+  endif()
+  string(FIND "${out}${err}" "${expected_text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "swim ${root} ${id} did not print '${expected_text}':\n${out}${err}")
+  endif()
+  set(swum "${out}" PARENT_SCOPE)
+endfunction()
+
+# Big 10014: 315 records from (-379, 455) facing 90 to (1154, -265) facing 155, record 1 and the last included.
+swim(${SOURCE_DIR} 10014 0 "record 1: (-379, 455) facing 90\n")
+string(REGEX MATCHALL "record [0-9]+:" lines "${swum}")
+list(LENGTH lines count)
+if(NOT count EQUAL 315 OR NOT swum MATCHES "record 315: \\(1154, -265\\) facing 155\n$")
+  message(FATAL_ERROR "swim over big 10014 printed ${count} records, expected 315 ending at (1154, -265):\n${swum}")
+endif()
+# Catalogued but missing from the data, and not in the catalogue at all: said, not dereferenced.
+swim(${SOURCE_DIR}/testdata/bad 10002 1 "no track: res/GameReefHuntRes/config/track/big/10002")
+swim(${SOURCE_DIR} 10006 1 "no track: not in the big catalogue")
