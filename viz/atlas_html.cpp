@@ -1,5 +1,7 @@
 #include "viz/atlas_html.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <utility>
 
@@ -42,7 +44,30 @@ void write_list(std::ostream& out, const std::vector<T>& values) {
 
 // Positions go out as differences from the record before: steps are small numbers, which keeps the page to about
 // half the size of absolute coordinates.
-void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& shape, const TrackGroup* group) {
+void write_notes_json(std::ostream& out, const AtlasNotes& notes) {
+  out << ",\"lint\":[";
+  for (std::size_t i = 0; i < notes.findings.size(); ++i) {
+    const AtlasFinding& f = notes.findings[i];
+    out << (i ? "," : "") << "{\"record\":" << f.record << ",\"rule\":";
+    write_json_text(out, f.rule);
+    out << ",\"message\":";
+    write_json_text(out, f.message);
+    out << '}';
+  }
+  out << "],\"facts\":[";
+  for (std::size_t i = 0; i < notes.facts.size(); ++i) {
+    const AtlasFact& f = notes.facts[i];
+    out << (i ? "," : "") << "{\"says\":";
+    write_json_text(out, f.says);
+    out << ",\"held\":" << (f.held ? "true" : "false") << ",\"found\":";
+    write_json_text(out, f.found);
+    out << ",\"record\":" << f.record << '}';
+  }
+  out << ']';
+}
+
+void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& shape, const TrackGroup* group,
+                      const AtlasNotes* notes) {
   const std::span<const TrackPoint> p = t.track->points();
   out << "{\"size\":\"" << size_class_name(t.size) << "\",\"id\":" << t.id << ",\"family\":";
   write_json_text(out, title_of(group));
@@ -59,7 +84,36 @@ void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& s
   for (std::size_t i = 0; i < p.size(); ++i) out << (i ? "," : "") << p[i].y - (i ? p[i - 1].y : 0);
   out << "],\"r\":[";
   for (std::size_t i = 0; i < p.size(); ++i) out << (i ? "," : "") << p[i].rotation;
-  out << "]}";
+  // aux is one value on every shipped track: one number then, and a list only where it varies.
+  out << "],\"aux\":";
+  const bool one_aux = std::all_of(p.begin(), p.end(), [&](const TrackPoint& q) { return q.aux == p[0].aux; });
+  if (one_aux) {
+    out << p[0].aux;
+  } else {
+    out << '[';
+    for (std::size_t i = 0; i < p.size(); ++i) out << (i ? "," : "") << p[i].aux;
+    out << ']';
+  }
+  if (notes) write_notes_json(out, *notes);
+  out << '}';
+}
+
+void write_relations_json(std::ostream& out) {
+  constexpr std::string_view kMaps[] = {"none", "mirror-x", "mirror-y", "half-turn"};
+  out << '[';
+  const auto relations = track_relations();
+  for (std::size_t i = 0; i < relations.size(); ++i) {
+    const TrackRelation& r = relations[i];
+    out << (i ? ",\n" : "") << "{\"size\":\"" << size_class_name(r.size) << "\",\"kind\":";
+    write_json_text(out, r.kind);
+    out << ",\"says\":";
+    write_json_text(out, r.says);
+    out << ",\"ids\":";
+    write_list(out, std::vector<std::int32_t>(r.ids.begin(), r.ids.end()));
+    out << ",\"records\":" << r.records << ",\"map\":\"" << kMaps[static_cast<std::size_t>(r.map)]
+        << "\",\"a\":" << r.a << ",\"b\":" << r.b << ",\"dx\":" << r.dx << ",\"dy\":" << r.dy << '}';
+  }
+  out << ']';
 }
 
 void write_data(std::ostream& out, const AtlasContents& c, const std::vector<TrackShape>& shapes,
@@ -87,12 +141,14 @@ void write_data(std::ostream& out, const AtlasContents& c, const std::vector<Tra
       const HitCircle& h = c.kinds[k].circles[i];
       out << (i ? "," : "") << '[' << h.x << ',' << h.y << ',' << h.radius << ']';
     }
-    out << "]}";
+    out << "],\"big\":" << (c.kinds[k].big ? "true" : "false") << '}';
   }
-  out << "],\n\"tracks\":[\n";
+  out << "],\n\"relations\":";
+  write_relations_json(out);
+  out << ",\n\"tracks\":[\n";
   for (std::size_t i = 0; i < c.tracks.size(); ++i) {
     if (i) out << ",\n";
-    write_track_json(out, c.tracks[i], shapes[i], groups[i]);
+    write_track_json(out, c.tracks[i], shapes[i], groups[i], i < c.notes.size() ? &c.notes[i] : nullptr);
   }
   out << "\n]}";
 }
@@ -178,8 +234,17 @@ void write_viewer(std::ostream& out) {
   out << R"(<dialog id="viewer" aria-labelledby="viewer-title">
 <header><h2 id="viewer-title">Track</h2><p id="viewer-facts"></p>
 <button type="button" id="close" aria-label="Close the viewer">Close</button></header>
-<div class="stage"><svg id="stage" role="img" aria-label="The track in the design space, y growing upward"></svg>
-<svg id="overlay" aria-hidden="true"></svg></div>
+<div class="bench">
+<div class="work">
+<div class="stage" id="stage-box"><svg id="stage" role="img" aria-label="The track in the design space, y growing upward"></svg>
+<svg id="overlay" aria-hidden="true"></svg>
+<div class="view-tools"><button type="button" id="zoom-in" aria-label="Zoom in">+</button><button type="button"
+id="zoom-out" aria-label="Zoom out">&#8722;</button><button type="button" id="reset">Reset view</button></div>
+<p id="hover" class="hover" hidden></p></div>
+<div class="graph" id="speed-graph"><span class="graph-title">speed, units per record</span><canvas></canvas>
+<div class="cursor"></div></div>
+<div class="graph" id="rotation-graph"><span class="graph-title">rotation, degrees</span><canvas></canvas>
+<div class="cursor"></div></div>
 <div class="controls">
 <button type="button" id="play" aria-keyshortcuts="Space">Play</button>
 <label>Speed <select id="speed"><option value="0.25">0.25&#215;</option><option value="0.5">0.5&#215;</option>
@@ -189,15 +254,40 @@ void write_viewer(std::ostream& out) {
 <label>Fish kind <select id="kind"></select></label>
 </div>
 <p class="readout" aria-live="off">record <output id="rec">1</output> &#183; position <output id="pos">(0, 0)</output>
-&#183; rotation <output id="rot">0</output>&#176;</p>
+&#183; rotation <output id="rot">0</output>&#176; &#183; speed <output id="spd">0</output>
+<span id="pair-readout" hidden> &#183; <output id="other-rec"></output> &#183; apart <output id="distance"></output>
+<span id="image-readout"> &#183; off the image <output id="off-image"></output></span></span></p>
 <p class="legend" id="legend"></p>
-<p class="keys">Space: play or pause &#183; &#8592; &#8594;: one record (Shift: ten) &#183; Home, End &#183;
-Esc: close</p>
+<p class="keys">Space: play or pause &#183; &#8592; &#8594;: one record (Shift: ten) &#183; Home, End &#183; wheel or
+pinch: zoom &#183; drag: pan &#183; 0: reset the view &#183; Esc: close</p>
+</div>
+<aside class="side">
+<section><h3 class="side-title">Compare</h3><label>Overlay <select id="compare"><option value="">none</option></select></label>
+<div id="relations"></div></section>
+<section><h3 class="side-title">Lint <span class="count" id="lint-count"></span></h3><ul id="lint" class="notes"></ul></section>
+<section><h3 class="side-title">Stated facts <span class="count" id="facts-count"></span></h3><ul id="facts" class="notes"></ul></section>
+<section><h3 class="side-title">Export</h3><button type="button" id="export-csv">Records as CSV</button>
+<button type="button" id="export-png">View as PNG</button></section>
+</aside>
+</div>
 </dialog>
 )";
 }
 
 }  // namespace
+
+std::int32_t record_named_in(std::string_view text) noexcept {
+  constexpr std::string_view kWord = "record ";
+  for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
+    std::int64_t n = 0;
+    std::size_t i = at + kWord.size();
+    // A whole word only: "records 5" names no one record.
+    if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 1'000'000'000; ++i) n = n * 10 + (text[i] - '0');
+    if (i > at + kWord.size() && n > 0 && n < 1'000'000'000) return static_cast<std::int32_t>(n);
+  }
+  return 0;
+}
 
 void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
   std::vector<TrackShape> shapes;
@@ -216,7 +306,10 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
       << atlas_asset("atlas.css") << "</style>\n</head>\n<body>\n<header class=\"page\"><h1>Track atlas</h1>\n<p>"
       << contents.tracks.size() << " of " << total
       << " tracks. Positions in design units, y growing upward; the light rectangle is the visible field, 1136 by "
-         "640. Choose a track to swim a fish along it.</p>\n";
+         "640. Choose a track to swim a fish along it.</p>\n"
+      << "<div class=\"finder\"><label>Find <input type=\"search\" id=\"search\" placeholder=\"ID, family or size "
+         "class\" autocomplete=\"off\"></label> <output id=\"found\"></output> <label><input type=\"checkbox\" "
+         "id=\"fit\"> fit each thumbnail to its track (otherwise one scale for all)</label></div>\n";
   if (!contents.missing.empty()) {
     out << "<details class=\"note\"><summary>" << contents.missing.size()
         << " catalogue entries have no module yet</summary><p>";

@@ -15,12 +15,39 @@ namespace reef::viz {
 struct AtlasFishKind {
   std::int32_t kind = 0;
   std::vector<HitCircle> circles;
+  /// `IF_BIG_FISH` 1: the kind swims the big tracks, the others the small ones.
+  bool big = false;
+};
+
+/// One lint finding about a track: at a record (0 for the whole track), by rule.
+struct AtlasFinding {
+  std::int32_t record = 0;
+  std::string rule;
+  std::string message;
+};
+
+/// One stated fact about a track and whether the track keeps it.
+struct AtlasFact {
+  std::string says;
+  bool held = true;
+  /// What was found where it does not hold.
+  std::string found;
+  /// The record where it breaks, 0 when the finding names none.
+  std::int32_t record = 0;
+};
+
+/// What the lint and the stated facts say about one track.
+struct AtlasNotes {
+  std::vector<AtlasFinding> findings;
+  std::vector<AtlasFact> facts;
 };
 
 /// Everything one atlas page shows.
 struct AtlasContents {
   /// The tracks found, in catalogue order.
   std::vector<PlotTrack> tracks;
+  /// The lint and facts of `tracks[i]` at `notes[i]`; tracks past the end of `notes` have none to show.
+  std::vector<AtlasNotes> notes;
   /// Catalogue entries with no module yet, as "big 10001".
   std::vector<std::string> missing;
   /// Catalogue entries whose module could not be read, with the reason.
@@ -30,6 +57,9 @@ struct AtlasContents {
   /// Why `kinds` is empty, when it is.
   std::string kinds_note;
 };
+
+/// The record a finding's text names first ("... record 57 at ..."), 0 when it names none.
+std::int32_t record_named_in(std::string_view text) noexcept;
 
 /// The bytes of an embedded page asset ("atlas.css", "atlas.js"), empty for an unknown name.
 std::string_view atlas_asset(std::string_view name) noexcept;

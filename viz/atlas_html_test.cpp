@@ -56,7 +56,8 @@ TEST(AtlasHtml, IsOnePageThatLoadsNothing) {
   EXPECT_FALSE(atlas_asset("atlas.css").empty());
   EXPECT_TRUE(has(page, std::string(atlas_asset("atlas.js"))));
   EXPECT_TRUE(has(page, std::string(atlas_asset("atlas.css"))));
-  EXPECT_FALSE(std::regex_search(page, std::regex(R"(\b(src|srcset|action)\s*=)")));
+  // The one source set is the picture exported from the page, an image of its own drawing in a data address.
+  EXPECT_FALSE(std::regex_search(page, std::regex(R"(\b(src|srcset|action)\s*=(?!\s*'data:image/svg\+xml))")));
   EXPECT_FALSE(std::regex_search(page, std::regex(R"(<link[^>]+rel="stylesheet")")));
   EXPECT_FALSE(std::regex_search(page, std::regex(R"(\b(fetch|XMLHttpRequest|import)\s*\()")));
   // The only address is the SVG namespace, which names and fetches nothing.
@@ -93,7 +94,9 @@ TEST(AtlasHtml, CarriesRecordsAsStepsAndTheHitShapes) {
   // First record as it stands, each later one as the difference from the one before.
   EXPECT_TRUE(has(page, "\"x\":[-379,6,6],\"y\":[455,0,1],\"r\":[90,90,89]"));
   EXPECT_TRUE(has(page, "\"x\":[568,0,0,"));
-  EXPECT_TRUE(has(page, "{\"kind\":4,\"circles\":[[1,28,22],[0,-13,20]]}"));
+  EXPECT_TRUE(has(page, "{\"kind\":4,\"circles\":[[1,28,22],[0,-13,20]],\"big\":false}"));
+  // aux once where every record has the same, as on every shipped track.
+  EXPECT_TRUE(has(page, "\"r\":[90,90,89],\"aux\":-2"));
   EXPECT_TRUE(has(page, "\"catalogue\":{\"big\":[10001,"));
 }
 
@@ -108,6 +111,42 @@ TEST(AtlasHtml, EscapesWhatItIsToldAboutUnreadableModules) {
   EXPECT_TRUE(has(page, "no &lt;table&gt;"));
   EXPECT_TRUE(has(page, "big 10001"));
   EXPECT_EQ(count(page, "</script>"), 2u);
+}
+
+TEST(AtlasHtml, CarriesEachTracksLintFindingsFactsAndTheNamedRelations) {
+  AtlasContents c = two_tracks();
+  c.kinds.push_back({18, {{0, 72, 30}}, true});
+  c.notes.push_back({{{2, "step", "a step of 6.1 units after steps of 6 \"exactly\""}},
+                     {{"record 1 is (-379, 455) facing 90", true, "", 0},
+                      {"records 1 to 3 face 90", false, "facing 89 at record 3", 3}}});
+  const std::string page = atlas(c);
+  EXPECT_TRUE(has(page, "\"lint\":[{\"record\":2,\"rule\":\"step\",\"message\":\"a step of 6.1 units after steps of "
+                        "6 \\\"exactly\\\"\"}]"));
+  EXPECT_TRUE(has(page, "\"facts\":[{\"says\":\"record 1 is (-379, 455) facing 90\",\"held\":true,\"found\":\"\","
+                        "\"record\":0},{\"says\":\"records 1 to 3 face 90\",\"held\":false,\"found\":\"facing 89 at "
+                        "record 3\",\"record\":3}]"));
+  // The second track has no notes: it carries none, rather than an empty list that would read as clean.
+  EXPECT_EQ(count(page, "\"lint\":"), 1u);
+  EXPECT_TRUE(has(page, "{\"kind\":18,\"circles\":[[0,72,30]],\"big\":true}"));
+  EXPECT_TRUE(has(page, "{\"size\":\"small\",\"kind\":\"mirror pair\",\"says\":\"mirror about x = 568\","
+                        "\"ids\":[10023,10027],\"records\":97,\"map\":\"mirror-x\",\"a\":568,\"b\":0,\"dx\":0,\"dy\":0}"));
+  EXPECT_TRUE(has(page, "\"kind\":\"the school\""));
+  EXPECT_TRUE(has(page, "id=\"search\""));
+}
+
+TEST(AtlasHtml, FindsTheRecordAFindingNames) {
+  const std::pair<std::string_view, std::int32_t> cases[] = {
+      {"record 57 at (1, 2)", 57},
+      {"facing 89 at record 3", 3},
+      {"records 1 to 85 lie outside", 0},  // a range names no one record
+      {"0 such steps", 0},
+      {"", 0},
+      {"record  4", 0},
+      {"the record 0 is none", 0},
+      {"records 2 to 3, then record 12 off", 12},
+      {"record 99999999999999 of nothing", 0},
+  };
+  for (const auto& [text, record] : cases) EXPECT_EQ(record_named_in(text), record) << text;
 }
 
 }  // namespace

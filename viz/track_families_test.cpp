@@ -1,8 +1,12 @@
 #include "viz/track_families.hpp"
 
+#include "modules/loader.hpp"
+#include "tracks/track_library.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -97,6 +101,41 @@ TEST(TrackFamilies, TellTracksThatShareAnIdApart) {
   EXPECT_EQ(track_group(SizeClass::small, 11107), nullptr);
   EXPECT_EQ(track_group(SizeClass::small, 30018), nullptr);
   EXPECT_EQ(track_group(SizeClass::big, 101), nullptr);
+}
+
+// The relations the atlas offers hold over the shipped tracks: each member is the image of the first to within
+// the stated tolerance, and the members of the school keep their offsets.
+TEST(TrackRelations, HoldOverTheShippedTracks) {
+  ModuleLoader loader(REEF_SOURCE_DIR);
+  TrackLibrary library(loader);
+  for (const TrackRelation& r : track_relations()) {
+    SCOPED_TRACE(std::string(r.kind) + ": " + std::string(r.says));
+    ASSERT_GE(r.ids.size(), 2u);
+    for (std::int32_t id : r.ids) EXPECT_TRUE(in_catalogue(r.size, id)) << id;
+    const FoundTrack first = library.find(r.size, r.ids[0]);
+    if (!first) continue;  // a tree with tracks still to write
+    const int tolerance = r.kind == std::string_view("mirror pair") || r.kind == std::string_view("parallel opening")
+                              ? 0 : 1;
+    for (std::size_t m = 1; m < r.ids.size(); ++m) {
+      const FoundTrack other = library.find(r.size, r.ids[m]);
+      if (!other) continue;
+      ASSERT_GE(first.track->size(), static_cast<std::size_t>(r.records));
+      ASSERT_GE(other.track->size(), static_cast<std::size_t>(r.records));
+      const TrackPoint& a1 = first.track->record(1);
+      const TrackPoint& b1 = other.track->record(1);
+      for (std::size_t k = 1; k <= static_cast<std::size_t>(r.records); ++k) {
+        const TrackPoint& a = first.track->record(k);
+        const TrackPoint& b = other.track->record(k);
+        // The school: the offset between the members stays that of their starts.
+        const TrackPoint want = r.map == RelationMap::none && r.dx == 0 && r.dy == 0
+                                    ? TrackPoint{a.x + b1.x - a1.x, a.y + b1.y - a1.y, 0, 0}
+                                    : relation_image(r, a);
+        EXPECT_LE(std::abs(want.x - b.x), tolerance) << r.ids[m] << " record " << k;
+        EXPECT_LE(std::abs(want.y - b.y), tolerance) << r.ids[m] << " record " << k;
+        if (std::abs(want.x - b.x) > tolerance || std::abs(want.y - b.y) > tolerance) break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -135,24 +135,24 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
   if (shown < CATALOGUE_SIZE) console.log(`note: ${CATALOGUE_SIZE - shown} catalogue tracks have no module here`);
   await page.screenshot({ path: path.join(work, 'atlas.png') });
 
-  // The longest track must stay smooth: measure frames while it plays at the fastest speed (reported, not judged).
-  if (shown > 0) {
-    const longest = await page.evaluate(() => {
-      const buttons = [...document.querySelectorAll('button.thumb')];
-      const n = (b) => Number(b.getAttribute('aria-label').match(/(\d+) records/)[1]);
-      buttons.sort((a, b) => n(b) - n(a));
-      buttons[0].click();
-      return buttons[0].getAttribute('aria-label');
-    });
+  // The longest track must stay smooth at the fastest speed: frames counted over two seconds of play.
+  if (await page.locator('button.thumb[data-size="small"][data-id="10025"]').count()) {
+    await page.click('button.thumb[data-size="small"][data-id="10025"]');
     await page.selectOption('#speed', '8');
     await page.click('#play');
+    // Half a second to settle, then the frames of two seconds.
+    await page.waitForTimeout(500);
     const fps = await page.evaluate(() => new Promise((resolve) => {
       let frames = 0;
       const start = performance.now();
-      const count = (now) => (now - start < 1000 ? (frames++, requestAnimationFrame(count)) : resolve(frames));
+      const count = (now) => (now - start < 2000 ? (frames++, requestAnimationFrame(count))
+                                                 : resolve(frames / ((now - start) / 1000)));
       requestAnimationFrame(count);
     }));
-    console.log(`playing ${longest} at 8x: ${fps} frames in one second`);
+    const moved = Number(await page.evaluate(() => document.getElementById('fish').dataset.record));
+    console.log(`playing small 10025 at 8x: ${fps.toFixed(1)} frames a second, at record ${moved} after 2.5 s`);
+    assert.ok(fps >= 50, `small 10025 plays at 8x at ${fps.toFixed(1)} frames a second`);
+    assert.ok(moved > 1000, `the fish swam 8 records a tick: record ${moved} after 2.5 s`);
     await page.screenshot({ path: path.join(work, 'viewer-longest.png') });
     await page.keyboard.press('Escape');
   }
@@ -171,7 +171,8 @@ test('playing a track moves the fish along the poses of its first records', asyn
     file = writeAtlas(root, 'atlas-fixture.html');
     ({ page, problems } = await openPage(file));
   }
-  const thumb = page.locator('button.thumb').first();
+  // A small track: the kinds checked below are small kinds, and the picker offers only those of the class.
+  const thumb = page.locator('button.thumb[data-size="small"]').first();
   const size = await thumb.getAttribute('data-size');
   const id = await thumb.getAttribute('data-id');
   const poses = posesOf(root, size, id);
@@ -250,6 +251,436 @@ test('playing a track moves the fish along the poses of its first records', asyn
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.getElementById('viewer').open), false);
   assert.equal(await page.evaluate(() => document.activeElement.dataset.id), id);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// ---- The workbench: find, link, zoom, graphs, compare, lint, kinds, export ----------------------------------------
+
+const shippedAtlas = () => path.join(work, 'atlas.html');
+const visibleThumbs = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('button.thumb')].filter((b) => b.offsetParent !== null).map((b) => ({
+    size: b.dataset.size, id: Number(b.dataset.id), label: b.getAttribute('aria-label') })));
+const viewerTitle = (page) => page.evaluate(() =>
+  document.getElementById('viewer').open ? document.getElementById('viewer-title').textContent : null);
+async function hasTrack(page, size, id) {
+  return (await page.locator(`button.thumb[data-size="${size}"][data-id="${id}"]`).count()) === 1;
+}
+
+test('the search narrows the gallery, a link opens its track and back and forward move between tracks', async (t) => {
+  const file = shippedAtlas();
+  const { page, problems } = await openPage(file);
+  const all = await visibleThumbs(page);
+  if (!(await hasTrack(page, 'small', 10025)) || !(await hasTrack(page, 'big', 10014))) {
+    t.skip('the shipped tracks are not all written');
+    return;
+  }
+  // As you type: each word narrows, numbers by the start of the ID, words by size class, family or part.
+  const cases = [
+    ['1002', (x) => String(x.id).startsWith('1002')],
+    ['10025', (x) => x.id === 10025],
+    ['ring', (x) => /Rings/.test(x.label)],
+    ['big', (x) => x.size === 'big'],
+    ['small school', (x) => x.size === 'small' && /the school/.test(x.label)],
+    ['big 300', (x) => x.size === 'big' && String(x.id).startsWith('300')],
+  ];
+  for (const [query, want] of cases) {
+    await page.fill('#search', query);
+    const shown = await visibleThumbs(page);
+    assert.deepEqual(shown, all.filter(want), `"${query}"`);
+    assert.ok(shown.length > 0 && shown.length < all.length, `"${query}" narrows the gallery: ${shown.length}`);
+  }
+  await page.fill('#search', 'nothing like this');
+  assert.equal((await visibleThumbs(page)).length, 0);
+  assert.equal(await page.textContent('#found'), 'no track matches');
+  // Enter on a search with one track left opens it.
+  await page.fill('#search', '10025');
+  await page.press('#search', 'Enter');
+  assert.equal(await viewerTitle(page), 'small 10025');
+  assert.match(page.url(), /#small\/10025$/);
+  await page.keyboard.press('Escape');
+  await page.fill('#search', '');
+  assert.equal((await visibleThumbs(page)).length, all.length);
+
+  // A link opens its track, and survives a reload.
+  await page.goto(pathToFileURL(file).href + '#small/10025');
+  assert.equal(await viewerTitle(page), 'small 10025');
+  await page.reload();
+  assert.equal(await viewerTitle(page), 'small 10025');
+  await page.goto(pathToFileURL(file).href + '#big/10014');
+  assert.equal(await viewerTitle(page), 'big 10014');
+  await page.goBack();
+  assert.equal(await viewerTitle(page), 'small 10025');
+  await page.goForward();
+  assert.equal(await viewerTitle(page), 'big 10014');
+  // Closing leaves the track behind in the history: back opens it again.
+  await page.keyboard.press('Escape');
+  assert.equal(await viewerTitle(page), null);
+  await page.goBack();
+  assert.equal(await viewerTitle(page), 'big 10014');
+  // A link to a track the tree does not hold opens nothing.
+  await page.goto(pathToFileURL(file).href + '#small/99999');
+  assert.equal(await viewerTitle(page), null);
+
+  // One scale for every thumbnail by default; fitted, each has its own.
+  await page.goto(pathToFileURL(file).href);
+  const scales = () => page.evaluate(() => [...document.querySelectorAll('button.thumb canvas')].map((c) => Number(c.dataset.scale)));
+  assert.equal(new Set(await scales()).size, 1, 'one shared scale');
+  await page.check('#fit');
+  assert.ok(new Set(await scales()).size > 10, 'fitted thumbnails have scales of their own');
+  await page.uncheck('#fit');
+  await page.screenshot({ path: path.join(work, 'gallery.png') });
+  await page.fill('#search', 'ring');
+  await page.screenshot({ path: path.join(work, 'gallery-search.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Where a design point stands on the screen, through the stage's own transform.
+function screenPoint(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const m = document.getElementById('stage').getScreenCTM();
+    return { x: m.a * x + m.e, y: m.d * -y + m.f };
+  }, [x, y]);
+}
+
+const hover = (page) => page.evaluate(() => {
+  const h = document.getElementById('hover');
+  return h.hidden ? null : { record: Number(h.dataset.record), track: h.dataset.track, text: h.textContent };
+});
+
+test('after a zoom and a pan the hover readout names the record under the cursor', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
+  const poses = posesOf(realRoot, 'small', 10025);
+  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
+  const box = await page.locator('#stage').boundingBox();
+  // Records at a place no other record of the track takes, so the record under the cursor is that one alone.
+  const at = new Map();
+  for (const p of poses) at.set(`${p.x},${p.y}`, (at.get(`${p.x},${p.y}`) || 0) + 1);
+  const lone = poses.filter((p) => at.get(`${p.x},${p.y}`) === 1);
+  const check = async (what) => {
+    const inView = [];
+    for (const p of lone.filter((_, i) => i % 37 === 0)) {
+      const s = await screenPoint(page, p.x, p.y);
+      if (s.x > box.x + 20 && s.x < box.x + box.width - 20 && s.y > box.y + 50 && s.y < box.y + box.height - 20)
+        inView.push([p, s]);
+    }
+    assert.ok(inView.length >= 3, `${what}: records in view`);
+    for (const [p, s] of inView.slice(0, 6)) {
+      await page.mouse.move(s.x, s.y);
+      const h = await hover(page);
+      assert.ok(h, `${what}: a readout at record ${p.record}`);
+      // Several records may lie within a pixel at this scale; the one named is at the cursor to the unit.
+      const named = poses[h.record - 1];
+      const far = Math.hypot(named.x - p.x, named.y - p.y);
+      assert.ok(far < 24 / (await page.evaluate(() => document.getElementById('stage').getScreenCTM().a)),
+                `${what}: record ${h.record} named at the cursor over record ${p.record}`);
+      assert.ok(h.text.includes(`record ${named.record} \u00b7 (${named.x}, ${named.y}) \u00b7 rotation ${named.rotation}\u00b0`),
+                `${what}: ${h.text} says what reef play says of record ${named.record}`);
+    }
+    return inView.length;
+  };
+  await check('unzoomed');
+  // Zoom about the cursor with the wheel: the point under it stays put.
+  const target = lone[Math.floor(lone.length / 3)];
+  let s = await screenPoint(page, target.x, target.y);
+  // Mouse events come at whole pixels: the design point under that pixel is what must stay under it.
+  s = { x: Math.round(s.x), y: Math.round(s.y) };
+  const under = await page.evaluate(([x, y]) => {
+    const m = document.getElementById('stage').getScreenCTM();
+    return { x: (x - m.e) / m.a, y: -(y - m.f) / m.d };
+  }, [s.x, s.y]);
+  await page.mouse.move(s.x, s.y);
+  const zoomNow = async () => Number(await page.evaluate(() => document.getElementById('stage').dataset.zoom));
+  for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -240);
+  // Wheel events are handled after the call returns: wait for the zoom to settle.
+  let zoom = 1;
+  for (let settled = 0; settled < 3; ) {
+    await page.waitForTimeout(60);
+    const z = await zoomNow();
+    settled = z === zoom ? settled + 1 : 0;
+    zoom = z;
+  }
+  assert.ok(zoom > 3, `zoomed in ${zoom.toFixed(2)} times`);
+  const still = await screenPoint(page, under.x, under.y);
+  assert.ok(Math.hypot(still.x - s.x, still.y - s.y) < 1, 'the point under the cursor stays under it');
+  const after = await screenPoint(page, target.x, target.y);
+  await page.mouse.move(after.x, after.y);
+  let h = await hover(page);
+  assert.equal(h.record, target.record, 'zoomed: the readout names the record under the cursor');
+  await check('zoomed');
+  // Drag to pan by 150 pixels, then the readout still follows.
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 - 150, box.y + box.height / 2 + 40, { steps: 5 });
+  await page.mouse.up();
+  s = await screenPoint(page, target.x, target.y);
+  assert.ok(Math.abs(s.x - (after.x - 150)) < 2 && Math.abs(s.y - (after.y + 40)) < 2, 'the drag moved the view');
+  await check('panned');
+  await page.screenshot({ path: path.join(work, 'viewer-zoomed.png') });
+  // Reset shows the whole track again.
+  await page.click('#reset');
+  assert.equal(Number(await page.evaluate(() => document.getElementById('stage').dataset.zoom)), 1);
+  h = null;
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+const fishAt = (page, id) => page.evaluate((id) => {
+  const f = document.getElementById(id);
+  return { record: Number(f.dataset.record), x: Number(f.dataset.x), y: Number(f.dataset.y),
+           rotation: Number(f.dataset.rotation) };
+}, id);
+
+test('the graphs follow the playback and a click on the speed graph seeks to its record', async () => {
+  const { page, problems } = await openPage(shippedAtlas());
+  // A short track, so that every record has pixels of its own on the graph.
+  const shortest = await page.evaluate(() => {
+    const b = [...document.querySelectorAll('button.thumb')].sort((a, b) =>
+      Number(a.getAttribute('aria-label').match(/(\d+) records/)[1]) - Number(b.getAttribute('aria-label').match(/(\d+) records/)[1]))[0];
+    return { size: b.dataset.size, id: Number(b.dataset.id) };
+  });
+  const poses = posesOf(realRoot, shortest.size, shortest.id);
+  await page.goto(pathToFileURL(shippedAtlas()).href + `#${shortest.size}/${shortest.id}`);
+  const graph = async (id) => {
+    const g = await page.evaluate((id) => {
+      const box = document.getElementById(id);
+      const r = box.querySelector('canvas').getBoundingClientRect();
+      const cursor = box.querySelector('.cursor').style.transform;
+      return { x: r.x, y: r.y, h: r.height, left: Number(box.dataset.left), width: Number(box.dataset.width),
+               records: Number(box.dataset.records), cursor: Number((cursor.match(/translateX\(([-\d.]+)px\)/) || [])[1]) };
+    }, id);
+    g.xOf = (k) => g.x + g.left + ((k - 1) / (g.records - 1)) * g.width;
+    return g;
+  };
+  let g = await graph('speed-graph');
+  assert.equal(g.records, poses.length);
+  assert.ok(g.width / poses.length >= 2, `${g.width} pixels for ${poses.length} records`);
+  for (const k of [1, 2, 17, Math.floor(poses.length / 2), poses.length - 1, poses.length]) {
+    await page.mouse.click(Math.round(g.xOf(k)), g.y + g.h / 2);
+    const f = await fishAt(page, 'fish');
+    assert.equal(f.record, k, `a click at record ${k} of the speed graph`);
+    assert.deepEqual({ x: f.x, y: f.y, rotation: f.rotation },
+                     { x: poses[k - 1].x, y: poses[k - 1].y, rotation: poses[k - 1].rotation });
+    // And the other way: both graphs' cursors stand at the record.
+    for (const id of ['speed-graph', 'rotation-graph']) {
+      const c = await graph(id);
+      assert.ok(Math.abs(c.x + c.cursor - c.xOf(k)) < 1, `${id} cursor at record ${k}`);
+    }
+  }
+  // Keys move the fish and the cursors follow.
+  await page.focus('#play');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Shift+ArrowRight');
+  g = await graph('rotation-graph');
+  assert.ok(Math.abs(g.x + g.cursor - g.xOf(11)) < 1, 'the cursor follows the keys to record 11');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the graphs shade the stretches and mark the half steps and the repeated record', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
+  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
+  const shape = await page.evaluate(() => {
+    const d = JSON.parse(document.getElementById('atlas-data').textContent).tracks.find((t) => t.size === 'small' && t.id === 10025);
+    return { leadIn: d.leadIn, leadOut: d.leadOut, repeats: d.repeats, halfSteps: d.halfSteps.length };
+  });
+  // The pixels say it: grey-blue in the lead-in, white on the course, a magenta line at the repeated record.
+  const colours = await page.evaluate((shape) => {
+    const box = document.getElementById('speed-graph');
+    const c = box.querySelector('canvas');
+    const ratio = c.width / c.clientWidth;
+    const left = Number(box.dataset.left);
+    const width = Number(box.dataset.width);
+    const n = Number(box.dataset.records);
+    const ctx = c.getContext('2d');
+    const at = (k, y) => [...ctx.getImageData(Math.round((left + (k - 1) / (n - 1) * width) * ratio), Math.round(y * ratio), 1, 1).data];
+    return { leadIn: at(Math.ceil(shape.leadIn / 2), 12), course: at(Math.round((shape.leadIn + shape.leadOut) / 2) + 0.5, 12),
+             repeat: shape.repeats.length ? at(shape.repeats[0], 12) : null };
+  }, shape);
+  assert.deepEqual(colours.leadIn.slice(0, 3), [0xdd, 0xe5, 0xec], 'the lead-in shaded');
+  assert.ok(colours.course[0] > 240 || colours.course[2] > 200, 'the course unshaded');
+  if (colours.repeat) assert.ok(colours.repeat[0] > 150 && colours.repeat[1] < 100, `the repeated record marked: ${colours.repeat}`);
+  await page.screenshot({ path: path.join(work, 'graphs.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('an overlay plays a second track in step, with the distance between the records at the cursor', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  if (!(await hasTrack(page, 'small', 10023)) || !(await hasTrack(page, 'small', 10027)))
+    return t.skip('the mirror pair 10023 and 10027 is not written');
+  const mine = posesOf(realRoot, 'small', 10023);
+  const theirs = posesOf(realRoot, 'small', 10027);
+  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10023');
+  // The named relation's button shows the partner.
+  const button = page.locator('#relations button.partner[data-track="small/10027"]');
+  assert.match(await page.locator('#relations').innerText(), /mirror pair: mirror about x = 568, first 97 records/);
+  await button.click();
+  assert.equal(await button.getAttribute('aria-pressed'), 'true');
+  assert.equal(await page.inputValue('#compare'), 'small/10027');
+  const readout = () => page.evaluate(() => ({
+    distance: Number(document.getElementById('distance').textContent),
+    off: document.getElementById('image-readout').hidden ? null : Number(document.getElementById('off-image').textContent),
+  }));
+  // Exactly the mirror image over the first 97 records: nothing off the image, and apart by twice the distance
+  // from the mirror line.
+  for (const k of [1, 50, 97]) {
+    await page.fill('#scrub', String(k));
+    const r = await readout();
+    assert.equal(r.off, 0, `record ${k} off the image`);
+    const want = Math.hypot(mine[k - 1].x - theirs[k - 1].x, mine[k - 1].y - theirs[k - 1].y);
+    assert.ok(Math.abs(r.distance - want) < 0.051, `record ${k}: apart ${r.distance}, reef play says ${want}`);
+  }
+  await page.fill('#scrub', '1');
+  await page.selectOption('#speed', '2');
+  await page.focus('#play');
+  await page.keyboard.press('Space');
+  const seen = new Set();
+  const started = Date.now();
+  while (Date.now() - started < 1500) {
+    // Both fish read in one go, between two frames: on the same record, each on its own track's pose.
+    const [a, b] = await page.evaluate(() => ['fish', 'other-fish'].map((id) => {
+      const f = document.getElementById(id);
+      return { record: Number(f.dataset.record), x: Number(f.dataset.x), y: Number(f.dataset.y),
+               rotation: Number(f.dataset.rotation) };
+    }));
+    assert.equal(b.record, a.record, 'both tracks in step');
+    const pose = (p) => ({ record: p.record, x: p.x, y: p.y, rotation: p.rotation });
+    assert.deepEqual(a, pose(mine[a.record - 1]));
+    assert.deepEqual(b, pose(theirs[b.record - 1]));
+    seen.add(a.record);
+    await page.waitForTimeout(30);
+  }
+  await page.keyboard.press('Space');
+  assert.ok(seen.size >= 5, `both swam through ${seen.size} records`);
+  await page.fill('#scrub', '60');
+  await page.mouse.move(10, 10);
+  await page.screenshot({ path: path.join(work, 'compare.png') });
+  // Past the end of the shorter track it waits on its last record.
+  const longer = Math.max(mine.length, theirs.length);
+  assert.equal(Number(await page.getAttribute('#scrub', 'max')), longer);
+  // Choosing none from the list ends the comparison.
+  await page.selectOption('#compare', '');
+  assert.equal(await page.locator('#pair-readout').isHidden(), true);
+  assert.equal(await button.getAttribute('aria-pressed'), 'false');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a planted lint finding shows on the page and seeks to its record', async () => {
+  // A copy of the fixture tree with one record of small 101 moved 80 units off its path.
+  const planted = path.join(work, 'planted-root');
+  fs.rmSync(planted, { recursive: true, force: true });
+  fs.cpSync(fixtureRoot, planted, { recursive: true });
+  const module = path.join(planted, TRACK_FOLDER, 'small', '101.cfg');
+  const lines = fs.readFileSync(module, 'utf8').split('\n');
+  const RECORD = 150;
+  const line = lines.findIndex((l) => /^\s*\{-?\d+,/.test(l)) + RECORD - 1;
+  lines[line] = lines[line].replace(/\{(-?\d+),/, (_, x) => `{${Number(x) + 80},`);
+  fs.writeFileSync(module, lines.join('\n'));
+  let lint = '';
+  try {
+    execFileSync(reef, ['lint', '--root', planted, 'small', '101'], { encoding: 'utf8' });
+  } catch (e) {
+    lint = e.stdout;
+  }
+  const findings = [...lint.matchAll(/^ {2}record (\d+): ([\w-]+): (.*)$/gm)].map((m) => ({ record: Number(m[1]), rule: m[2], message: m[3] }));
+  assert.ok(findings.some((f) => f.record === RECORD), `reef lint finds the planted fault:\n${lint}`);
+
+  const file = writeAtlas(planted, 'atlas-planted.html');
+  const { page, problems } = await openPage(file);
+  await page.goto(pathToFileURL(file).href + '#small/101');
+  const shown = await page.evaluate(() => [...document.querySelectorAll('#lint li.finding')].map((li) => ({
+    record: Number(li.querySelector('button.seek')?.dataset.record || 0), text: li.textContent })));
+  assert.equal(shown.length, findings.length);
+  findings.forEach((f, i) => {
+    assert.equal(shown[i].record, f.record);
+    assert.ok(shown[i].text.includes(`${f.rule}: ${f.message}`), shown[i].text);
+  });
+  assert.match(await page.textContent('#lint-count'), new RegExp(`^${findings.length} findings?$`));
+  await page.click(`#lint button.seek[data-record="${RECORD}"]`);
+  const f = await fishAt(page, 'fish');
+  assert.equal(f.record, RECORD);
+  assert.equal(f.x, posesOf(planted, 'small', 101)[RECORD - 1].x);
+  // The other tracks of the tree are clean but for the ones the fixture has always had.
+  await page.goto(pathToFileURL(file).href + '#small/103');
+  assert.equal(await page.textContent('#lint-count'), 'clean');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('stated facts show with their state, and a broken one seeks to where it breaks', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
+  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
+  const facts = await page.evaluate(() => [...document.querySelectorAll('#facts li.fact')].map((li) => li.className));
+  assert.ok(facts.length > 0 && facts.every((c) => c === 'fact held'), 'the shipped track keeps its facts');
+  assert.match(await page.textContent('#facts-count'), /^\d+ held$/);
+  await page.close();
+  // In the planted tree small 101 is still the shipped 101 with one record moved; its facts are those of the
+  // shipped track, so some break there.
+  const planted = writeAtlas(path.join(work, 'planted-root'), 'atlas-planted.html');
+  const p2 = await openPage(planted);
+  await p2.page.goto(pathToFileURL(planted).href + '#small/101');
+  const broken = await p2.page.evaluate(() => [...document.querySelectorAll('#facts li.fact.broken')].map((li) => ({
+    record: Number(li.querySelector('button.seek')?.dataset.record || 0), text: li.textContent })));
+  console.log(`planted small 101: ${broken.length} facts broken: ${broken.map((b) => b.text).join(' | ')}`);
+  for (const b of broken.filter((b) => b.record > 0)) {
+    await p2.page.click(`#facts button.seek[data-record="${b.record}"]`);
+    assert.equal((await fishAt(p2.page, 'fish')).record, b.record);
+  }
+  assert.deepEqual([...problems, ...p2.problems], []);
+  await p2.page.close();
+});
+
+test('the kind picker offers only the kinds of the track size class, the fish drawn to the kind scale', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  const kinds = await page.evaluate(() => JSON.parse(document.getElementById('atlas-data').textContent).kinds);
+  if (!kinds.some((k) => k.big) || !(await hasTrack(page, 'big', 10014))) return t.skip('no big kinds or no big 10014');
+  // The big kinds as the fish type table has them, read by the reef tool.
+  const big = kinds.filter((k) => /IF_BIG_FISH\s+1\b/.test(execFileSync(reef, ['fish', String(k.kind), '--root', realRoot], { encoding: 'utf8' }).split('\n').find((l) => /IF_BIG_FISH/.test(l)) || ''));
+  for (const [hash, wantBig] of [['#big/10014', true], ['#small/10025', false]]) {
+    await page.goto(pathToFileURL(shippedAtlas()).href + hash);
+    const options = await page.evaluate(() => [...document.getElementById('kind').options].map((o) => o.value).filter(Boolean).map(Number));
+    const want = kinds.filter((k) => k.big === wantBig).map((k) => k.kind);
+    assert.deepEqual(options, want, `${hash} lists only the ${wantBig ? 'big' : 'small'} kinds`);
+    if (big.length) assert.deepEqual(kinds.filter((k) => k.big).map((k) => k.kind), big.map((k) => k.kind));
+    // A kind with a hit shape is chosen, and the fish spans its hit circles from tail to nose.
+    const picked = await page.inputValue('#kind');
+    const chosen = kinds.find((k) => String(k.kind) === picked);
+    assert.ok(chosen && chosen.circles.some((c) => c[2] > 0), `${hash}: kind ${chosen && chosen.kind} chosen`);
+    const length = Number(await page.evaluate(() => document.querySelector('#fish .shape').dataset.length));
+    const span = Math.max(...chosen.circles.map((c) => c[1] + c[2])) - Math.min(...chosen.circles.map((c) => c[1] - c[2]));
+    assert.equal(length, span, `${hash}: the fish is ${length} long, its hit circles ${span}`);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the open track exports as CSV of its records and the view as a PNG', async (t) => {
+  const { page, problems } = await openPage(shippedAtlas());
+  const first = await page.locator('button.thumb').first();
+  if (!(await first.count())) return t.skip('no tracks');
+  const size = await first.getAttribute('data-size');
+  const id = await first.getAttribute('data-id');
+  await page.goto(pathToFileURL(shippedAtlas()).href + `#${size}/${id}`);
+  const [csv] = await Promise.all([page.waitForEvent('download'), page.click('#export-csv')]);
+  assert.equal(csv.suggestedFilename(), `${size}-${id}.csv`);
+  const rows = fs.readFileSync(await csv.path(), 'utf8').trim().split('\n');
+  assert.equal(rows[0], 'record,x,y,rotation,aux');
+  const played = execFileSync(reef, ['play', size, id, '--root', realRoot], { encoding: 'utf8' })
+    .split('\n').filter((l) => /^\d+\t/.test(l)).map((l) => l.split('\t').slice(1).join(','));
+  assert.deepEqual(rows.slice(1), played, 'the records as reef play gives them');
+  await page.fill('#scrub', '40');
+  const [png] = await Promise.all([page.waitForEvent('download'), page.click('#export-png')]);
+  assert.equal(png.suggestedFilename(), `${size}-${id}-record-40.png`);
+  const bytes = fs.readFileSync(await png.path());
+  assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], 'a PNG');
+  assert.ok(bytes.length > 20000, `a picture of ${bytes.length} bytes`);
+  fs.copyFileSync(await png.path(), path.join(work, 'exported-view.png'));
   assert.deepEqual(problems, []);
   await page.close();
 });
