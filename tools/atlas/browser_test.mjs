@@ -581,13 +581,14 @@ test('a planted lint finding shows on the page and seeks to its record', async (
   const line = lines.findIndex((l) => /^\s*\{-?\d+,/.test(l)) + RECORD - 1;
   lines[line] = lines[line].replace(/\{(-?\d+),/, (_, x) => `{${Number(x) + 80},`);
   fs.writeFileSync(module, lines.join('\n'));
+  // What reef lint says, as JSON; it exits 1 on findings.
   let lint = '';
   try {
-    execFileSync(reef, ['lint', '--root', planted, 'small', '101'], { encoding: 'utf8' });
+    lint = execFileSync(reef, ['lint', '--root', planted, '--format', 'json', 'small', '101'], { encoding: 'utf8' });
   } catch (e) {
     lint = e.stdout;
   }
-  const findings = [...lint.matchAll(/^ {2}record (\d+): ([\w-]+): (.*)$/gm)].map((m) => ({ record: Number(m[1]), rule: m[2], message: m[3] }));
+  const findings = JSON.parse(lint).tracks[0].findings;
   assert.ok(findings.some((f) => f.record === RECORD), `reef lint finds the planted fault:\n${lint}`);
 
   const file = writeAtlas(planted, 'atlas-planted.html');
