@@ -449,11 +449,12 @@ REEF_TRACK_DESIGN(small, 1028) {
       },
       {354.0, 290.0});
   // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left. The 176.5 units
-  // from (354, 290) leave room for one half step: 88 units at 8 and, with the half step early in it, 88.5 at 6.1.
-  design.half_steps_at({96});
+  // from (354, 290) leave room for one half step, early in the stair at 6: 88.7 units at 8.06 and 88 at 6.07,
+  // each under 90 with the zigzag of rounded positions.
+  design.half_steps_at({97});
   fit(design, {-10.0, 6.1},
       [](Design& d, const Params& p) {
-        d.speed(8, Change::abrupt);
+        d.speed(8.06, Change::abrupt);
         bend(d, p[0], 11, 5.5, 5.0, 3.0);
         d.speed(p[1], Change::abrupt);
         bend(d, p[0], 15, 7.5, 7.0, 4.0);

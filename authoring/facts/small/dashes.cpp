@@ -664,13 +664,15 @@ REEF_TRACK_FACTS(small, 1028) {
   pace_within(facts, 83, 93, 7.5, 8.5);
   pace_within(facts, 94, 108, 5.5, 6.5);
   facts.position(108, 516, 220);
-  facts.holds("the stair at 8 (records 82 to 93) and the stair at 6 (93 to 108) each cover 80 to 90 units",
+  // Travel here is the length of the steps themselves, the zigzag of rounded positions included.
+  facts.holds("the stair at 8 (records 82 to 93) and the stair at 6 (93 to 108) each travel 80 to 90 units",
               [](Track t) -> Found {
                 if (auto m = too_short(t, 108)) return m;
                 for (const auto& [from, to] : {std::pair{82, 93}, {93, 108}}) {
-                  const double d = std::hypot(at(t, to).x - at(t, from).x, at(t, to).y - at(t, from).y);
-                  if (d < 80.0 || d > 90.0)
-                    return fixed1(d) + " units from record " + num(from) + " to record " + num(to);
+                  double travel = 0.0;
+                  for (std::int32_t k = from + 1; k <= to; ++k) travel += step(t, k);
+                  if (travel < 80.0 || travel > 90.0)
+                    return fixed1(travel) + " units from record " + num(from) + " to record " + num(to);
                 }
                 return std::nullopt;
               });
