@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tracks/catalogue.hpp"
+#include "tracks/track_set.hpp"
 
 namespace reef::bench {
 
@@ -16,6 +18,19 @@ std::string synthetic_track_module(int records);
 
 /// The shipped data: the repository itself is the app's root.
 inline std::filesystem::path shipped_root() { return REEF_SOURCE_DIR; }
+
+/// A track by its size class and ID.
+using TrackKey = std::pair<SizeClass, std::int32_t>;
+
+/// The tracks of both catalogues that the shipped data holds, found by their module files alone (nothing is read).
+std::vector<TrackKey> shipped_track_keys();
+
+/// The JSON copy of a track: one array of four integers per record (`[x,y,rotation,aux]`), one record per line.
+std::string json_copy(const TrackSet& track);
+/// Where the JSON copy of a track is kept under `folder`: `<folder>/<size class>/<id>.json`.
+std::filesystem::path json_copy_file(const std::filesystem::path& folder, TrackKey track);
+/// Writes the JSON copy of `track` to its place under `folder`; its size in bytes, or 0 when it cannot be written.
+std::size_t write_json_copy(const std::filesystem::path& folder, TrackKey key, const TrackSet& track);
 
 /// One track of the shipped data.
 struct ShippedTrack {
@@ -27,10 +42,11 @@ struct ShippedTrack {
 };
 
 /// Every track of both catalogues that the shipped data holds, with its JSON copy written once, at first call, to
-/// a temporary folder that is removed when the program ends: one file per track, one array of four integers per
-/// record (`[x,y,rotation,aux]`), one record per line.
+/// a temporary folder that is removed when the program ends.
 struct ShippedTracks {
   std::vector<ShippedTrack> tracks;
+  std::vector<TrackKey> keys;         ///< the tracks' pairs, in the same order
+  std::filesystem::path json_folder;  ///< where the JSON copies are
   std::size_t records = 0;
   std::size_t module_bytes = 0;  ///< bytes of module text, all tracks
   std::size_t json_bytes = 0;    ///< bytes of the JSON copies, all tracks

@@ -3,61 +3,26 @@
 // Names pair up as load_all/ours/<case> and load_all/simdjson/<case>; the summary at the end of a run prints the
 // ratio of their times.
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "bench/bench_data.hpp"
+#include "bench/full_load.hpp"
 #include "modules/loader.hpp"
 #include "modules/reader.hpp"
-#include "tracks/track_library.hpp"
 
 namespace {
 
 using reef::bench::shipped_tracks;
 using reef::bench::ShippedTracks;
+using reef::bench::track_from_json;
 
 [[noreturn]] void give_up(const char* what, const std::string& detail) {
   std::fprintf(stderr, "reef_bench: %s: %s\n", what, detail.c_str());
   std::abort();
-}
-
-// What the simdjson path keeps, like the TrackLibrary: the shared TrackSet of each (size class, ID) pair.
-using TrackMap = std::map<std::pair<reef::SizeClass, std::int64_t>, std::shared_ptr<const reef::TrackSet>>;
-
-// The on-demand reading of one track: an array of records, each an array of exactly four integers that fit in 32
-// bits, checked as strictly as TrackSet::from_table checks the value tree.
-std::shared_ptr<const reef::TrackSet> track_from_json(simdjson::ondemand::parser& parser,
-                                                      const simdjson::padded_string& json) {
-  simdjson::ondemand::document doc;
-  simdjson::ondemand::array records;
-  if (parser.iterate(json).get(doc) != simdjson::SUCCESS || doc.get_array().get(records) != simdjson::SUCCESS) {
-    return nullptr;
-  }
-  std::vector<reef::TrackPoint> points;
-  points.reserve(json.size() / 10);  // every record takes at least "[0,0,0,0]," : no reallocation
-  for (auto element : records) {
-    simdjson::ondemand::array record;
-    if (element.get_array().get(record) != simdjson::SUCCESS) return nullptr;
-    std::int64_t f[4];
-    std::size_t k = 0;
-    for (auto field : record) {
-      std::int64_t n = 0;
-      if (k == 4 || field.get_int64().get(n) != simdjson::SUCCESS || n < INT32_MIN || n > INT32_MAX) return nullptr;
-      f[k++] = n;
-    }
-    if (k != 4) return nullptr;
-    points.push_back({static_cast<std::int32_t>(f[0]), static_cast<std::int32_t>(f[1]), static_cast<std::int32_t>(f[2]),
-                      static_cast<std::int32_t>(f[3])});
-  }
-  auto track = reef::TrackSet::from_points(std::move(points));
-  if (!track) return nullptr;
-  return std::make_shared<const reef::TrackSet>(std::move(track).value());
 }
 
 void set_counters(benchmark::State& state, const ShippedTracks& data, std::size_t bytes, bool ours) {
@@ -84,13 +49,8 @@ void load_all_ours(benchmark::State& state, Cache cache) {
       evict_all(data, true);
       state.ResumeTiming();
     }
-    reef::ModuleLoader loader(reef::bench::shipped_root());
-    reef::TrackLibrary library(loader);
-    for (const auto& t : data.tracks) {
-      const reef::FoundTrack found = library.find(t.size, t.id);
-      if (!found) give_up("track", found.load_error ? found.load_error->to_string() : std::to_string(t.id));
-      benchmark::DoNotOptimize(found.track.get());
-    }
+    const std::string failed = reef::bench::full_load_ours(data.keys);
+    if (!failed.empty()) give_up("load", failed);
   }
   set_counters(state, data, data.module_bytes, true);
 }
@@ -104,18 +64,8 @@ void load_all_simdjson(benchmark::State& state, Cache cache) {
       evict_all(data, false);
       state.ResumeTiming();
     }
-    simdjson::ondemand::parser parser;
-    TrackMap found;
-    for (const auto& t : data.tracks) {
-      simdjson::padded_string json;
-      if (simdjson::padded_string::load(t.json_file.string()).get(json) != simdjson::SUCCESS) {
-        give_up("cannot load", t.json_file.string());
-      }
-      auto track = track_from_json(parser, json);
-      if (!track) give_up("cannot read", t.json_file.string());
-      benchmark::DoNotOptimize(track.get());
-      found.emplace(std::make_pair(t.size, std::int64_t{t.id}), std::move(track));
-    }
+    const std::string failed = reef::bench::full_load_simdjson(data.keys, data.json_folder);
+    if (!failed.empty()) give_up("load", failed);
   }
   set_counters(state, data, data.json_bytes, false);
 }
