@@ -179,10 +179,12 @@ REEF_TRACK_DESIGN(small, 109) {
       return t;
     };
     const auto ends_for = [&](double lean) {
-      return solve(-0.6, 0.3, [&](double e) {
-               const Design t = burst(e, lean);
-               return std::hypot(t.exact_x() - x0, t.exact_y() - y0) - want;
-             }).value_or(-0.4);
+      return solve(-0.6, 0.3,
+                   [&](double e) {
+                     const Design t = burst(e, lean);
+                     return std::hypot(t.exact_x() - x0, t.exact_y() - y0) - want;
+                   })
+          .value_or(-0.4);
     };
     const double lean = solve(-0.8, 0.4, [&](double l) {
                           const Design t = burst(ends_for(l), l);

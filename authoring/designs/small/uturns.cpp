@@ -38,7 +38,8 @@ void facing_round(std::vector<TrackPoint>& records, std::int32_t first, std::int
     progress = k == first ? sign * wrap(tangent - from_deg) : progress + sign * wrap(tangent - previous);
     previous = tangent;
     held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(turn_deg)));
-    p.rotation = normalize_deg(from_deg + static_cast<std::int32_t>(sign) * static_cast<std::int32_t>(std::lround(held)));
+    p.rotation =
+        normalize_deg(from_deg + static_cast<std::int32_t>(sign) * static_cast<std::int32_t>(std::lround(held)));
   }
 }
 

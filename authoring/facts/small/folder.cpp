@@ -303,7 +303,8 @@ std::vector<HeldStep> held_steps(std::span<const TrackPoint> t) {
     HeldStep s{k + 2, step_length(t[k], t[k + 1])};
     if (k >= c.first + 2 && k + 2 <= c.last) {
       std::vector<double> before, after;
-      for (std::size_t j = (k >= c.first + 4 ? k - 4 : c.first); j < k; ++j) before.push_back(step_length(t[j], t[j + 1]));
+      for (std::size_t j = (k >= c.first + 4 ? k - 4 : c.first); j < k; ++j)
+        before.push_back(step_length(t[j], t[j + 1]));
       for (std::size_t j = k + 1; j <= std::min(c.last, k + 4); ++j) after.push_back(step_length(t[j], t[j + 1]));
       const double b = middle_of(before), a = middle_of(after);
       s.speed = (a + b) / 2.0;
@@ -676,8 +677,11 @@ void half_steps(Facts& facts) {
     const char* says;
     double lo, hi;
   };
-  static constexpr Band kBands[] = {{"at 4 to 5", kFastFrom, 5.5}, {"at 6 to 7", 5.5, 7.5}, {"at 8 to 9", 7.5, 9.5},
-                                    {"at 10 to 11", 9.5, 11.5}, {"at 12 to 13", 11.5, 14.0}};
+  static constexpr Band kBands[] = {{"at 4 to 5", kFastFrom, 5.5},
+                                    {"at 6 to 7", 5.5, 7.5},
+                                    {"at 8 to 9", 7.5, 9.5},
+                                    {"at 10 to 11", 9.5, 11.5},
+                                    {"at 12 to 13", 11.5, 14.0}};
   const auto spacing = [=](Tracks folder, const std::function<bool(const Track&)>& picks, double lo, double hi) {
     HalfSteps all;
     for (const Track& t : folder) {
@@ -690,6 +694,7 @@ void half_steps(Facts& facts) {
     }
     return all;
   };
+  const auto every_track = [](const Track&) { return true; };
   const auto about_85 = [](const HalfSteps& h, double within) -> Found {
     if (h.count > 0 && std::fabs(h.spacing() - 85.0) <= 85.0 * within) return std::nullopt;
     return "one in " + fixed1(h.count > 0 ? h.spacing() : h.travel) + " units over " + fixed1(h.travel);
@@ -697,30 +702,31 @@ void half_steps(Facts& facts) {
   facts.folder_holds(
       "where the speed holds at 4 units per record and more, half steps come about once every 85 units of travel; "
       "a step at a change of speed is no half step",
-      [=](Tracks folder) { return about_85(spacing(folder, [](const Track&) { return true; }, kFastFrom, 99), 0.05); });
+      [=](Tracks folder) { return about_85(spacing(folder, every_track, kFastFrom, 99), 0.05); });
   for (const auto& [name, ids] : {std::pair{"cruises", kCruises}, {"dashes", kDashes}, {"crossings", kCrossings}}) {
-    facts.folder_holds(std::string("in the ") + name + ", half steps come about once every 85 units where the speed holds",
-                       [=, ids = ids](Tracks folder) {
-                         return about_85(spacing(folder, [&](const Track& t) { return among(ids, t.id); }, kFastFrom, 99), 0.05);
-                       });
+    facts.folder_holds(
+        std::string("in the ") + name + ", half steps come about once every 85 units where the speed holds",
+        [=, ids = ids](Tracks folder) {
+          const auto member = [&](const Track& t) { return among(ids, t.id); };
+          return about_85(spacing(folder, member, kFastFrom, 99), 0.05);
+        });
   }
   for (const Band& band : kBands) {
     facts.folder_holds(std::string("half steps come once every 72 to 98 units where the speed holds ") + band.says,
-                       [=](Tracks folder) {
-                         return about_85(spacing(folder, [](const Track&) { return true; }, band.lo, band.hi), 0.15);
-                       });
+                       [=](Tracks folder) { return about_85(spacing(folder, every_track, band.lo, band.hi), 0.15); });
   }
   // Fast stretches and stairs have theirs too. 30000's 59 records from 119 to 178 hold its burst's 308.6 units at
   // 10 and the 169.5 after it at 6 only as whole steps: 31 steps of 10 and 28 of 6 make 478, so no half step fits.
-  each(facts, "nowhere does the speed hold at 4 or more for 130 units of travel without a half step, but in 30000's "
-              "records 119 to 178",
+  each(facts,
+       "nowhere does the speed hold at 4 or more for 130 units of travel without a half step, but in 30000's "
+       "records 119 to 178",
        [=](const Track& t) -> Found {
          if (!moving(t)) return std::nullopt;
          const bool burst = t.id == 30000;
-         for (const Gap& g : gaps_without_half_steps(t.records, 130.0, burst ? 120 : 0, burst ? 178 : 0)) {
-           return fixed1(g.travel) + " units over records " + num(std::int64_t(g.from)) + " to " + num(std::int64_t(g.to));
-         }
-         return std::nullopt;
+         const auto gaps = gaps_without_half_steps(t.records, 130.0, burst ? 120 : 0, burst ? 178 : 0);
+         if (gaps.empty()) return std::nullopt;
+         const Gap& g = gaps.front();
+         return fixed1(g.travel) + " units over records " + num(std::int64_t(g.from)) + " to " + num(std::int64_t(g.to));
        });
   facts.folder_holds(
       "half steps come about once every 85 units of travel, at 2 and 3 units per record", [=](Tracks folder) -> Found {

@@ -82,13 +82,15 @@ Facts& turns_round(Facts& facts, std::int32_t first, std::int32_t last, std::int
   return facts.holds(says, [=](Track t) -> Found {
     if (static_cast<std::size_t>(last) > t.size()) return "the track holds only " + std::to_string(t.size());
     const auto rot = [&](std::int32_t k) { return t[static_cast<std::size_t>(k - 1)].rotation; };
-    if (rot(first) % 360 != from_deg % 360) return "record " + std::to_string(first) + " faces " + std::to_string(rot(first));
+    if (rot(first) % 360 != from_deg % 360)
+      return "record " + std::to_string(first) + " faces " + std::to_string(rot(first));
     std::int32_t turned = 0;
     for (std::int32_t k = first + 1; k <= last; ++k) {
       const std::int32_t d = turn_deg(rot(k - 1), rot(k));
       turned += d;
       if (d * by_deg < 0) return "turns back at record " + std::to_string(k);
-      if (std::abs(turned) > std::abs(by_deg)) return "turns past, by " + std::to_string(turned) + " at record " + std::to_string(k);
+      if (std::abs(turned) > std::abs(by_deg))
+        return "turns past, by " + std::to_string(turned) + " at record " + std::to_string(k);
     }
     if (turned != by_deg) return "turns by " + std::to_string(turned);
     return std::nullopt;
