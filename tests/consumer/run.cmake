@@ -1,25 +1,8 @@
 # Installs the build tree into a scratch prefix, then configures, builds and runs the consumer against it. A cross
 # build passes its TOOLCHAIN file and the EMULATOR (joined by '|') that runs the consumer.
+include(${CMAKE_CURRENT_LIST_DIR}/../build_against_install.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
-set(toolchain "")
-if(TOOLCHAIN)
-  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-endif()
-string(REPLACE "|" ";" emulator "${EMULATOR}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "install failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/build -G ${GENERATOR}
-                        -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
-                        "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "configuring the consumer failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "building the consumer failed")
-endif()
+build_against_install(${SOURCE_DIR}/tests/consumer "the consumer")
 execute_process(COMMAND ${emulator} ${WORK_DIR}/build/consumer ${SOURCE_DIR} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "the consumer failed")

@@ -4,6 +4,7 @@
 #   cmake -DSOURCE_DIR= -DBUILD_DIR= -DWORK_DIR= -DCXX= -DGENERATOR= [-DTOOLCHAIN=] [-DEMULATOR=a|b]
 #         [-DLINK_FLAGS=] -P run.cmake
 cmake_minimum_required(VERSION 3.25)  # IN_LIST, and the policies of the project
+include(${CMAKE_CURRENT_LIST_DIR}/../build_against_install.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(READ ${SOURCE_DIR}/README.md readme)
 set(marker "<!-- readme-snippet: ")
@@ -34,26 +35,7 @@ if(NOT "CMakeLists.txt" IN_LIST files OR NOT "swim.cpp" IN_LIST files)
   message(FATAL_ERROR "README.md: expected the snippets CMakeLists.txt and swim.cpp, found: ${files}")
 endif()
 
-set(toolchain "")
-if(TOOLCHAIN)
-  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-endif()
-string(REPLACE "|" ";" emulator "${EMULATOR}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix OUTPUT_QUIET
-                RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "installing the package failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -G ${GENERATOR}
-                        -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
-                        "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "configuring the README's snippet failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "building the README's snippet failed")
-endif()
+build_against_install(${WORK_DIR}/src "the README's snippet")
 
 function(swim root id expected_status expected_text)
   execute_process(COMMAND ${emulator} ${WORK_DIR}/build/swim ${root} ${id} OUTPUT_VARIABLE out ERROR_VARIABLE err

@@ -19,25 +19,14 @@ namespace {
 
 void add_play_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("play", "Print a track's poses tick by tick: tick, record, x, y, rotation, aux");
-  auto size = std::make_shared<std::string>();
-  auto id = std::make_shared<std::int64_t>();
-  cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("id", *id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
+  auto track = add_track_arguments(*cmd);
   auto root = add_root_option(*cmd);
   auto format = add_format_option(*cmd);
   set_examples(*cmd,
                "  reef play big 10014 > 10014.tsv\n"
                "  reef play small 101 --format json | jq '.poses[-1]'");
-  cmd->callback([size, id, root, format] {
-    const SizeClass sc = *parse_size_class(*size);
-    require_catalogued("play", sc, *id);
-    ModuleLoader loader(resolve_track_root(*root, "play"));
-    TrackLibrary library(loader);
-    const FoundTrack found = library.find(sc, *id);
-    if (!found) {
-      std::cerr << why_not_found(found, sc, *id).to_string() << '\n';
-      exit_with(kExitProblems);
-    }
+  cmd->callback([track, root, format] {
+    const std::shared_ptr<const TrackSet> found = find_named_track(*track, *root, "play");
     const bool json = *format == OutputFormat::json;
     nlohmann::json poses = nlohmann::json::array();
     if (!json) std::cout << "tick\trecord\tx\ty\trotation\taux\n";
@@ -57,9 +46,9 @@ void add_play_command(CLI::App& app) {
       ++tick;
     }
     if (json) {
-      print_json(std::cout, {{"size", *size},
-                             {"id", *id},
-                             {"module", track_module_path(sc, *id)},
+      print_json(std::cout, {{"size", track->size},
+                             {"id", track->id},
+                             {"module", track_module_path(*parse_size_class(track->size), track->id)},
                              {"ticks", tick},
                              {"poses", std::move(poses)}});
     }

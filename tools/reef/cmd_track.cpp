@@ -103,36 +103,28 @@ nlohmann::json shape_json(const TrackSet& t, const TrackShape& shape) {
 
 void add_track_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("track", "Summarise a track: first and last record, length, lead-in, course, lead-out");
-  auto size = std::make_shared<std::string>();
-  auto id = std::make_shared<std::int64_t>();
-  cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("id", *id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
+  auto track = add_track_arguments(*cmd);
   auto root = add_root_option(*cmd);
   auto format = add_format_option(*cmd);
   set_examples(*cmd,
                "  reef track big 10014\n"
                "  reef track small 101 --format json | jq .lead_in");
-  cmd->callback([size, id, root, format] {
-    const SizeClass sc = *parse_size_class(*size);
-    require_catalogued("track", sc, *id);
-    ModuleLoader loader(resolve_track_root(*root, "track"));
-    TrackLibrary library(loader);
-    const FoundTrack found = library.find(sc, *id);
-    if (!found) {
-      std::cerr << why_not_found(found, sc, *id).to_string() << '\n';
-      exit_with(kExitProblems);
-    }
+  cmd->callback([track, root, format] {
+    const std::shared_ptr<const TrackSet> found = find_named_track(*track, *root, "track");
     const TrackSet& t = *found;
+    const std::string& size = track->size;
+    const std::int64_t id = track->id;
+    const SizeClass sc = *parse_size_class(size);
     const TrackShape shape = analyse_track(t.points());
     if (*format == OutputFormat::json) {
       nlohmann::json out = shape_json(t, shape);
-      out["size"] = *size;
-      out["id"] = *id;
-      out["module"] = track_module_path(sc, *id);
+      out["size"] = size;
+      out["id"] = id;
+      out["module"] = track_module_path(sc, id);
       print_json(std::cout, out);
       return;
     }
-    std::cout << *size << ' ' << *id << ": " << track_module_path(sc, *id) << ", " << group_digits(t.size())
+    std::cout << size << ' ' << id << ": " << track_module_path(sc, id) << ", " << group_digits(t.size())
               << (t.size() == 1 ? " record\n" : " records\n");
     std::cout << "first     " << pose(t.front()) << '\n';
     std::cout << "last      " << pose(t.back()) << '\n';

@@ -1,6 +1,10 @@
 #include "tools/reef/track_source.hpp"
 
+#include <iostream>
+
+#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/strict_number.hpp"
 
 namespace reef::cli {
 
@@ -22,6 +26,27 @@ Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
 SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
   if (number < 1 || static_cast<std::size_t>(number) > record_pos.size()) return {};
   return record_pos[static_cast<std::size_t>(number - 1)];
+}
+
+std::shared_ptr<TrackArguments> add_track_arguments(CLI::App& cmd) {
+  auto track = std::make_shared<TrackArguments>();
+  cmd.add_option("size", track->size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
+  cmd.add_option("id", track->id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
+  return track;
+}
+
+std::shared_ptr<const TrackSet> find_named_track(const TrackArguments& track, const std::string& root_option,
+                                                 std::string_view command) {
+  const SizeClass size = *parse_size_class(track.size);
+  require_catalogued(command, size, track.id);
+  ModuleLoader loader(resolve_track_root(root_option, command));
+  TrackLibrary library(loader);
+  FoundTrack found = library.find(size, track.id);
+  if (!found) {
+    std::cerr << why_not_found(found, size, track.id).to_string() << '\n';
+    exit_with(kExitProblems);
+  }
+  return std::move(found.track);
 }
 
 TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeClass size, std::int32_t id) {
