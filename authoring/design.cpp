@@ -598,24 +598,4 @@ Result<std::vector<TrackPoint>> Design::build() const {
   return records;
 }
 
-std::optional<double> solve(double lo, double hi, const std::function<double(double)>& f) {
-  double flo = f(lo);
-  const double fhi = f(hi);
-  if (flo == 0.0) return lo;
-  if (fhi == 0.0) return hi;
-  if ((flo < 0) == (fhi < 0)) return std::nullopt;
-  for (int i = 0; i < 100; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    const double fm = f(mid);
-    if (fm == 0.0) return mid;
-    if ((fm < 0) == (flo < 0)) {
-      lo = mid;
-      flo = fm;
-    } else {
-      hi = mid;
-    }
-  }
-  return 0.5 * (lo + hi);
-}
-
 }  // namespace reef::authoring

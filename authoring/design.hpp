@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/solvers.hpp"
 #include "modules/result.hpp"
 #include "tracks/catalogue.hpp"
 #include "tracks/track_point.hpp"
@@ -235,9 +236,5 @@ class Design {
   };
   std::vector<CourseRecord> course_;
 };
-
-/// Finds x in [lo, hi] with f(x) = 0 by bisection, for a solver that adjusts a piece's rate or length to meet a
-/// pin. f(lo) and f(hi) must differ in sign; gives nothing otherwise. Deterministic: 100 halvings or an exact zero.
-std::optional<double> solve(double lo, double hi, const std::function<double(double)>& f);
 
 }  // namespace reef::authoring

@@ -19,6 +19,7 @@
 
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
+#include "authoring/solvers.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/shape_rules.hpp"
 #include "tracks/track_shape.hpp"
@@ -34,7 +35,7 @@ struct Point {
 /// record with an eased turn rate, so the course bends smoothly. A waypoint counts as passed within `reach`
 /// units, or once it lies abeam or behind within a turning circle.
 inline void steer(Design& d, std::initializer_list<Point> waypoints, double max_turn = 1.0, double reach = 25.0) {
-  double omega = 0.0;
+  EasedTurn turn(max_turn);
   for (const Point& p : waypoints) {
     for (int guard = 0; guard < 4000; ++guard) {
       if (d.failed()) return;
@@ -43,9 +44,7 @@ inline void steer(Design& d, std::initializer_list<Point> waypoints, double max_
       const double off = shortest_turn_deg(d.heading(), heading_of(dx, dy));
       const double radius = d.current_speed() / (max_turn * 3.14159265358979 / 180.0);
       if (dist < reach || (std::fabs(off) > 80.0 && dist < 2.0 * radius)) break;
-      const double want = std::clamp(off * 0.06, -max_turn, max_turn);
-      omega += std::clamp(want - omega, -0.08 * max_turn, 0.08 * max_turn);
-      d.turn_by(omega, 1);
+      d.turn_by(turn.next(off), 1);
     }
   }
 }
@@ -65,15 +64,13 @@ struct Leave {
 /// outside the field, then lays the extra record and a lead-out of the facing rounded at the speed, of those
 /// tried, that lands the last record nearest the middle of the end range, using up exactly `total` records.
 inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}) {
-  double omega = 0.0;
+  EasedTurn turn(o.max_turn);
   for (int guard = 0; guard < 3000; ++guard) {
     if (d.failed()) return;
     const double off = shortest_turn_deg(d.heading(), heading_of(exit.x - d.exact_x(), exit.y - d.exact_y()));
-    if (std::fabs(off) < 0.5 && std::fabs(omega) < 0.2) break;
+    if (std::fabs(off) < 0.5 && std::fabs(turn.rate()) < 0.2) break;
     if (d.record_count() >= total) break;
-    const double want = std::clamp(off * 0.06, -o.max_turn, o.max_turn);
-    omega += std::clamp(want - omega, -0.08 * o.max_turn, 0.08 * o.max_turn);
-    d.turn_by(omega, 1);
+    d.turn_by(turn.next(off), 1);
   }
   d.face(std::round(d.heading()));
   const std::int32_t extra_records = o.extra.kind == Extra::Kind::split ? 2 : (o.extra.kind == Extra::Kind::repeat);

@@ -12,20 +12,16 @@
 #include "authoring/designs/small/leaning_turn.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/rounding.hpp"
+#include "authoring/solvers.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/shape_rules.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
 
 using Params = std::vector<double>;
 using Piece = std::function<void(Design&, const Params&)>;
-
-double wrap180(double deg) {
-  double d = std::fmod(deg, 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d <= -180.0) d += 360.0;
-  return d;
-}
 
 // Turns by `total_deg` over `records` records with the turn gathered in a plateau of `width` records centred
 // `centre` records into the piece, eased in and out over `ramp` records on each side. Easing keeps the direction
@@ -48,80 +44,22 @@ void bend(Design& d, double total_deg, std::int32_t records, double centre, doub
   }
 }
 
-// Solves the small dense system a x = b in place by Gaussian elimination; false when it is singular.
-bool solve_linear(std::vector<std::vector<double>>& a, std::vector<double>& b) {
-  const std::size_t n = b.size();
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t pivot = c;
-    for (std::size_t r = c + 1; r < n; ++r) {
-      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-    }
-    if (std::fabs(a[pivot][c]) < 1e-12) return false;
-    std::swap(a[c], a[pivot]);
-    std::swap(b[c], b[pivot]);
-    for (std::size_t r = c + 1; r < n; ++r) {
-      const double f = a[r][c] / a[c][c];
-      for (std::size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
-      b[r] -= f * b[c];
-    }
-  }
-  for (std::size_t c = n; c-- > 0;) {
-    for (std::size_t k = c + 1; k < n; ++k) b[c] -= a[c][k] * b[k];
-    b[c] /= a[c][c];
-  }
-  return true;
-}
-
 // A piece of course that appends its records for the given parameters and says how far it missed its goals.
 using Aimed = std::function<std::vector<double>(Design&, const Params&)>;
 
 // Appends `piece` with the parameters that zero its misses, found by Newton's method from `guess`. A goal out of
 // reach fails the design, naming the record and the miss.
 void fit_all(Design& d, Params guess, const Aimed& piece) {
-  const auto residual = [&](const Params& q) {
+  const Fit fit = newton_fit(std::move(guess), [&](const Params& q) {
     Design trial = d;
     return piece(trial, q);
-  };
-  const auto size = [](const std::vector<double>& r) {
-    double s = 0.0;
-    for (const double v : r) s += v * v;
-    return std::sqrt(s);
-  };
-  Params p = std::move(guess);
-  const std::size_t n = p.size();
-  std::vector<double> r = residual(p);
-  for (int iteration = 0; iteration < 80 && size(r) > 1e-7; ++iteration) {
-    std::vector<std::vector<double>> jacobian(n, std::vector<double>(n));
-    for (std::size_t j = 0; j < n; ++j) {
-      Params q = p;
-      const double h = 1e-6 * std::max(1.0, std::fabs(p[j]));
-      q[j] += h;
-      const std::vector<double> rq = residual(q);
-      for (std::size_t i = 0; i < n; ++i) jacobian[i][j] = (rq[i] - r[i]) / h;
-    }
-    std::vector<double> delta(n);
-    for (std::size_t i = 0; i < n; ++i) delta[i] = -r[i];
-    if (!solve_linear(jacobian, delta)) break;
-    bool better = false;
-    for (double lambda = 1.0; lambda > 1e-4; lambda *= 0.5) {
-      Params q = p;
-      for (std::size_t i = 0; i < n; ++i) q[i] += lambda * delta[i];
-      const std::vector<double> rq = residual(q);
-      if (size(rq) < size(r)) {
-        p = q;
-        r = rq;
-        better = true;
-        break;
-      }
-    }
-    if (!better) break;
-  }
-  if (size(r) > 1e-3) {
+  });
+  if (fit.miss > 1e-3) {
     d.fail("fit after record " + std::to_string(d.record_count()) + ": missed the goal by " +
-           std::to_string(size(r)));
+           std::to_string(fit.miss));
     return;
   }
-  piece(d, p);
+  piece(d, fit.params);
 }
 
 // How far the exact path is from (x, y).
@@ -132,7 +70,7 @@ void fit(Design& d, Params guess, const Piece& piece, const std::vector<double>&
   fit_all(d, std::move(guess), [&](Design& t, const Params& q) {
     piece(t, q);
     std::vector<double> r = miss(t, goal[0], goal[1]);
-    if (goal.size() > 2) r.push_back(wrap180(t.heading() - goal[2]));
+    if (goal.size() > 2) r.push_back(shortest_turn_deg(goal[2], t.heading()));
     return r;
   });
 }
@@ -157,7 +95,7 @@ void smooth_slow(std::vector<TrackPoint>& r, std::int32_t first, std::int32_t la
     for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked = kinked || angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
     if (kinked) continue;
     const double chord = heading_of(at(k + 4).x - at(k - 4).x, at(k + 4).y - at(k - 4).y);
-    const double off = wrap180(chord - at(k).rotation);
+    const double off = shortest_turn_deg(at(k).rotation, chord);
     if (std::fabs(off) <= 1.5) continue;
     const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? 1.0 : -1.0)), -2, 2);
     std::int32_t turned = at(k).rotation + by;
@@ -198,13 +136,16 @@ Design widen_one_step(const Design& d, std::int32_t first, std::int32_t last) {
   std::vector<TrackPoint> r = d.records();
   const auto n = static_cast<std::int32_t>(r.size());
   const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
-  const auto fits = [](std::int32_t dx, std::int32_t dy) { return dx * dx + dy * dy <= 185 && std::abs(dx) <= 13 && std::abs(dy) <= 13; };
+  const auto fits = [](std::int32_t dx, std::int32_t dy) {
+    return Step{dx, dy}.squared() <= shape_rules::kMaxStepSquared && std::abs(dx) <= shape_rules::kMaxAxisStep &&
+           std::abs(dy) <= shape_rules::kMaxAxisStep;
+  };
   const std::int32_t nudges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   for (std::int32_t k = std::max(2, first); k <= std::min(last, n - 1); ++k) {
     for (const auto& o : nudges) {
       const std::int32_t ax = at(k).x + o[0] - at(k - 1).x, ay = at(k).y + o[1] - at(k - 1).y;
       const std::int32_t bx = at(k + 1).x - at(k).x - o[0], by = at(k + 1).y - at(k).y - o[1];
-      if (ax * ax + ay * ay == 185 && fits(ax, ay) && fits(bx, by) && (bx != 0 || by != 0)) {
+      if (Step{ax, ay}.squared() == shape_rules::kMaxStepSquared && fits(ax, ay) && fits(bx, by) && (bx != 0 || by != 0)) {
         at(k).x += o[0];
         at(k).y += o[1];
         Design out(d.size(), d.id());
@@ -306,7 +247,7 @@ void lay_fast(Design& d, const OpenDash& p) {
 // One record of steering towards `to`, turning by at most `max_turn` degrees.
 void steer(Design& d, Point to, double max_turn) {
   const double want = heading_of(to.x - d.exact_x(), to.y - d.exact_y());
-  d.turn_by(std::clamp(wrap180(want - d.heading()), -max_turn, max_turn), 1);
+  d.turn_by(clamped_turn(shortest_turn_deg(d.heading(), want), max_turn), 1);
 }
 
 // The points the slow stretch steers through: round an ellipse about the middle of the field in `sense`,
@@ -320,9 +261,6 @@ std::vector<Point> round_the_middle(const Design& d, double sense) {
   }
   return points;
 }
-
-// How far past the farthest edge line a point lies.
-double beyond_edge(double x, double y) { return std::max({-x, x - kFieldWidth, -y, y - kFieldHeight}); }
 
 // The slow stretch, the jump and the way out: of the lengths of slow stretch that leave a lead-out of 17 steps or
 // more ending 200 to 400 units beyond an edge with `total` records in all, the one ending nearest 300 beyond.
@@ -597,7 +535,7 @@ REEF_TRACK_DESIGN(small, 1022) {
   // 141; then 10 for six records and stairs of 8, 6 and 4 over records 92 to 138, each of 80 to 90 units with a
   // half step in its middle, down to (665, 242).
   {
-    const double turn = wrap180(40.0 - design.heading());
+    const double turn = shortest_turn_deg(design.heading(), 40.0);
     fit_all(design, {12.0, 15.0, 12.0, 8.0}, [turn](Design& d, const Params& p) {
       d.speed(p[0], Change::abrupt);
       bend(d, turn, 31, p[1], 12.0, 7.0);
