@@ -60,3 +60,14 @@ endif()
 # Catalogued but missing from the data, and not in the catalogue at all: said, not dereferenced.
 swim(${SOURCE_DIR}/testdata/bad 10002 1 "no track: res/GameReefHuntRes/config/track/big/10002")
 swim(${SOURCE_DIR} 10006 1 "no track: not in the big catalogue")
+
+# The tool is installed beside the libraries, with its man page and bash completion, and runs from there.
+foreach(file bin/reef share/man/man1/reef.1 share/bash-completion/completions/reef)
+  if(NOT EXISTS ${WORK_DIR}/prefix/${file})
+    message(FATAL_ERROR "the install holds no ${file}")
+  endif()
+endforeach()
+execute_process(COMMAND ${emulator} ${WORK_DIR}/prefix/bin/reef --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(rc OR NOT version MATCHES "^reef [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "the installed reef --version exited ${rc} and printed '${version}'")
+endif()

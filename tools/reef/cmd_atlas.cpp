@@ -97,8 +97,7 @@ void add_atlas_command(CLI::App& app) {
     viz::write_atlas_html(file, contents);
     file.close();
     if (!file) {
-      std::cerr << *out_path << ": could not be written\n";
-      exit_with(kExitProblems);
+      usage_error("atlas", "--out " + *out_path + ": could not be written");
     }
   });
 }

@@ -48,8 +48,7 @@ void add_plot_command(CLI::App& app) {
     viz::write_plot_svg(file, tracks);
     file.close();
     if (!file) {
-      std::cerr << *out_path << ": could not be written\n";
-      exit_with(kExitProblems);
+      usage_error("plot", "--out " + *out_path + ": could not be written");
     }
   });
 }

@@ -11,7 +11,8 @@ inline constexpr std::string_view kExitStatusText =
     "Exit status, the same for every command:\n"
     "  0  done, no problems\n"
     "  1  problems found in the data (each is printed)\n"
-    "  2  wrong use: an unknown command or option, a bad argument, or no app root";
+    "  2  wrong use: an unknown command or option, a bad argument (an unlisted track, a number that is not\n"
+    "     plain decimal, an --out file that cannot be written), or no app root";
 
 /// How the commands find the app root, for --help and the man page.
 inline constexpr std::string_view kRootText =
