@@ -5,12 +5,13 @@
 #
 #   tools/setup.sh check   # the library and the reef tool
 #   tools/setup.sh test    # the test suite too: g++ and clang++, GoogleTest and GoogleMock
-#   tools/setup.sh all     # also what CI runs besides: benchmarks, the fuzzers and the browser test of the atlas
+#   tools/setup.sh all     # also what CI runs besides: benchmarks, the fuzzers, the browser test of the atlas and
+#                          # the PNG plots (rsvg-convert)
 set -eu
 
 check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev"
 test_packages="$check_packages clang libgtest-dev libgmock-dev"
-all_packages="$test_packages git libbenchmark-dev libsimdjson-dev libclang-rt-14-dev chromium nodejs"
+all_packages="$test_packages git libbenchmark-dev libsimdjson-dev libclang-rt-14-dev chromium nodejs librsvg2-bin"
 
 case "${1:-}" in
   check) wanted=$check_packages ;;

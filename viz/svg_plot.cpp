@@ -19,15 +19,21 @@ constexpr SpeedBand kSpeedBands[] = {
     {7.0, "#f46d43", "7 to 10"},    {10.0, "#a50026", "10 and more"},
 };
 
-// The first overlay colour is the near-black outline of a lone track; the rest stay clear of the speed colours.
-constexpr std::string_view kTrackColours[] = {"#222222", "#7b3294", "#1b7837", "#c51b7d", "#8c510a", "#01665e",
-                                              "#5e3c99", "#b35806"};
+// The outlines of overlaid tracks: twenty that tell apart at a glance, dark ones first so that a few tracks keep the
+// speed colours readable on top. The first is the near-black outline of a lone track.
+constexpr std::string_view kTrackColours[] = {
+    "#222222", "#7b3294", "#1b7837", "#c51b7d", "#8c510a", "#01665e", "#08306b", "#b35806", "#67001f", "#3f007d",
+    "#e7298a", "#66a61e", "#1f78b4", "#a6761d", "#17becf", "#bc80bd", "#80cdc1", "#dfc27d", "#e6ab02", "#b8e186"};
 
 constexpr int kPad = 60;            // design units of the area beyond the field kept around the outermost record
 constexpr int kLegendWidth = 420;   // to the right of the plot
 constexpr int kCaptionLine = 26;    // one caption line per track above the plot
-constexpr int kFacingEvery = 50;    // records between facing ticks
 constexpr double kFacingTick = 16;  // design units from the record to the tip of its arrowhead
+// Facing arrows go by the way travelled rather than by records, so that a slow track gets no more of them than a
+// fast one, and none comes nearer than kFacingClear to another, of its own track or any other: a ring swum round
+// and round, or a fish turning on the spot, keeps the arrows of its first pass only.
+constexpr double kFacingEvery = 200;
+constexpr double kFacingClear = 90;
 
 std::string num(double v) {
   char buf[32];
@@ -64,16 +70,90 @@ struct Frame {
   std::string at(const TrackPoint& p) const { return num(sx(p.x)) + "," + num(sy(p.y)); }
 };
 
-// Room a label needs beside its mark; one nearer than this to the plot's right edge goes on the mark's left, where
-// it cannot run into the legend.
-constexpr double kLabelRoom = 190;
+// Where the labels of every track go: each takes the first of a few places beside its mark that runs into no label
+// placed before it and stays inside the plot; a label with no such place is left out (the caption still names
+// its track).
+class LabelLayout {
+ public:
+  LabelLayout(double left, double top, double right, double bottom) : area_{left, top, right, bottom} {}
 
-void write_label(std::ostream& out, const Frame& f, const TrackPoint& at, double dy, std::string_view style,
-                 std::string_view text) {
-  const bool left = f.sx(at.x) > f.width - kLabelRoom;
-  out << "<text class=\"label\" x=\"" << num(f.sx(at.x) + (left ? -14 : 14)) << "\" y=\"" << num(f.sy(at.y) + dy)
-      << "\"" << (left ? " text-anchor=\"end\"" : "") << ' ' << style << '>' << text << "</text>\n";
-}
+  // Writes `text` beside the mark at (x, y) of the picture, preferring `dy` below it (negative: above). Returns
+  // whether it found a place.
+  // Keeps labels off a mark of radius `r` at (x, y).
+  void block(double x, double y, double r) { placed_.push_back({x - r, y - r, x + r, y + r}); }
+
+  bool place(std::ostream& out, double x, double y, double dy, double font_size, std::string_view style,
+             std::string_view text) {
+    const double w = width_of(text, font_size);
+    // Room on the right first, unless the plot's right edge is near: then the left, where the legend is not.
+    const bool left_first = x + 14 + w > area_.right;
+    for (int k = 0; k <= 2 * kShifts; ++k) {
+      const int shift = (k + 1) / 2 * (k % 2 ? 1 : -1);  // 0, 1, -1, 2, -2, ...
+      const double ty = y + dy + shift * font_size * 1.2;
+      for (const bool left : {left_first, !left_first}) {
+        const Box box{left ? x - 14 - w : x + 14, ty - font_size * 0.8, left ? x - 14 : x + 14 + w,
+                      ty + font_size * 0.25};
+        if (!inside(box) || overlaps(box)) continue;
+        placed_.push_back(box);
+        out << "<text class=\"label\" x=\"" << num(left ? x - 14 : x + 14) << "\" y=\"" << num(ty) << "\""
+            << (left ? " text-anchor=\"end\"" : "") << " font-size=\"" << num(font_size) << "\" " << style
+            << " stroke=\"#ffffff\" stroke-width=\"3\" stroke-opacity=\"0.8\" paint-order=\"stroke\">" << text
+            << "</text>\n";
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Box {
+    double left, top, right, bottom;
+  };
+  static constexpr int kShifts = 4;  // lines up and down a label may move from where it would stand
+
+  // An estimate that errs wide: DejaVu Sans averages about 0.6 of the font size a character.
+  static double width_of(std::string_view text, double font_size) {
+    std::size_t chars = 0;
+    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return 0.62 * font_size * static_cast<double>(chars);
+  }
+  bool inside(const Box& b) const {
+    return b.left >= area_.left && b.right <= area_.right && b.top >= area_.top && b.bottom <= area_.bottom;
+  }
+  bool overlaps(const Box& b) const {
+    return std::any_of(placed_.begin(), placed_.end(), [&](const Box& o) {
+      return b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom;
+    });
+  }
+
+  Box area_;
+  std::vector<Box> placed_;
+};
+
+// The facing arrows of every track: about one each kFacingEvery units travelled, none within kFacingClear of another.
+class FacingLayout {
+ public:
+  std::vector<std::size_t> records_of(std::span<const TrackPoint> p) {
+    std::vector<std::size_t> records;
+    double due = 0;  // travel still to go before the next arrow
+    for (std::size_t r = 1; r <= p.size(); ++r) {
+      if (r > 1) due -= std::hypot(double(p[r - 1].x - p[r - 2].x), double(p[r - 1].y - p[r - 2].y));
+      if (due > 0 || crowded(p[r - 1])) continue;
+      placed_.push_back(p[r - 1]);
+      records.push_back(r);
+      due = kFacingEvery;
+    }
+    return records;
+  }
+
+ private:
+  bool crowded(const TrackPoint& q) const {
+    return std::any_of(placed_.begin(), placed_.end(), [&](const TrackPoint& o) {
+      return std::hypot(double(q.x - o.x), double(q.y - o.y)) < kFacingClear;
+    });
+  }
+  std::vector<TrackPoint> placed_;
+};
 
 void write_field(std::ostream& out, const Frame& f, int width, int height) {
   out << "<rect class=\"beyond\" x=\"0\" y=\"" << f.top << "\" width=\"" << width << "\" height=\"" << height
@@ -110,7 +190,7 @@ void write_field(std::ostream& out, const Frame& f, int width, int height) {
 }
 
 void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const TrackShape& shape, std::size_t index,
-                 bool several) {
+                 bool several, LabelLayout& labels, FacingLayout& facings) {
   const TrackSet& track = *t.track;
   const std::span<const TrackPoint> p = track.points();
   const std::string_view colour = track_colour(index);
@@ -139,8 +219,11 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
   }
 
   // Arrowheads rather than ticks: the facing mostly runs along the path, where a line would vanish into it.
-  out << "<path class=\"facing\" fill=\"#ffffff\" stroke=\"" << colour << "\" stroke-width=\"1.5\" d=\"";
-  for (std::size_t r = 1; r <= p.size(); r += kFacingEvery) {
+  const std::vector<std::size_t> facing = facings.records_of(p);
+  out << "<path class=\"facing\" data-records=\"";
+  for (std::size_t i = 0; i < facing.size(); ++i) out << (i ? " " : "") << facing[i];
+  out << "\" fill=\"#ffffff\" stroke=\"" << colour << "\" stroke-width=\"1.5\" d=\"";
+  for (std::size_t r : facing) {
     const TrackPoint& q = track.record(r);
     const double a = q.rotation * std::acos(-1.0) / 180;
     // Clockwise from up: facing a points along (sin a, cos a) in the design space; (cos a, -sin a) is its right.
@@ -169,10 +252,9 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
     const TrackPoint& q = track.record(range.first);
     out << "<circle class=\"turn-in-place\" data-first=\"" << range.first << "\" data-last=\"" << range.last
         << "\" cx=\"" << num(f.sx(q.x)) << "\" cy=\"" << num(f.sy(q.y))
-        << "\" r=\"16\" fill=\"none\" stroke=\"#d01c8b\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>\n"
-        << "<text x=\"" << num(f.sx(q.x) + 20) << "\" y=\"" << num(f.sy(q.y) + 22)
-        << "\" font-size=\"13\" fill=\"#7a0f52\">turns in place, records " << range.first << "\u2013"
-        << range.last << "</text>\n";
+        << "\" r=\"16\" fill=\"none\" stroke=\"#d01c8b\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>\n";
+    labels.place(out, f.sx(q.x) + 6, f.sy(q.y), 22, 13, "fill=\"#7a0f52\"",
+                 "turns in place, records " + std::to_string(range.first) + "\u2013" + std::to_string(range.last));
   }
 
   const TrackPoint& first = p.front();
@@ -182,10 +264,10 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
   out << "<rect class=\"end\" x=\"" << num(f.sx(last.x) - 8) << "\" y=\"" << num(f.sy(last.y) - 8)
       << "\" width=\"16\" height=\"16\" fill=\"#d73027\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
   const std::string fill = "fill=\"" + std::string(colour) + "\"";
-  write_label(out, f, first, -12, "font-size=\"15\" font-weight=\"bold\" " + fill,
-              std::string(size_class_name(t.size)) + ' ' + std::to_string(t.id) + " start");
+  labels.place(out, f.sx(first.x), f.sy(first.y), -12, 15, "font-weight=\"bold\" " + fill,
+               std::string(size_class_name(t.size)) + ' ' + std::to_string(t.id) + " start");
   // Below the end mark: a lead-out runs into the mark from one side, so a label level with it would sit on the path.
-  write_label(out, f, last, 26, "font-size=\"15\" " + fill, "end, record " + std::to_string(p.size()));
+  labels.place(out, f.sx(last.x), f.sy(last.y), 26, 15, fill, "end, record " + std::to_string(p.size()));
   out << "</g>\n";
 }
 
@@ -238,7 +320,7 @@ void write_legend(std::ostream& out, int x, int y, std::span<const PlotTrack> tr
   y += 24;
   out << "<path d=\"M" << x + 12 << ',' << y - 12 << "l16,7l-16,7z\" fill=\"#ffffff\" stroke=\"#222222\""
       << " stroke-width=\"1.5\"/><text x=\""
-      << x + 50 << "\" y=\"" << y << "\">facing, every " << kFacingEvery << " records</text>\n";
+      << x + 50 << "\" y=\"" << y << "\">facing, about every " << kFacingEvery << " units travelled</text>\n";
   y += 24;
   out << "<circle cx=\"" << x + 20 << "\" cy=\"" << y - 5 << "\" r=\"8\" fill=\"none\" stroke=\"#d01c8b\""
       << " stroke-width=\"2.5\"/><text x=\"" << x + 50 << "\" y=\"" << y << "\">repeated record (held one tick)</text>\n";
@@ -325,7 +407,13 @@ void write_plot_svg(std::ostream& out, std::span<const PlotTrack> tracks) {
       << "<title>" << xml_escape(title) << "</title>\n"
       << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
   write_field(out, frame, plot_width, plot_height);
-  for (std::size_t i = 0; i < tracks.size(); ++i) write_track(out, frame, tracks[i], shapes[i], i, tracks.size() > 1);
+  LabelLayout labels(0, top, plot_width, top + plot_height);
+  for (const PlotTrack& t : tracks)
+    for (const TrackPoint& q : {t.track->points().front(), t.track->points().back()})
+      labels.block(frame.sx(q.x), frame.sy(q.y), 10);
+  FacingLayout facings;
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    write_track(out, frame, tracks[i], shapes[i], i, tracks.size() > 1, labels, facings);
   for (std::size_t i = 0; i < tracks.size(); ++i)
     write_caption(out, tracks[i], shapes[i], i, 30 + kCaptionLine * static_cast<int>(i));
   write_legend(out, plot_width + 20, top + 24, tracks);

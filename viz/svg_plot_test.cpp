@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,11 +267,12 @@ TEST(SvgPlot, MarksTheStretchesAndTheIrregularSteps) {
   EXPECT_EQ(steps, t.track->size() - 1);
   EXPECT_TRUE(svg->all("polyline", "speed").front()->attrs.count("stroke-dasharray"));
 
-  // A facing tick at records 1, 51, 101 and 151 of 153.
+  // An arrow about every 200 units travelled along the 995 units of the crossing, one path for them all.
   const auto facing = svg->all("path", "facing");
   ASSERT_EQ(facing.size(), 1u);
   const std::string d = facing[0]->attr("d");
-  EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 4);
+  EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 5);
+  EXPECT_EQ(facing[0]->attr("data-records"), "1 36 66 94 124");
 
   // The caption tells ID, size class and length.
   std::string captions;
@@ -302,6 +305,90 @@ TEST(SvgPlot, OverlaysSeveralTracksInDistinctColours) {
   EXPECT_NE(colours[0], colours[2]);
   // The picture grows to hold a record far beyond the field's top right.
   EXPECT_GE(std::stoi(svg->attr("width")), 1700);
+}
+
+// A ring of radius 100 about the centre swum three times round at one unit per record.
+PlotTrack slow_ring(std::int64_t id, int laps) {
+  std::vector<TrackPoint> p;
+  const int records = static_cast<int>(laps * 2 * std::acos(-1.0) * 100);
+  for (int i = 0; i < records; ++i) {
+    const double a = i / 100.0;
+    p.push_back({static_cast<std::int32_t>(std::lround(568 + 100 * std::sin(a))),
+                 static_cast<std::int32_t>(std::lround(320 + 100 * std::cos(a))), (90 + i * 180 / 314) % 360, -2});
+  }
+  return track_of(SizeClass::small, id, std::move(p));
+}
+
+std::vector<std::size_t> facing_records(const Element& track) {
+  std::vector<std::size_t> out;
+  std::istringstream in(track.all("path", "facing").at(0)->attr("data-records"));
+  for (std::size_t r; in >> r;) out.push_back(r);
+  return out;
+}
+
+TEST(SvgPlot, ThinsTheFacingArrowsOfSlowAndTurningTracks) {
+  std::vector<TrackPoint> spin;
+  for (int i = 0; i < 400; ++i) spin.push_back({568, 320, 360 - i % 360, -2});
+  const PlotTrack tracks[] = {slow_ring(10023, 3), track_of(SizeClass::small, 10101, std::move(spin)), crossing()};
+  const auto svg = plot(tracks);
+  ASSERT_TRUE(svg);
+  const auto groups = svg->all("g", "track");
+  ASSERT_EQ(groups.size(), 3u);
+  // The ring of 628 units a lap gets no more arrows over three laps than one lap needs: later laps pass the
+  // places that have theirs.
+  const std::vector<std::size_t> ring = facing_records(*groups[0]);
+  EXPECT_GE(ring.size(), 3u);
+  EXPECT_LE(ring.size(), 4u);
+  // The spin stands at the centre of the ring, clear of its arrows: one arrow; it never travels to another.
+  EXPECT_THAT(facing_records(*groups[1]), testing::ElementsAre(1));
+  // No two arrows of any of the tracks stand nearer than 90 units.
+  std::vector<TrackPoint> at;
+  for (std::size_t g = 0; g < 3; ++g)
+    for (std::size_t r : facing_records(*groups[g])) at.push_back(tracks[g].track->record(r));
+  for (std::size_t i = 0; i < at.size(); ++i)
+    for (std::size_t j = i + 1; j < at.size(); ++j)
+      EXPECT_GE(std::hypot(at[i].x - at[j].x, at[i].y - at[j].y), 90) << i << ' ' << j;
+}
+
+TEST(SvgPlot, GivesTwentyTracksTwentyColoursAndTheirLabelsRoomOfTheirOwn) {
+  // Twenty tracks that all start within 30 units of one another and end side by side, as the school does.
+  std::vector<PlotTrack> tracks;
+  for (int i = 0; i < 20; ++i) {
+    std::vector<TrackPoint> p;
+    for (int k = 0; k < 120; ++k) p.push_back({585 + i % 5 * 6, 940 - i / 5 * 6 - 8 * k, 180, -2});
+    tracks.push_back(track_of(SizeClass::small, 11101 + i, std::move(p)));
+  }
+  const auto svg = plot(tracks);
+  ASSERT_TRUE(svg);
+  std::set<std::string> outlines;
+  for (const Element* g : svg->all("g", "track")) outlines.insert(g->all("polyline", "path").at(0)->attr("stroke"));
+  EXPECT_EQ(outlines.size(), 20u);
+  EXPECT_EQ(track_colour(20), track_colour(0));  // only past twenty do they come round again
+
+  // Each label's box, estimated wide (0.62 of the font size a character, as the layout does), overlaps no other
+  // and stays inside the plot, left of the legend.
+  struct Box {
+    double l, t, r, b;
+  };
+  std::vector<Box> boxes;
+  const double plot_right = std::stod(svg->attr("width")) - 420;
+  std::size_t starts = 0;
+  for (const Element* text : svg->all("text", "label")) {
+    const double x = std::stod(text->attr("x")), y = std::stod(text->attr("y")), fs = std::stod(text->attr("font-size"));
+    const double w = 0.62 * fs * static_cast<double>(text->text.size());
+    const bool end = text->attr("text-anchor") == "end";
+    boxes.push_back({end ? x - w : x, y - 0.8 * fs, end ? x : x + w, y + 0.25 * fs});
+    EXPECT_GE(boxes.back().l, 0) << text->text;
+    EXPECT_LE(boxes.back().r, plot_right) << text->text;
+    starts += text->text.find(" start") != std::string::npos;
+  }
+  EXPECT_GE(starts, 10u) << "most starts keep their label";
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      EXPECT_FALSE(a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b) << "labels " << i << " and " << j << " overlap";
+    }
 }
 
 TEST(SvgPlot, SpeedBandsCoverEverySpeedInOrder) {

@@ -1,6 +1,11 @@
-// reef plot big|small ID...: an SVG picture of one or several tracks over the design space.
+// reef plot big|small ID...: an SVG picture of one or several tracks over the design space, or a PNG of it.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "modules/loader.hpp"
@@ -10,10 +15,34 @@
 #include "tools/reef/track_source.hpp"
 #include "tracks/track_library.hpp"
 #include "viz/svg_plot.hpp"
+#include "viz/svg_to_png.hpp"
 
 namespace reef::cli {
 
 namespace {
+
+enum class PictureFormat { svg, png };
+
+// The form of the picture, from the extension of the file it goes to; none other is written.
+PictureFormat format_of(const std::string& out_path) {
+  std::string ext = std::filesystem::path(out_path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".svg") return PictureFormat::svg;
+  if (ext == ".png") return PictureFormat::png;
+  usage_error("plot", "--out " + out_path + ": the picture is written as SVG (.svg) or PNG (.png)");
+}
+
+// The rasterizer on PATH, or the end of the command with what to install.
+std::string rasterizer() {
+  const char* path = std::getenv("PATH");
+  std::string program = viz::find_program(viz::kRasterizer, path ? path : "");
+  if (program.empty()) {
+    std::cerr << "reef plot: a PNG needs " << viz::kRasterizer << ", which is not on PATH; install it ('apt-get install "
+              << viz::kRasterizerPackage << "') or write the picture as .svg\n";
+    exit_with(kExitProblems);
+  }
+  return program;
+}
 
 void add_plot_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("plot", "Draw tracks as SVG: the field to scale, y up, the path coloured by speed");
@@ -23,10 +52,14 @@ void add_plot_command(CLI::App& app) {
   cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
   cmd->add_option("ids", *ids, "Track IDs; several are overlaid in distinct colours")->required()->check(
       decimal_in(1, kMaxId));
-  cmd->add_option("--out", *out_path, "SVG file to write (default: standard output)");
+  cmd->add_option("--out", *out_path,
+                  "File to write, .svg, or .png through rsvg-convert (default: SVG to standard output)");
   auto root = add_root_option(*cmd);
-  set_examples(*cmd, "  reef plot small 10008 10010 --out u-turns.svg");
+  set_examples(*cmd, "  reef plot small 10008 10010 --out u-turns.svg\n  reef plot big 10014 --out 10014.png");
   cmd->callback([size, ids, out_path, root] {
+    // Refused before anything is read: a wrong name is a wrong use, and a missing rasterizer is no news later.
+    const PictureFormat format = out_path->empty() ? PictureFormat::svg : format_of(*out_path);
+    const std::string program = format == PictureFormat::png ? rasterizer() : std::string();
     const SizeClass sc = *parse_size_class(*size);
     for (const std::int64_t id : *ids) require_catalogued("plot", sc, id);
     ModuleLoader loader(resolve_track_root(*root, "plot"));
@@ -42,6 +75,15 @@ void add_plot_command(CLI::App& app) {
     }
     if (out_path->empty()) {
       viz::write_plot_svg(std::cout, tracks);
+      return;
+    }
+    if (format == PictureFormat::png) {
+      std::ostringstream svg;
+      viz::write_plot_svg(svg, tracks);
+      if (const Status written = viz::write_png(svg.str(), *out_path, program); !written) {
+        std::cerr << written.error().to_string() << '\n';
+        exit_with(kExitProblems);
+      }
       return;
     }
     std::ofstream file(*out_path, std::ios::binary);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "modules/result.hpp"
+
+namespace reef::viz {
+
+/// The program that turns the plots into PNG pictures, looked up on PATH when one is asked for: Debian ships it in
+/// librsvg2-bin.
+inline constexpr std::string_view kRasterizer = "rsvg-convert";
+inline constexpr std::string_view kRasterizerPackage = "librsvg2-bin";
+
+/// The first `folder/name` that is an executable file, folder by folder through `path_list` (`:`-separated, as
+/// PATH); empty when there is none. Empty entries are skipped rather than taken for the current folder.
+std::string find_program(std::string_view name, std::string_view path_list);
+
+/// Writes `svg` as a PNG file at `out` through the rasterizer at `program`, started without a shell. The PNG is
+/// written beside `out` and moved there only once it is whole, so a failure leaves `out` as it was. Fails with
+/// an io error naming the program when it cannot start, exits other than 0 or gives no PNG.
+Status write_png(std::string_view svg, const std::string& out, const std::string& program);
+
+}  // namespace reef::viz
