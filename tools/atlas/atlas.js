@@ -203,6 +203,17 @@
     }
     for (const s of document.querySelectorAll('section.family, section.size'))
       s.hidden = s.querySelector('li:not([hidden])') === null;
+    // The families' links too, and each size class says how many of its tracks the search leaves.
+    for (const a of document.querySelectorAll('nav a')) {
+      const target = document.getElementById(a.getAttribute('href').slice(1));
+      a.parentElement.hidden = !!target && target.hidden;
+    }
+    for (const s of document.querySelectorAll('section.size')) {
+      const count = s.querySelector('h2 .count');
+      count.dataset.all = count.dataset.all || count.textContent;
+      const left = s.querySelectorAll('li:not([hidden]) button.thumb').length;
+      count.textContent = count.dataset.all + (words.length ? ', ' + left + ' found' : '');
+    }
     found.textContent = words.length ? (shown ? shown + ' of ' + thumbs.length + ' tracks' : 'no track matches') : '';
     return shown === 1 ? only : null;
   }

@@ -78,6 +78,10 @@ void add_plot_command(CLI::App& app) {
       return;
     }
     if (format == PictureFormat::png) {
+      // As for an SVG, a place that cannot be written is a wrong use; what the rasterizer does is not.
+      const std::filesystem::path folder = std::filesystem::path(*out_path).parent_path();
+      if (!std::filesystem::is_directory(folder.empty() ? "." : folder))
+        usage_error("plot", "--out " + *out_path + ": could not be written");
       std::ostringstream svg;
       viz::write_plot_svg(svg, tracks);
       if (const Status written = viz::write_png(svg.str(), *out_path, program); !written) {
