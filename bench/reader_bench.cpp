@@ -39,4 +39,22 @@ void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTrackSetThroughValueTree);
 
+// A module of records just under 1 MiB and one just over it: the second must read as fast per byte as the first,
+// since nothing about the way records are read depends on a module's size.
+void BM_ReadModuleAroundOneMiB(benchmark::State& state) {
+  constexpr std::size_t kMiB = 1u << 20;
+  const bool over = state.range(0) != 0;
+  int records = 46000;
+  std::string text = reef::bench::synthetic_track_module(records);
+  while (text.size() < kMiB - 600) text = reef::bench::synthetic_track_module(records += 20);
+  while (over && text.size() <= kMiB + 400) text = reef::bench::synthetic_track_module(records += 20);
+  for (auto _ : state) {
+    auto module = reef::read_module("res/GameReefHuntRes/config/track/small/10025", text);
+    benchmark::DoNotOptimize(module);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadModuleAroundOneMiB)->ArgName("over")->Arg(0)->Arg(1);
+
 }  // namespace

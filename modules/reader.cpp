@@ -1,13 +1,11 @@
 #include "modules/reader.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 
-#include "modules/record_window.hpp"
+#include "modules/fast_path/record_reader.hpp"
 #include "modules/structure_count.hpp"
-#include "modules/uninitialised_allocator.hpp"
 #include "modules/utf8.hpp"
 
 namespace reef {
@@ -17,85 +15,11 @@ using detail::RawKeyed;
 using detail::RawTable;
 using detail::RawText;
 using detail::RawValue;
+using detail::make_raw;
 
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
-
-// The number spelled by eight digit bytes' low halves, read as one little-endian word, the first digit lowest:
-// digits combine pairwise, then the pairs, then the fours, with no branch per digit.
-inline std::uint32_t combine_digits(std::uint64_t d) noexcept {
-  d = (d * 2561) >> 8;
-  d = ((d & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-  return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
-}
-
-// The number spelled by the `n` (1 to 7) decimal digits at `p`; the eight bytes at `p` must be readable. The digits
-// are moved to the top of the word, so that the missing ones read as leading zeros.
-inline std::uint32_t digits_value(const char* p, int n) noexcept {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return combine_digits((w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n)));
-}
-
-// The number spelled by the `n` (1 to 7) decimal digits that end just before `end`; the eight bytes before `end`
-// must be readable. The bytes before the digits are masked away, so that they read as leading zeros.
-inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
-  // Digit bytes' low halves, only in the top n bytes.
-  static constexpr std::uint64_t kKeep[9] = {0,
-                                             0x0F00000000000000ULL,
-                                             0x0F0F000000000000ULL,
-                                             0x0F0F0F0000000000ULL,
-                                             0x0F0F0F0F00000000ULL,
-                                             0x0F0F0F0F0F000000ULL,
-                                             0x0F0F0F0F0F0F0000ULL,
-                                             0x0F0F0F0F0F0F0F00ULL,
-                                             0x0F0F0F0F0F0F0F0FULL};
-  std::uint64_t w;
-  std::memcpy(&w, end - 8, 8);
-  return combine_digits(w & kKeep[n]);
-}
-
-// The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
-// spell when there are fewer than 8. Reads the bytes as one little-endian word: no branch per digit.
-inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
-  if constexpr (std::endian::native != std::endian::little) {
-    int n = 0;
-    value = 0;
-    while (n < 8 && is_digit(p[n])) value = value * 10 + static_cast<std::uint32_t>(p[n++] - '0');
-    return n;
-  } else {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    // A digit byte maps to 0x33; a carry out of a non-digit byte only disturbs the bytes after it.
-    const std::uint64_t tag =
-        (w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
-    const std::uint64_t other = tag ^ 0x3333333333333333ULL;
-    if (other == 0) return 8;
-    const int n = std::countr_zero(other) / 8;
-    if (n == 0) return 0;
-    value = digits_value(p, n);
-    return n;
-  }
-}
-
-// The number of blanks (spaces) that begin the eight bytes at `p`: indentation is skipped a word at a time.
-inline int leading_blanks(const char* p) noexcept {
-  if constexpr (std::endian::native != std::endian::little) {
-    int n = 0;
-    while (n < 8 && p[n] == ' ') ++n;
-    return n;
-  } else {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t other = w ^ 0x2020202020202020ULL;
-    return other == 0 ? 8 : std::countr_zero(other) / 8;
-  }
-}
-
-RawValue make_raw(ConfigValue::Kind kind, std::uint32_t offset, std::int32_t payload) noexcept {
-  return {(static_cast<std::uint32_t>(kind) << detail::kOffsetBits) | offset, payload};
-}
 
 // A keyed field while its table is still open: the key's own offset is kept for the duplicate-key message.
 struct PendingKeyed {
@@ -106,7 +30,7 @@ struct PendingKeyed {
 // The lists of the tables still open while a module is read. Kept by each thread from one module to the next, so
 // that reading many modules does not ask the system for fresh memory, and touch it anew, every time.
 struct Scratch {
-  std::vector<RawValue, detail::UninitialisedAllocator<RawValue>> values;
+  detail::OpenList values;
   std::vector<PendingKeyed> keyed;
   // What a thread keeps between modules, at most.
   static constexpr std::size_t kKeptBytes = 1u << 20;
@@ -126,8 +50,11 @@ struct Scratch {
 // Parse functions return false after storing the first error in `error_`; nothing throws.
 class Parser {
  public:
-  Parser(std::string_view module_path, std::string_view text, const ReaderLimits& limits)
-      : text_(text), limits_(limits), data_(std::make_shared<detail::ModuleData>()) {
+  Parser(std::string_view module_path, std::string_view text, const ReaderLimits& limits, RecordPath records)
+      : text_(text),
+        limits_(limits),
+        data_(std::make_shared<detail::ModuleData>()),
+        records_(text, *data_, scratch_values_, limits, records) {
     data_->module_path = std::string(module_path);
     Scratch& kept = Scratch::of_this_thread();
     scratch_values_ = std::move(kept.values);
@@ -462,15 +389,18 @@ class Parser {
       return fail(open, "tables nest deeper than the limit of " + std::to_string(limits_.max_depth), ErrorKind::limit);
     }
     ++p_;
-    if (read_compact_integer_list(out)) return true;
+    // Compact records, a table that is one and fields that are, go by the fast path where it can take them;
+    // whatever it leaves, the grammar below reads.
+    if (records_.table(p_, out)) return true;
     const std::size_t list_mark = scratch_values_.size();
     const std::size_t keyed_mark = scratch_keyed_.size();
+    const std::size_t list_full = list_mark + limits_.max_table_entries;  // the open list's size once it is full
     if (!skip_space()) return false;
     if (at('}')) return fail(p_, "expected a field, saw '}': a table holds at least one field");
     for (;;) {
       if (p_ >= text_.size()) return unclosed(open);
-      if (!parse_compact_record(depth, list_mark) && !parse_field(depth, list_mark, keyed_mark)) return false;
-      read_record_run(depth, list_mark);
+      if (!records_.record(p_, depth, list_full) && !parse_field(depth, list_mark, keyed_mark)) return false;
+      records_.record_run(p_, depth, list_full);
       if (!skip_space()) return false;
       if (at(',')) {
         ++p_;
@@ -486,196 +416,6 @@ class Parser {
     }
     ++p_;  // the closing brace
     return close_table(list_mark, keyed_mark, out);
-  }
-
-  // After a field: reads on while what follows is ",", blanks and line ends, and another compact record, the
-  // layout of every track module. Stops before anything else, at a point where the general loop picks up.
-  void read_record_run(std::uint32_t depth, std::size_t list_mark) {
-    if (depth + 1 > limits_.max_depth) return;
-    const char* const base = text_.data();
-    const char* const end = base + text_.size();
-    const char* p = base + p_;   // after the last field read
-    const char* next = nullptr;  // the next record's '{' when the last record's window showed it
-    // Leaves the comma and the blanks after `p` to the general loop; the line starts it passes again are recorded
-    // again, so the ones recorded beyond `p` are taken back.
-    const auto stop = [&] {
-      auto& starts = data_->line_starts;
-      const auto at = static_cast<std::size_t>(p - base);
-      while (!starts.empty() && starts[starts.size() - 1] > at) starts.truncate(starts.size() - 1);
-      p_ = at;
-    };
-    for (;;) {
-      const char* q = next;
-      if (q == nullptr) {
-        q = p;
-        if (q == end || *q != ',') break;
-        ++q;
-        for (;;) {
-          q += end - q >= 8 ? leading_blanks(q) : 0;
-          while (q < end && (*q == ' ' || *q == '\t')) ++q;
-          if (q < end && *q == '\n') {
-            ++q;
-            data_->line_starts.push_back(static_cast<std::uint32_t>(q - base));
-            continue;
-          }
-          break;
-        }
-        if (q == end || *q != '{') return stop();
-      }
-      if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return stop();
-      if (windows_) {
-        if (const char* after = read_windowed_records(q, next)) {
-          p = after;
-          continue;
-        }
-      }
-      p_ = static_cast<std::size_t>(q - base) + 1;
-      std::int32_t index = 0;
-      if (!read_compact_integer_list(index)) return stop();
-      scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base), index));
-      p = base + p_;
-      next = nullptr;
-    }
-    p_ = static_cast<std::size_t>(p - base);
-  }
-
-  // A nested table in the compact layout, read without the general field machinery; false leaves p_ unchanged.
-  bool parse_compact_record(std::uint32_t depth, std::size_t list_mark) {
-    if (text_[p_] != '{' || depth + 1 > limits_.max_depth) return false;
-    if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return false;
-    const std::size_t open = p_;
-    ++p_;
-    std::int32_t index = 0;
-    if (!read_compact_integer_list(index)) {
-      p_ = open;
-      return false;
-    }
-    scratch_values_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(open), index));
-    return true;
-  }
-
-  // The integers of a compact record one by one, for a record of other than four.
-  [[gnu::always_inline]] static void read_integers(const char* r, const detail::RecordShape& shape, std::uint32_t at,
-                                                   RawValue*& values) noexcept {
-    std::uint32_t s = shape.starts, e = shape.ends;
-    do {
-      const int start = std::countr_zero(s);
-      const int stop = std::countr_zero(e);
-      const int sign = r[start] == '-';
-      // At most seven digits: the magnitude fits, and so does its negation.
-      const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
-      const auto neg = static_cast<std::uint32_t>(sign);
-      *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
-      s &= s - 1;
-      e &= e - 1;
-    } while (s != 0);
-  }
-
-  // Compact records from the '{' at `q` on, each read from the window of bytes after its '{', which also shows the
-  // way to the next one: no branch on digits, and the arrays' ends kept in registers. Gives the end of the last
-  // record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
-  // when its window showed it, with the line starts before it recorded; nothing otherwise. Only for limits that
-  // no table of this text can reach, so that no count needs checking here.
-  REEF_AVX2 const char* read_windowed_records(const char* q, const char*& next) {
-    auto& d = *data_;
-    const char* const base = text_.data();
-    const char* const last_window = base + text_.size() - detail::kRecordWindowReach;
-    const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
-    RawValue* const values_base = d.values.data();
-    RawValue* values = d.values.tail();
-    RawTable* const tables_base = d.tables.data();
-    RawTable* tables = d.tables.tail();
-    std::uint32_t* line_starts = d.line_starts.tail();
-    const char* after = nullptr;
-    // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
-    if (q - base < 8) return nullptr;
-    // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this
-    // adds to the open list, which is made room for once so that each is written without a check.
-    const std::size_t list_mark = scratch_values_.size();
-    scratch_values_.resize(list_mark + (d.tables.capacity() - d.tables.size()));
-    RawValue* list = scratch_values_.data() + list_mark;
-    RawValue* const list_begin = list;
-    while (q != nullptr && q < last_window) {
-      const char* const r = q + 1;
-      const detail::RecordShape shape = detail::record_shape(r);
-      if (shape.close == 0) break;
-      const auto at = static_cast<std::uint32_t>(r - base);
-      RawValue* const first = values;
-      if (std::popcount(shape.starts) == 4) [[likely]] {
-        detail::read_four_integers(r, shape, at, values);
-        values += 4;
-      } else {
-        read_integers(r, shape, at, values);
-      }
-      *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
-                 keyed_begin, 0};
-      *list++ = make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base));
-      ++tables;
-      after = r + shape.close + 1;
-      q = nullptr;
-      if (shape.next != 0) {
-        // Mostly one line feed, the one of the record layout: that one is written without a loop.
-        std::uint32_t f = shape.line_feeds;
-        *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
-        line_starts += f != 0;
-        for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + std::countr_zero(f) + 1;
-        q = r + shape.next;
-      }
-    }
-    scratch_values_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
-    d.values.commit(values);
-    d.tables.commit(tables);
-    d.line_starts.commit(line_starts);
-    next = after != nullptr ? q : nullptr;
-    return after;
-  }
-
-  // The fast path for the common record layout: integers of up to seven digits and commas with nothing between
-  // them, as in "{-336,47,90,-2}". Such a table holds no nested table, so its values go straight to their final
-  // place. Anything else (a blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves
-  // p_ where it was for the general path, which also produces every error message.
-  bool read_compact_integer_list(std::int32_t& out) {
-    auto& values = data_->values;
-    const std::size_t begin = values.size();
-    const char* const base = text_.data();
-    const char* const end = base + text_.size();
-    const char* p = base + p_;
-    for (;;) {
-      if (end - p < 16) break;  // a sign, eight digits and a separator always fit below
-      const char* const start = p;
-      const bool negative = *p == '-';
-      p += negative;
-      std::uint32_t magnitude = 0;
-      const int n = leading_digits(p, magnitude);
-      if (n == 0 || n == 8 || (n > 1 && *p == '0')) break;
-      p += n;
-      // Seven digits cannot overflow 32 bits.
-      const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
-      // The arena holds one value per ',' or '}' in the text: a value goes in only once its separator is seen.
-      const char c = *p++;
-      if (c != ',' && c != '}') break;
-      values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
-      if (c == ',') {
-        if (*p != '}') continue;
-        ++p;
-      }
-      return finish_compact(begin, p, out);
-    }
-    values.truncate(begin);
-    return false;
-  }
-
-  bool finish_compact(std::size_t begin, const char* p, std::int32_t& out) {
-    auto& d = *data_;
-    if (d.values.size() - begin > limits_.max_table_entries) {
-      d.values.truncate(begin);
-      return false;  // the general path reports the limit
-    }
-    p_ = static_cast<std::size_t>(p - text_.data());
-    out = static_cast<std::int32_t>(d.tables.size());
-    d.tables.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(d.values.size() - begin),
-                        static_cast<std::uint32_t>(d.keyed.size()), 0});
-    return true;
   }
 
   bool unclosed(std::size_t open) { return expected("'}' to close '{' at " + pos_string(open), p_); }
@@ -798,11 +538,9 @@ class Parser {
   std::shared_ptr<detail::ModuleData> data_;
   std::size_t p_ = 0;
   std::optional<Error> error_;
-  std::vector<RawValue, detail::UninitialisedAllocator<RawValue>> scratch_values_;
+  detail::OpenList scratch_values_;
   std::vector<PendingKeyed> scratch_keyed_;
-  // Records are read window by window where the processor allows and no table of the text can reach the
-  // entry limit (a table has fewer entries than the text has bytes).
-  const bool windows_ = detail::has_avx2() && limits_.max_table_entries >= text_.size();
+  detail::RecordReader records_;
   bool global_form_ = false;
   std::int32_t root_table_ = 0;
   std::uint32_t root_offset_ = 0;
@@ -810,11 +548,15 @@ class Parser {
 
 }  // namespace
 
-Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits) {
+Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits,
+                                 RecordPath records) {
   // Offsets are packed into 30 bits; the module-size limit keeps every offset inside that.
   ReaderLimits bounded = limits;
   bounded.max_module_bytes = std::min<std::size_t>(bounded.max_module_bytes, detail::kOffsetMask);
-  return Parser(module_path, text, bounded).run();
+  // A table has fewer entries than its text has bytes, so this bounds nothing, and counts of entries stay far
+  // from overflowing.
+  bounded.max_table_entries = std::min(bounded.max_table_entries, bounded.max_module_bytes);
+  return Parser(module_path, text, bounded, records).run();
 }
 
 }  // namespace reef

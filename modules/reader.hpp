@@ -21,6 +21,16 @@ struct ReaderLimits {
   std::size_t max_table_entries = 1u << 20;   ///< fields in one table; the longest track has about 4,700 records
 };
 
+/// How the reader reads compact records such as `{-336,47,90,-2}`, the layout of every track module. Every way
+/// reads the same values, keys, positions and errors; they differ in speed alone, and stand side by side so that
+/// each can be held to the others.
+enum class RecordPath : std::uint8_t {
+  grammar,  ///< by the general grammar alone, field by field and byte by byte
+  plain,    ///< by a fast path in portable code that takes a record's integers eight bytes at a time
+  vector,   ///< by the same fast path with the processor's vector kernels: AVX2 on x86-64 where the processor has
+            ///< it (asked at run time); as `plain` elsewhere
+};
+
 /// What reading one module gives: the handed-back table or the global it sets, viewing the module's own arena.
 class ModuleResult {
  public:
@@ -49,6 +59,7 @@ class ModuleResult {
 };
 
 /// Reads the text of one module. Errors name `module_path`, the line and column, what was expected and what was seen.
-Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {});
+Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {},
+                                 RecordPath records = RecordPath::vector);
 
 }  // namespace reef

@@ -8,12 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/fast_path/integer_row.hpp"
 #include "modules/fixed_array.hpp"
 #include "modules/result.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace reef {
 
@@ -149,21 +146,12 @@ class ConfigTable {
       if (r.list_size != N || r.keyed_size != 0) return false;
       const detail::RawValue* v = values + r.list_begin;
       std::int32_t fields[N];
-#if defined(__SSE2__)
-      if constexpr (N == 4 && sizeof(detail::RawValue) == 8) {
-        // Four (offset and kind, value) pairs in two loads: the kinds' bits or-ed together, the values picked out.
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2));
-        const __m128i both = _mm_or_si128(a, b);
-        const __m128 kind_bits = _mm_castsi128_ps(_mm_or_si128(both, _mm_slli_epi32(both, 1)));
+      if constexpr (N == 4 && detail::kHasFourIntegersKernel && sizeof(detail::RawValue) == 8) {
         static_assert(detail::kOffsetBits == 30, "a kind is the top two bits of its word");
-        if ((_mm_movemask_ps(kind_bits) & 0b0101) != 0) return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(fields),
-                         _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0xDD)));
+        if (!detail::four_integers(v, fields)) return false;
         row(fields);
         continue;
       }
-#endif
       if (!copy_integers(v, N, fields)) return false;
       row(fields);
     }

@@ -1,0 +1,214 @@
+#include "modules/fast_path/record_reader.hpp"
+
+#include <bit>
+
+#include "modules/fast_path/record_window.hpp"
+#include "modules/fast_path/words.hpp"
+
+namespace reef::detail {
+
+RecordReader::RecordReader(std::string_view text, ModuleData& data, OpenList& open, const ReaderLimits& limits,
+                           RecordPath path) noexcept
+    : text_(text),
+      data_(data),
+      open_(open),
+      limits_(limits),
+      on_(path != RecordPath::grammar),
+      windows_(path == RecordPath::vector && has_record_kernels()) {}
+
+bool RecordReader::table(std::size_t& p, std::int32_t& out) { return on_ && integer_list(p, out); }
+
+bool RecordReader::record(std::size_t& p, std::uint32_t depth, std::size_t full) {
+  if (!on_ || text_[p] != '{' || depth + 1 > limits_.max_depth || open_.size() >= full) return false;
+  std::size_t after = p + 1;
+  std::int32_t index = 0;
+  if (!integer_list(after, index)) return false;
+  open_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(p), index));
+  p = after;
+  return true;
+}
+
+void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t full) {
+  if (!on_ || depth + 1 > limits_.max_depth) return;
+  const char* const base = text_.data();
+  const char* const end = base + text_.size();
+  const char* p = base + at;   // after the last field read
+  const char* next = nullptr;  // the next record's '{' when the last record's window showed it
+  // Leaves the comma and the blanks after `p` to the grammar; the line starts it passes again are recorded again,
+  // so the ones recorded beyond `p` are taken back.
+  const auto stop = [&] {
+    auto& starts = data_.line_starts;
+    at = static_cast<std::size_t>(p - base);
+    while (!starts.empty() && starts[starts.size() - 1] > at) starts.truncate(starts.size() - 1);
+  };
+  for (;;) {
+    const char* q = next;
+    if (q == nullptr) {
+      q = p;
+      if (q == end || *q != ',') break;
+      ++q;
+      for (;;) {
+        q += end - q >= 8 ? leading_blanks(q) : 0;
+        while (q < end && (*q == ' ' || *q == '\t')) ++q;
+        if (q < end && *q == '\n') {
+          ++q;
+          data_.line_starts.push_back(static_cast<std::uint32_t>(q - base));
+          continue;
+        }
+        break;
+      }
+      if (q == end || *q != '{') return stop();
+    }
+    if (open_.size() >= full) return stop();
+    if (windows_) {
+      if (const char* after = windowed_records(q, next, full)) {
+        p = after;
+        continue;
+      }
+    }
+    std::size_t after = static_cast<std::size_t>(q - base) + 1;
+    std::int32_t index = 0;
+    if (!integer_list(after, index)) return stop();
+    open_.push_back(make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base), index));
+    p = base + after;
+    next = nullptr;
+  }
+  at = static_cast<std::size_t>(p - base);
+}
+
+// The integers of a compact record one by one: integers of up to seven digits and commas with nothing between
+// them. Such a table holds no nested table, so its values go straight to their final place. Anything else (a
+// blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves `p` where it was.
+bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
+  auto& values = data_.values;
+  const std::size_t begin = values.size();
+  const char* const base = text_.data();
+  const char* const end = base + text_.size();
+  const char* p = base + at;
+  for (;;) {
+    if (end - p < 16) break;  // a sign, eight digits and a separator always fit below
+    const char* const start = p;
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint32_t magnitude = 0;
+    const int n = leading_digits(p, magnitude);
+    if (n == 0 || n == 8 || (n > 1 && *p == '0')) break;
+    p += n;
+    // Seven digits cannot overflow 32 bits.
+    const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
+    // The arena holds one value per ',' or '}' in the text: a value goes in only once its separator is seen.
+    const char c = *p++;
+    if (c != ',' && c != '}') break;
+    values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
+    if (c == ',') {
+      if (*p != '}') continue;
+      ++p;
+    }
+    if (values.size() - begin > limits_.max_table_entries) break;  // the grammar reports the limit
+    at = static_cast<std::size_t>(p - base);
+    out = static_cast<std::int32_t>(data_.tables.size());
+    data_.tables.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(values.size() - begin),
+                            static_cast<std::uint32_t>(data_.keyed.size()), 0});
+    return true;
+  }
+  values.truncate(begin);
+  return false;
+}
+
+#if REEF_RECORD_KERNELS
+namespace {
+
+// The integers of a compact record one by one from its shape, for a record of other than four.
+[[gnu::always_inline]] inline void read_integers(const char* r, const RecordShape& shape, std::uint32_t at,
+                                                 RawValue*& values) noexcept {
+  std::uint32_t s = shape.starts, e = shape.ends;
+  do {
+    const int start = std::countr_zero(s);
+    const int stop = std::countr_zero(e);
+    const int sign = r[start] == '-';
+    // At most seven digits: the magnitude fits, and so does its negation.
+    const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
+    const auto neg = static_cast<std::uint32_t>(sign);
+    *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
+    s &= s - 1;
+    e &= e - 1;
+  } while (s != 0);
+}
+
+}  // namespace
+#endif
+
+// Compact records from the '{' at `q` on, each read from the window of bytes after its '{', which also shows the
+// way to the next one: no branch on digits, and the arrays' ends kept in registers. Gives the end of the last
+// record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
+// when its window showed it, with the line starts before it recorded; nothing otherwise. Stops before the list
+// part holds `full` entries.
+REEF_RECORD_KERNEL const char* RecordReader::windowed_records(const char* q, const char*& next, std::size_t full) {
+#if REEF_RECORD_KERNELS
+  auto& d = data_;
+  const char* const base = text_.data();
+  const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
+  RawValue* const values_base = d.values.data();
+  RawValue* values = d.values.tail();
+  RawTable* const tables_base = d.tables.data();
+  RawTable* tables = d.tables.tail();
+  std::uint32_t* line_starts = d.line_starts.tail();
+  const char* after = nullptr;
+  // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
+  if (q - base < 8 || text_.size() < kRecordWindowReach) return nullptr;
+  // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this
+  // adds to the list, which is made room for once so that each is written without a check.
+  const char* const last_window = base + text_.size() - kRecordWindowReach;
+  const std::size_t list_mark = open_.size();
+  const std::size_t room = std::min(d.tables.capacity() - d.tables.size(), full - list_mark);
+  open_.resize(list_mark + room);
+  RawValue* list = open_.data() + list_mark;
+  RawValue* const list_begin = list;
+  RawValue* const list_end = list + room;
+  // A record's window holds at most half as many integers as bytes; only a limit below that needs checking.
+  const std::size_t most_fields = limits_.max_table_entries;
+  while (q != nullptr && q < last_window && list != list_end) {
+    const char* const r = q + 1;
+    const RecordShape shape = record_shape(r);
+    if (shape.close == 0) break;
+    const auto at = static_cast<std::uint32_t>(r - base);
+    RawValue* const first = values;
+    const int fields = std::popcount(shape.starts);
+    if (fields == 4) [[likely]] {
+      if (most_fields < 4) break;
+      read_four_integers(r, shape, at, values);
+      values += 4;
+    } else {
+      if (static_cast<std::size_t>(fields) > most_fields) break;
+      read_integers(r, shape, at, values);
+    }
+    *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
+               keyed_begin, 0};
+    *list++ = make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base));
+    ++tables;
+    after = r + shape.close + 1;
+    q = nullptr;
+    if (shape.next != 0) {
+      // Mostly one line feed, the one of the record layout: that one is written without a loop.
+      std::uint32_t f = shape.line_feeds;
+      *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
+      line_starts += f != 0;
+      for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + std::countr_zero(f) + 1;
+      q = r + shape.next;
+    }
+  }
+  open_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
+  d.values.commit(values);
+  d.tables.commit(tables);
+  d.line_starts.commit(line_starts);
+  next = after != nullptr ? q : nullptr;
+  return after;
+#else
+  (void)q;
+  (void)next;
+  (void)full;
+  return nullptr;
+#endif
+}
+
+}  // namespace reef::detail

@@ -1,0 +1,55 @@
+#pragma once
+
+// The fast path for compact records, apart from the grammar. The grammar asks it at three points whether what
+// stands there is a compact record, "{-336,47,90,-2}", or a run of them; it either takes all of it, storing exactly
+// what the grammar would have stored, or leaves the position where it was for the grammar, which also produces
+// every error message.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "modules/reader.hpp"
+#include "modules/uninitialised_allocator.hpp"
+#include "modules/value.hpp"
+
+namespace reef::detail {
+
+/// The list parts of the tables still open while a module is read, one after the other.
+using OpenList = std::vector<RawValue, UninitialisedAllocator<RawValue>>;
+
+inline RawValue make_raw(ConfigValue::Kind kind, std::uint32_t offset, std::int32_t payload) noexcept {
+  return {(static_cast<std::uint32_t>(kind) << kOffsetBits) | offset, payload};
+}
+
+class RecordReader {
+ public:
+  /// Reads records of `text` into `data` and `open`, the way `path` says (`grammar` takes nothing).
+  RecordReader(std::string_view text, ModuleData& data, OpenList& open, const ReaderLimits& limits,
+               RecordPath path) noexcept;
+
+  /// Just after a table's '{', at `p`: when the table is a compact record, stores it, moves `p` past its '}' and
+  /// gives true with its index in `out`.
+  bool table(std::size_t& p, std::int32_t& out);
+  /// On a field at `p` of a table nested `depth` deep whose list part is full once `open` holds `full` entries:
+  /// when the field is a compact record, stores it, adds it to the list and moves `p` past it.
+  bool record(std::size_t& p, std::uint32_t depth, std::size_t full);
+  /// After a field of the same table: reads on while what follows is ",", blanks and line feeds, and another
+  /// compact record, the layout of every track module. Stops before anything else (also before the ',' after the
+  /// last record taken), where the grammar picks up.
+  void record_run(std::size_t& p, std::uint32_t depth, std::size_t full);
+
+ private:
+  bool integer_list(std::size_t& p, std::int32_t& out);
+  const char* windowed_records(const char* q, const char*& next, std::size_t full);
+
+  std::string_view text_;
+  ModuleData& data_;
+  OpenList& open_;
+  const ReaderLimits& limits_;
+  bool on_;
+  bool windows_;
+};
+
+}  // namespace reef::detail

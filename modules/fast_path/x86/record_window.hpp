@@ -1,0 +1,75 @@
+#pragma once
+
+// The record window's kernels for x86-64 with AVX2: the window's 32 bytes in one register, a mask a comparison.
+
+#include <bit>
+#include <cstdint>
+
+#include "modules/cpu_features.hpp"
+
+namespace reef::detail::x86 {
+
+/// The 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i.
+class RecordWindow {
+ public:
+  [[gnu::always_inline]] REEF_AVX2 explicit RecordWindow(const char* p) noexcept
+      : bytes_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))) {}
+
+  /// The bytes equal to `c`.
+  [[gnu::always_inline]] REEF_AVX2 std::uint32_t equal(char c) const noexcept {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes_, _mm256_set1_epi8(c))));
+  }
+  /// The bytes '0' to '9'.
+  [[gnu::always_inline]] REEF_AVX2 std::uint32_t digits() const noexcept {
+    // '0' to '9' moved to the bottom of the signed byte range, so one signed comparison finds them.
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
+    const __m256i below = _mm256_set1_epi8(static_cast<char>(-128 + 10));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(below, _mm256_add_epi8(bytes_, bias))));
+  }
+
+ private:
+  __m256i bytes_;
+};
+
+/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
+/// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
+/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
+[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                                void* out) noexcept {
+  // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
+  // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:
+  // the '-', ',' or '{' before them.
+  const auto word = [p](int end) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + end - 8)); };
+  const __m256i words =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(word(ends[0]), word(ends[1]))),
+                              _mm_unpacklo_epi64(word(ends[2]), word(ends[3])), 1);
+
+  // Bytes that are not digits, spread down to every lower byte of the lane: what is left above is the integer.
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
+  const __m256i last_digit = _mm256_set1_epi8(static_cast<char>(-128 + 9));
+  const __m256i other = _mm256_cmpgt_epi8(_mm256_add_epi8(words, bias), last_digit);
+  __m256i before = _mm256_or_si256(other, _mm256_srli_epi64(other, 8));
+  before = _mm256_or_si256(before, _mm256_srli_epi64(before, 16));
+  before = _mm256_or_si256(before, _mm256_srli_epi64(before, 32));
+  const __m256i values = _mm256_andnot_si256(before, _mm256_and_si256(words, _mm256_set1_epi8(0x0F)));
+  // The byte just before the digits is a '-' in a lane whose integer is negative.
+  const __m256i lead = _mm256_andnot_si256(_mm256_srli_epi64(before, 8), before);
+  const __m256i minus = _mm256_and_si256(lead, _mm256_cmpeq_epi8(words, _mm256_set1_epi8('-')));
+  const __m256i positive = _mm256_cmpeq_epi64(minus, _mm256_setzero_si256());
+
+  // Digits to pairs, pairs to fours, with the sign on both fours, then fours to the whole integer.
+  __m256i fours =
+      _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A)), _mm256_set1_epi32(0x00010064));
+  fours = _mm256_sub_epi32(positive, _mm256_xor_si256(fours, positive));  // p - (x ^ p): x when p is all ones, else -x
+  const __m256i whole = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
+  // whole holds (v0, v1, v0, v1 | v2, v3, v2, v3): the first two words of each half, side by side.
+  const __m128i integers = _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
+
+  // An integer starts just after the byte that ends the one before it, the first at the window's start.
+  const __m128i offsets =
+      _mm_add_epi32(_mm_setr_epi32(0, ends[0] + 1, ends[1] + 1, ends[2] + 1), _mm_set1_epi32(static_cast<int>(at)));
+  _mm_storeu_si128(static_cast<__m128i*>(out), _mm_unpacklo_epi32(offsets, integers));
+  _mm_storeu_si128(static_cast<__m128i*>(out) + 1, _mm_unpackhi_epi32(offsets, integers));
+}
+
+}  // namespace reef::detail::x86
