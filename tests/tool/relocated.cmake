@@ -10,21 +10,32 @@ file(COPY ${REEF} DESTINATION ${WORK_DIR}/app/bin)
 set(reef ${WORK_DIR}/app/bin/reef)
 set(inside ${WORK_DIR}/app/res/GameReefHuntRes/config)
 
-function(run_check expected_status expected_text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=REEF_ROOT ${emulator} ${reef} check
-                  WORKING_DIRECTORY ${inside} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "reef check in ${inside} exited ${status}, expected ${expected_status}:\n${out}${err}")
+# run_check(FOLDER REEF_ROOT STATUS TEXT): `reef check` run in FOLDER, with REEF_ROOT set to the value given or
+# unset for "-", exits with STATUS and prints TEXT.
+function(run_check folder root expected_status expected_text)
+  if(root STREQUAL "-")
+    set(env --unset=REEF_ROOT)
+  else()
+    set(env REEF_ROOT=${root})
   endif()
-  string(FIND "${out}" "${expected_text}" at)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${emulator} ${reef} check
+                  WORKING_DIRECTORY ${folder} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "reef check in ${folder} exited ${status}, expected ${expected_status}:\n${out}${err}")
+  endif()
+  string(FIND "${out}${err}" "${expected_text}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "reef check in ${inside} did not print '${expected_text}':\n${out}${err}")
+    message(FATAL_ERROR "reef check in ${folder} did not print '${expected_text}':\n${out}${err}")
   endif()
 endfunction()
 
 # Found three folders up, and written the way one would type it from there.
-run_check(0 "reef check: ../../..\n")
-run_check(0 "ok, no problems")
+run_check(${inside} - 0 "reef check: ../../..\n")
+run_check(${inside} - 0 "ok, no problems")
+# REEF_ROOT comes before the search; from the file system's root nothing is found, and that is wrong use.
+run_check(/ ${WORK_DIR}/app 0 "reef check: ${WORK_DIR}/app\n")
+run_check(/ - 2 "reef check: no app root: --root is not given, REEF_ROOT is not set")
+run_check(${inside} ${WORK_DIR}/no-such-folder 2 "REEF_ROOT '${WORK_DIR}/no-such-folder' is not a folder")
 
 # Small track 103 cut to its first 150 records: a header of two lines, the records, and the closing lines.
 set(track ${WORK_DIR}/app/res/GameReefHuntRes/config/track/small/103.cfg)
@@ -32,5 +43,5 @@ file(STRINGS ${track} lines)
 list(SUBLIST lines 0 152 kept)
 list(JOIN kept "\n" text)
 file(WRITE ${track} "${text}\n}\nreturn TrackSet\n")
-run_check(1 "res/GameReefHuntRes/config/track/small/103:152:5: record 150: ends inside the field at (414, 375)\n")
-run_check(1 "1 problem\n")
+run_check(${inside} - 1 "res/GameReefHuntRes/config/track/small/103:152:5: record 150: ends inside the field at (414, 375)\n")
+run_check(${inside} - 1 "1 problem\n")
