@@ -534,10 +534,19 @@
     stage.dataset.zoom = home ? home.w / v.w : 1;
   }
 
+  // The picture's scale and where its origin stands on the screen, from the view box as it is now: the browser's
+  // own matrix may still hold the box of before an event that has just changed it.
+  function screenMatrix() {
+    const r = stage.getBoundingClientRect();
+    const scale = Math.min(r.width / view.w, r.height / view.h);
+    return { scale: scale, e: r.left + (r.width - scale * view.w) / 2 - scale * view.x,
+             f: r.top + (r.height - scale * view.h) / 2 - scale * view.y };
+  }
+
   // The point of the picture's own space (y down) under a point of the screen.
   function toPicture(clientX, clientY) {
-    const m = stage.getScreenCTM();
-    return { x: (clientX - m.e) / m.a, y: (clientY - m.f) / m.d, scale: m.a };
+    const m = screenMatrix();
+    return { x: (clientX - m.e) / m.scale, y: (clientY - m.f) / m.scale, scale: m.scale };
   }
 
   function zoomAbout(clientX, clientY, factor) {
@@ -633,15 +642,22 @@
       return;
     }
     if (pointers.size === 2) {
+      // The design point between the fingers zooms with their spread and follows their middle as it moves.
+      const [a0, b0] = [...pointers.values()];
+      const before = { x: (a0.x + b0.x) / 2, y: (a0.y + b0.y) / 2 };
       last.x = e.clientX;
       last.y = e.clientY;
       const [a, b] = [...pointers.values()];
       const d = Math.hypot(a.x - b.x, a.y - b.y);
-      if (pinch > 0 && d > 0) zoomAbout((a.x + b.x) / 2, (a.y + b.y) / 2, d / pinch);
+      dragged = true;
+      if (pinch > 0 && d > 0) zoomAbout(before.x, before.y, d / pinch);
+      const scale = screenMatrix().scale;
+      setView({ x: view.x - ((a.x + b.x) / 2 - before.x) / scale, y: view.y - ((a.y + b.y) / 2 - before.y) / scale,
+                w: view.w, h: view.h });
       pinch = d;
       return;
     }
-    const scale = stage.getScreenCTM().a;
+    const scale = screenMatrix().scale;
     const dx = e.clientX - last.x;
     const dy = e.clientY - last.y;
     if (Math.abs(dx) + Math.abs(dy) > 0) dragged = true;

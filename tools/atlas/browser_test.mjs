@@ -39,6 +39,10 @@ function posesOf(root, size, id) {
   });
 }
 
+// The atlas of the shipped tracks, written once by whichever test asks first.
+let shipped = null;
+const shippedAtlas = () => (shipped ??= writeAtlas(realRoot, 'atlas.html'));
+
 let context;
 let userDataDir;
 
@@ -105,7 +109,7 @@ function assertOnPose(state, poses) {
 }
 
 test('the atlas of the shipped tracks loads on its own with every track that exists', async () => {
-  const file = writeAtlas(realRoot, 'atlas.html');
+  const file = shippedAtlas();
   const { page, problems, loadMs } = await openPage(file);
   const catalogue = await page.evaluate(() => JSON.parse(document.getElementById('atlas-data').textContent).catalogue);
   assert.equal(catalogue.big.length + catalogue.small.length, CATALOGUE_SIZE);
@@ -163,7 +167,7 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
 test('playing a track moves the fish along the poses of its first records', async () => {
   // The shipped tracks when there are any; the fixture tracks while none are written yet.
   let root = realRoot;
-  let file = path.join(work, 'atlas.html');
+  let file = shippedAtlas();
   let { page, problems } = await openPage(file);
   if ((await page.locator('button.thumb').count()) === 0) {
     await page.close();
@@ -257,7 +261,6 @@ test('playing a track moves the fish along the poses of its first records', asyn
 
 // ---- The workbench: find, link, zoom, graphs, compare, lint, kinds, export ----------------------------------------
 
-const shippedAtlas = () => path.join(work, 'atlas.html');
 const visibleThumbs = (page) => page.evaluate(() =>
   [...document.querySelectorAll('button.thumb')].filter((b) => b.offsetParent !== null).map((b) => ({
     size: b.dataset.size, id: Number(b.dataset.id), label: b.getAttribute('aria-label') })));
@@ -421,7 +424,24 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   await page.screenshot({ path: path.join(work, 'viewer-zoomed.png') });
   // Reset shows the whole track again.
   await page.click('#reset');
-  assert.equal(Number(await page.evaluate(() => document.getElementById('stage').dataset.zoom)), 1);
+  assert.equal(await zoomNow(), 1);
+  // Two fingers spread from 80 to 320 pixels apart zoom four times about the point between them.
+  const cdp = await page.context().newCDPSession(page);
+  const mid = { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
+  const between = await page.evaluate(([x, y]) => {
+    const m = document.getElementById('stage').getScreenCTM();
+    return { x: (x - m.e) / m.a, y: -(y - m.f) / m.d };
+  }, [mid.x, mid.y]);
+  const touch = (type, d) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: mid.x - d, y: mid.y, id: 1 }, { x: mid.x + d, y: mid.y, id: 2 }] });
+  await touch('touchStart', 40);
+  for (let d = 50; d <= 160; d += 10) await touch('touchMove', d);
+  await touch('touchEnd', 0);
+  await page.waitForTimeout(100);
+  assert.ok(Math.abs((await zoomNow()) - 4) < 0.01, `pinched to ${await zoomNow()} times`);
+  const pinched = await screenPoint(page, between.x, between.y);
+  assert.ok(Math.hypot(pinched.x - mid.x, pinched.y - mid.y) < 1, `the point between the fingers stays put: ${JSON.stringify([pinched, mid])}`);
+  await cdp.detach();
   h = null;
   assert.deepEqual(problems, []);
   await page.close();
