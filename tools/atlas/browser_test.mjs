@@ -270,6 +270,22 @@ async function hasTrack(page, size, id) {
   return (await page.locator(`button.thumb[data-size="${size}"][data-id="${id}"]`).count()) === 1;
 }
 
+// The shipped atlas opened on its link to the first of `tracks` ("small/10025"), or null with the test skipped
+// when the tree lacks any of them.
+async function openShipped(t, ...tracks) {
+  const opened = await openPage(shippedAtlas());
+  for (const name of tracks) {
+    const [size, id] = name.split('/');
+    if (!(await hasTrack(opened.page, size, id))) {
+      await opened.page.close();
+      t.skip(`${size} ${id} is not written`);
+      return null;
+    }
+  }
+  await opened.page.goto(pathToFileURL(shippedAtlas()).href + '#' + tracks[0]);
+  return opened;
+}
+
 test('the search narrows the gallery, a link opens its track and back and forward move between tracks', async (t) => {
   const file = shippedAtlas();
   const { page, problems } = await openPage(file);
@@ -347,16 +363,24 @@ function screenPoint(page, x, y) {
   }, [x, y]);
 }
 
+// The design point under a point of the screen.
+function designPoint(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const m = document.getElementById('stage').getScreenCTM();
+    return { x: (x - m.e) / m.a, y: -(y - m.f) / m.d };
+  }, [x, y]);
+}
+
 const hover = (page) => page.evaluate(() => {
   const h = document.getElementById('hover');
   return h.hidden ? null : { record: Number(h.dataset.record), track: h.dataset.track, text: h.textContent };
 });
 
 test('after a zoom and a pan the hover readout names the record under the cursor', async (t) => {
-  const { page, problems } = await openPage(shippedAtlas());
-  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
+  const opened = await openShipped(t, 'small/10025');
+  if (!opened) return;
+  const { page, problems } = opened;
   const poses = posesOf(realRoot, 'small', 10025);
-  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
   const box = await page.locator('#stage').boundingBox();
   // Records at a place no other record of the track takes, so the record under the cursor is that one alone.
   const at = new Map();
@@ -390,10 +414,7 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   let s = await screenPoint(page, target.x, target.y);
   // Mouse events come at whole pixels: the design point under that pixel is what must stay under it.
   s = { x: Math.round(s.x), y: Math.round(s.y) };
-  const under = await page.evaluate(([x, y]) => {
-    const m = document.getElementById('stage').getScreenCTM();
-    return { x: (x - m.e) / m.a, y: -(y - m.f) / m.d };
-  }, [s.x, s.y]);
+  const under = await designPoint(page, s.x, s.y);
   await page.mouse.move(s.x, s.y);
   const zoomNow = async () => Number(await page.evaluate(() => document.getElementById('stage').dataset.zoom));
   for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -240);
@@ -410,7 +431,7 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   assert.ok(Math.hypot(still.x - s.x, still.y - s.y) < 1, 'the point under the cursor stays under it');
   const after = await screenPoint(page, target.x, target.y);
   await page.mouse.move(after.x, after.y);
-  let h = await hover(page);
+  const h = await hover(page);
   assert.equal(h.record, target.record, 'zoomed: the readout names the record under the cursor');
   await check('zoomed');
   // Drag to pan by 150 pixels, then the readout still follows.
@@ -428,10 +449,7 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   // Two fingers spread from 80 to 320 pixels apart zoom four times about the point between them.
   const cdp = await page.context().newCDPSession(page);
   const mid = { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
-  const between = await page.evaluate(([x, y]) => {
-    const m = document.getElementById('stage').getScreenCTM();
-    return { x: (x - m.e) / m.a, y: -(y - m.f) / m.d };
-  }, [mid.x, mid.y]);
+  const between = await designPoint(page, mid.x, mid.y);
   const touch = (type, d) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x: mid.x - d, y: mid.y, id: 1 }, { x: mid.x + d, y: mid.y, id: 2 }] });
   await touch('touchStart', 40);
@@ -442,7 +460,6 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   const pinched = await screenPoint(page, between.x, between.y);
   assert.ok(Math.hypot(pinched.x - mid.x, pinched.y - mid.y) < 1, `the point between the fingers stays put: ${JSON.stringify([pinched, mid])}`);
   await cdp.detach();
-  h = null;
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -500,9 +517,9 @@ test('the graphs follow the playback and a click on the speed graph seeks to its
 });
 
 test('the graphs shade the stretches and mark the half steps and the repeated record', async (t) => {
-  const { page, problems } = await openPage(shippedAtlas());
-  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
-  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
+  const opened = await openShipped(t, 'small/10025');
+  if (!opened) return;
+  const { page, problems } = opened;
   const shape = await page.evaluate(() => {
     const d = JSON.parse(document.getElementById('atlas-data').textContent).tracks.find((t) => t.size === 'small' && t.id === 10025);
     return { leadIn: d.leadIn, leadOut: d.leadOut, repeats: d.repeats, halfSteps: d.halfSteps.length };
@@ -529,12 +546,11 @@ test('the graphs shade the stretches and mark the half steps and the repeated re
 });
 
 test('an overlay plays a second track in step, with the distance between the records at the cursor', async (t) => {
-  const { page, problems } = await openPage(shippedAtlas());
-  if (!(await hasTrack(page, 'small', 10023)) || !(await hasTrack(page, 'small', 10027)))
-    return t.skip('the mirror pair 10023 and 10027 is not written');
+  const opened = await openShipped(t, 'small/10023', 'small/10027');
+  if (!opened) return;
+  const { page, problems } = opened;
   const mine = posesOf(realRoot, 'small', 10023);
   const theirs = posesOf(realRoot, 'small', 10027);
-  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10023');
   // The named relation's button shows the partner.
   const button = page.locator('#relations button.partner[data-track="small/10027"]');
   assert.match(await page.locator('#relations').innerText(), /mirror pair: mirror about x = 568, first 97 records/);
@@ -634,9 +650,9 @@ test('a planted lint finding shows on the page and seeks to its record', async (
 });
 
 test('stated facts show with their state, and a broken one seeks to where it breaks', async (t) => {
-  const { page, problems } = await openPage(shippedAtlas());
-  if (!(await hasTrack(page, 'small', 10025))) return t.skip('small 10025 is not written');
-  await page.goto(pathToFileURL(shippedAtlas()).href + '#small/10025');
+  const opened = await openShipped(t, 'small/10025');
+  if (!opened) return;
+  const { page, problems } = opened;
   const facts = await page.evaluate(() => [...document.querySelectorAll('#facts li.fact')].map((li) => li.className));
   assert.ok(facts.length > 0 && facts.every((c) => c === 'fact held'), 'the shipped track keeps its facts');
   assert.match(await page.textContent('#facts-count'), /^\d+ held$/);
