@@ -24,9 +24,11 @@ sysroot=/usr/aarch64-linux-gnu
 simdjson=$build/simdjson-arm64
 if [[ ! -d $simdjson/usr ]]; then
   rm -rf "$simdjson.tmp" && mkdir -p "$simdjson.tmp"
-  (cd "$simdjson.tmp" && apt-get download -q libsimdjson-dev:arm64 libsimdjson14:arm64 2>&1 >/dev/null |
-     grep -v '^W: Download is performed unsandboxed' >&2 || true)
-  [[ -n $(shopt -s nullglob; echo "$simdjson.tmp"/*.deb) ]] || { echo "$0: apt-get download failed" >&2; exit 1; }
+  (
+    cd "$simdjson.tmp"
+    apt-get download -q libsimdjson-dev:arm64 libsimdjson14:arm64 2>&1 >/dev/null |
+      { grep -v '^W: Download is performed unsandboxed' >&2 || true; }
+  )
   for deb in "$simdjson.tmp"/*.deb; do dpkg -x "$deb" "$simdjson.tmp"; done
   rm -f "$simdjson.tmp"/*.deb && mv "$simdjson.tmp" "$simdjson"
 fi
