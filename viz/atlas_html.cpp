@@ -78,6 +78,7 @@ void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& s
   write_list(out, shape.standing);
   out << ",\"halfSteps\":";
   write_list(out, shape.half_steps);
+  out << ",\"field\":[" << shape.enters_field << ',' << shape.leaves_field << ']';
   out << ",\"x\":[";
   for (std::size_t i = 0; i < p.size(); ++i) out << (i ? "," : "") << p[i].x - (i ? p[i - 1].x : 0);
   out << "],\"y\":[";

@@ -41,7 +41,7 @@
     const text = (t.size + ' ' + t.family + ' ' + t.part).toLowerCase();
     return { size: t.size, id: t.id, family: t.family, part: t.part, leadIn: t.leadIn, leadOut: t.leadOut,
              length: t.length, repeats: t.repeats, halfSteps: t.halfSteps, n: n, x: x, y: y, r: Int32Array.from(t.r),
-             aux: t.aux, speed: speed, bounds: b, lint: t.lint || [], facts: t.facts || [], text: text };
+             field: t.field || [0, 0], aux: t.aux, speed: speed, bounds: b, lint: t.lint || [], facts: t.facts || [], text: text };
   }
 
   const auxOf = (t, i) => (Array.isArray(t.aux) ? t.aux[i] : t.aux);
@@ -295,7 +295,8 @@
     legend.append(swatch, b.label + ' ');
   }
   legend.append('\u00b7 dashed: lead-in and lead-out \u00b7 ring: repeated record \u00b7 graphs: shaded lead-in and ' +
-                'lead-out, orange ticks half steps, magenta line the repeated record \u00b7 ');
+                'lead-out, orange ticks half steps, magenta line the repeated record, green dashes into and out of the ' +
+                'field \u00b7 ');
   const otherSwatch = html('span', { class: 'swatch' });
   otherSwatch.style.background = OTHER_COLOUR;
   legend.append(otherSwatch, 'the track compared');
@@ -695,7 +696,7 @@
   // ---- Graphs of speed and rotation against the record ---------------------------------------------------------
 
   // Plot margins in CSS pixels: room for the value labels on the left and the record labels below.
-  const GRAPH = { left: 46, right: 10, top: 8, bottom: 18 };
+  const GRAPH = { left: 46, right: 10, top: 16, bottom: 18 };
 
   function makeGraph(id, value, top, ticks) {
     const box = document.getElementById(id);
@@ -724,6 +725,8 @@
       box.dataset.left = GRAPH.left;
       box.dataset.width = plotWidth();
       box.dataset.records = span;
+      box.dataset.top = GRAPH.top;
+      box.dataset.bottom = h - GRAPH.bottom;
       const ctx = canvas.getContext('2d');
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       ctx.clearRect(0, 0, w, h);
@@ -775,6 +778,18 @@
         }
         ctx.stroke();
       }
+      // Where the fish comes into the visible field and where it leaves it.
+      ctx.strokeStyle = '#1a9850';
+      ctx.lineWidth = 1.5;
+      ctx.setLineDash([4, 3]);
+      for (const r of t.field) {
+        if (r < 1) continue;
+        ctx.beginPath();
+        ctx.moveTo(xOf(r), GRAPH.top);
+        ctx.lineTo(xOf(r), bottom);
+        ctx.stroke();
+      }
+      ctx.setLineDash([]);
       ctx.strokeStyle = '#d01c8b';
       ctx.lineWidth = 1.5;
       for (const r of t.repeats) {

@@ -525,6 +525,7 @@ test('the graphs shade the stretches and mark the half steps and the repeated re
     return { leadIn: d.leadIn, leadOut: d.leadOut, repeats: d.repeats, halfSteps: d.halfSteps.length };
   });
   // The pixels say it: grey-blue in the lead-in, white on the course, a magenta line at the repeated record.
+  // Sampled just inside the plot's top edge, above every curve (the scale runs higher than the fastest step).
   const colours = await page.evaluate((shape) => {
     const box = document.getElementById('speed-graph');
     const c = box.querySelector('canvas');
@@ -532,10 +533,11 @@ test('the graphs shade the stretches and mark the half steps and the repeated re
     const left = Number(box.dataset.left);
     const width = Number(box.dataset.width);
     const n = Number(box.dataset.records);
+    const y = Number(box.dataset.top) + 2;
     const ctx = c.getContext('2d');
-    const at = (k, y) => [...ctx.getImageData(Math.round((left + (k - 1) / (n - 1) * width) * ratio), Math.round(y * ratio), 1, 1).data];
-    return { leadIn: at(Math.ceil(shape.leadIn / 2), 12), course: at(Math.round((shape.leadIn + shape.leadOut) / 2) + 0.5, 12),
-             repeat: shape.repeats.length ? at(shape.repeats[0], 12) : null };
+    const at = (k) => [...ctx.getImageData(Math.round((left + (k - 1) / (n - 1) * width) * ratio), Math.round(y * ratio), 1, 1).data];
+    return { leadIn: at(Math.ceil(shape.leadIn / 2)), course: at(Math.round((shape.leadIn + shape.leadOut) / 2) + 0.5),
+             repeat: shape.repeats.length ? at(shape.repeats[0]) : null };
   }, shape);
   assert.deepEqual(colours.leadIn.slice(0, 3), [0xdd, 0xe5, 0xec], 'the lead-in shaded');
   assert.ok(colours.course[0] > 240 || colours.course[2] > 200, 'the course unshaded');
