@@ -6,6 +6,8 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/crossings_school.hpp"
+#include "authoring/rows.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
 
 namespace reef::authoring {
@@ -92,33 +94,33 @@ REEF_TRACK_FACTS(small, 30054) {
 
 // ---- the school ---------------------------------------------------------------------------------------------------
 
-// A member starting at (x, y): 93 records straight down by (0, -2) at 180, still above the field after them.
-Facts& school(Facts& f, std::int32_t x, std::int32_t y, std::int32_t length) {
-  f.record(1, x, y, 180)
-      .lead_in_at_least(0, -2, 92)
-      .rotations_within(1, 93, 180, 180)
-      .position(93, x, y - 184)
-      .length_about(length);
-  crossing_facts::outside_through(f, 93);
+// A member: 93 records straight down by (0, -2) at 180 from its start, still above the field after them.
+Facts& school(Facts& f, const school::Member& m) {
+  f.record(1, m.x, m.y, 180)
+      .lead_in_at_least(0, -2, school::kInStep - 1)
+      .rotations_within(1, school::kInStep, 180, 180)
+      .position(school::kInStep, m.x, m.y - 2 * (school::kInStep - 1))
+      .length_about(m.about);
+  crossing_facts::outside_through(f, school::kInStep);
   crossing_facts::starts(f, Side::above);
   crossing_facts::lead_in_ends_near(f);
   return crossing_facts::ends_beyond(f);
 }
 
-REEF_TRACK_FACTS(small, 11101) { return school(facts, 585, 926, 450); }
-REEF_TRACK_FACTS(small, 11102) { return school(facts, 597, 923, 410); }
-REEF_TRACK_FACTS(small, 11103) { return school(facts, 602, 943, 440); }
-REEF_TRACK_FACTS(small, 11104) { return school(facts, 601, 939, 460); }
-REEF_TRACK_FACTS(small, 11105) { return school(facts, 599, 935, 460); }
-REEF_TRACK_FACTS(small, 11106) { return school(facts, 588, 936, 470); }
-REEF_TRACK_FACTS(small, 11108) { return school(facts, 596, 925, 410); }
-REEF_TRACK_FACTS(small, 11109) { return school(facts, 590, 917, 410); }
-REEF_TRACK_FACTS(small, 11110) { return school(facts, 599, 924, 450); }
-REEF_TRACK_FACTS(small, 11111) { return school(facts, 597, 922, 470); }
-REEF_TRACK_FACTS(small, 11112) { return school(facts, 609, 939, 490); }
-REEF_TRACK_FACTS(small, 11113) { return school(facts, 616, 931, 440); }
-REEF_TRACK_FACTS(small, 11114) { return school(facts, 601, 937, 440); }
-REEF_TRACK_FACTS(small, 11115) { return school(facts, 599, 940, 470); }
+REEF_TRACK_FACTS(small, 11101) { return school(facts, row_of(school::kMembers, 11101)); }
+REEF_TRACK_FACTS(small, 11102) { return school(facts, row_of(school::kMembers, 11102)); }
+REEF_TRACK_FACTS(small, 11103) { return school(facts, row_of(school::kMembers, 11103)); }
+REEF_TRACK_FACTS(small, 11104) { return school(facts, row_of(school::kMembers, 11104)); }
+REEF_TRACK_FACTS(small, 11105) { return school(facts, row_of(school::kMembers, 11105)); }
+REEF_TRACK_FACTS(small, 11106) { return school(facts, row_of(school::kMembers, 11106)); }
+REEF_TRACK_FACTS(small, 11108) { return school(facts, row_of(school::kMembers, 11108)); }
+REEF_TRACK_FACTS(small, 11109) { return school(facts, row_of(school::kMembers, 11109)); }
+REEF_TRACK_FACTS(small, 11110) { return school(facts, row_of(school::kMembers, 11110)); }
+REEF_TRACK_FACTS(small, 11111) { return school(facts, row_of(school::kMembers, 11111)); }
+REEF_TRACK_FACTS(small, 11112) { return school(facts, row_of(school::kMembers, 11112)); }
+REEF_TRACK_FACTS(small, 11113) { return school(facts, row_of(school::kMembers, 11113)); }
+REEF_TRACK_FACTS(small, 11114) { return school(facts, row_of(school::kMembers, 11114)); }
+REEF_TRACK_FACTS(small, 11115) { return school(facts, row_of(school::kMembers, 11115)); }
 
 }  // namespace
 }  // namespace reef::authoring

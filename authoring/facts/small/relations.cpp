@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
 
@@ -101,16 +102,9 @@ Facts& follows(Facts& f, std::int32_t other, const Image& image, std::int32_t fr
 
 // ---- the school -------------------------------------------------------------------------------------------------
 
-struct Member {
-  std::int32_t id, x, y;
-  std::size_t about;  // records
-};
-constexpr Member kSchool[] = {{11101, 585, 926, 450}, {11102, 597, 923, 410}, {11103, 602, 943, 440},
-                              {11104, 601, 939, 460}, {11105, 599, 935, 460}, {11106, 588, 936, 470},
-                              {11108, 596, 925, 410}, {11109, 590, 917, 410}, {11110, 599, 924, 450},
-                              {11111, 597, 922, 470}, {11112, 609, 939, 490}, {11113, 616, 931, 440},
-                              {11114, 601, 937, 440}, {11115, 599, 940, 470}};
-constexpr std::int32_t kInStep = 93;
+using school::Member;
+constexpr const auto& kSchool = school::kMembers;
+using school::kInStep;
 
 // Over the first 93 records a member is 11101 moved by the difference of their starts, so the offsets between
 // any two members hold: 11113 stays 31 units right of 11101 and 5 above it.
