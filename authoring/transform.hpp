@@ -20,13 +20,13 @@ struct Transform {
   std::int32_t b = 0;
 
   /// Mirror about the vertical line x = c.
-  static Transform mirror_x(std::int32_t c) { return {Kind::mirror_x, c, 0}; }
+  static constexpr Transform mirror_x(std::int32_t c) { return {Kind::mirror_x, c, 0}; }
   /// Mirror about the horizontal line y = c.
-  static Transform mirror_y(std::int32_t c) { return {Kind::mirror_y, c, 0}; }
+  static constexpr Transform mirror_y(std::int32_t c) { return {Kind::mirror_y, c, 0}; }
   /// Half turn about (a, b).
-  static Transform half_turn(std::int32_t a, std::int32_t b) { return {Kind::half_turn, a, b}; }
+  static constexpr Transform half_turn(std::int32_t a, std::int32_t b) { return {Kind::half_turn, a, b}; }
   /// Shift by (dx, dy).
-  static Transform shift(std::int32_t dx, std::int32_t dy) { return {Kind::shift, dx, dy}; }
+  static constexpr Transform shift(std::int32_t dx, std::int32_t dy) { return {Kind::shift, dx, dy}; }
 
   /// The image of one record; `aux` is carried over.
   TrackPoint apply(const TrackPoint& p, UpAs up = UpAs::deg360) const noexcept;

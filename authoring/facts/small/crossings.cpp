@@ -6,7 +6,9 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/crossings.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/rows.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -15,6 +17,19 @@ using crossing_facts::Side;
 using crossing_facts::at;
 using crossing_facts::starts;
 using crossing_facts::straight_opening_outside;
+using crossings::Crossing;
+
+// The row of a crossing, as its design lays it.
+consteval const Crossing& row(std::int32_t id) { return row_of(crossings::kRows, id); }
+
+// Record 1, and the length where the text states one.
+Facts& stated_start(Facts& f, const Crossing& c) {
+  f.record(1, c.x, c.y, c.rotation);
+  return c.about > 0 ? f.length_about(c.about) : f;
+}
+
+// Straight at the start rotation with the lead-in's step through the opening, all of it outside the field.
+Facts& straight_opening(Facts& f, const Crossing& c) { return straight_opening_outside(f, c.rotation, c.dx, c.dy); }
 
 // The lengths of the speed-2 crossings 101 to 114 ("about 830 to 1,500"), of the speed-2 crossings at large
 // ("about 790 to 1,500"), of 3001 to 3010 ("about 580 to 870") and of the speed-1 ones ("about 840 to 1,800").
@@ -42,91 +57,91 @@ Facts& start_x(Facts& f, std::int32_t x) {
 // ---- 101 to 114: speed 2, straight --------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 101) {
-  straight_opening_outside(facts, 69, 2, 1);
+  straight_opening(facts, row(101));
   starts(facts, Side::left);
   start_y(facts, 279, 578);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 102) {
-  straight_opening_outside(facts, 74, 2, 1);
+  straight_opening(facts, row(102));
   starts(facts, Side::bottom_left);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 104) {
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(104));
   starts(facts, Side::left);
-  start_y(facts, 546, 546);
+  start_y(facts, row(104).y, row(104).y);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 105) {
-  straight_opening_outside(facts, 123, 2, -1);
+  straight_opening(facts, row(105));
   starts(facts, Side::left);
   start_y(facts, 279, 578);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 106) {
-  straight_opening_outside(facts, 360, 0, 2);
+  straight_opening(facts, row(106));
   starts(facts, Side::below);
-  start_x(facts, 998);
+  start_x(facts, row(106).x);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 107) {
-  straight_opening_outside(facts, 216, -1, -2);
+  straight_opening(facts, row(107));
   starts(facts, Side::top_right);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 108) {
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(108));
   starts(facts, Side::bottom_left);
-  start_y(facts, -51, -51);
+  start_y(facts, row(108).y, row(108).y);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 112) {
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(112));
   starts(facts, Side::left);
-  start_y(facts, 578, 578);
+  start_y(facts, row(112).y, row(112).y);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 113) {
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(113));
   starts(facts, Side::bottom_left);
-  start_y(facts, -22, -22);
+  start_y(facts, row(113).y, row(113).y);
   return speed2_101_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 114) {
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(114));
   starts(facts, Side::left);
-  start_y(facts, 279, 279);
+  start_y(facts, row(114).y, row(114).y);
   return speed2_101_length(facts);
 }
 
 // ---- 1002, 1007, 1029 ---------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 1002) {
-  facts.record(1, -51, 946, 158).length_about(530);
+  stated_start(facts, row(1002));
   starts(facts, Side::top_left);
-  return straight_opening_outside(facts, 158, 1, -2);
+  return straight_opening(facts, row(1002));
 }
 
 REEF_TRACK_FACTS(small, 1007) {
-  facts.record(1, -156, 731, 157).length_about(560);
+  stated_start(facts, row(1007));
   starts(facts, Side::top_left);
-  return straight_opening_outside(facts, 157, 1, -2);
+  return straight_opening(facts, row(1007));
 }
 
 REEF_TRACK_FACTS(small, 1029) {
-  facts.record(1, 71, -310, 360).length_about(460);
+  stated_start(facts, row(1029));
   starts(facts, Side::below);
-  return straight_opening_outside(facts, 360, 0, 2);
+  return straight_opening(facts, row(1029));
 }
 
 // ---- 3001 to 3010 ------------------------------------------------------------------------------------------------
@@ -149,8 +164,10 @@ Facts& kinked(Facts& f, std::int32_t rotation) {
 }
 
 REEF_TRACK_FACTS(small, 3001) {
-  facts.rotation(1, 63).lead_in_at_least(3, 1, 68).rotations_within(1, 95, 63, 63);
-  kinked(facts, 63);
+  constexpr const Crossing& c = row(3001);
+  facts.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
+  facts.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
+  kinked(facts, c.rotation);
   crossing_facts::outside_through(facts, 85);
   crossing_facts::lead_in_ends_near(facts);
   crossing_facts::ends_beyond(facts);
@@ -159,8 +176,10 @@ REEF_TRACK_FACTS(small, 3001) {
 }
 
 REEF_TRACK_FACTS(small, 3002) {
-  facts.rotation(1, 115).lead_in_at_least(3, -1, 68).rotations_within(1, 85, 115, 115);
-  kinked(facts, 115);
+  constexpr const Crossing& c = row(3002);
+  facts.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
+  facts.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
+  kinked(facts, c.rotation);
   crossing_facts::outside_through(facts, 85);
   crossing_facts::lead_in_ends_near(facts);
   crossing_facts::ends_beyond(facts);
@@ -169,53 +188,53 @@ REEF_TRACK_FACTS(small, 3002) {
 }
 
 REEF_TRACK_FACTS(small, 3003) {
-  straight_opening_outside(facts, 90, 3, 0);
+  straight_opening(facts, row(3003));
   starts(facts, Side::left);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3004) {
-  straight_opening_outside(facts, 109, 2, -1);
+  straight_opening(facts, row(3004));
   starts(facts, Side::left);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3005) {
-  straight_opening_outside(facts, 128, 2, -1);
+  straight_opening(facts, row(3005));
   starts(facts, Side::top_left);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3006) {
-  straight_opening_outside(facts, 233, -2, -1);
+  straight_opening(facts, row(3006));
   starts(facts, Side::top_right);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3007) {
-  straight_opening_outside(facts, 237, -2, -1);
+  straight_opening(facts, row(3007));
   starts(facts, Side::above);
-  start_x(facts, 945);
+  start_x(facts, row(3007).x);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3008) {
-  straight_opening_outside(facts, 119, 2, -1);
+  straight_opening(facts, row(3008));
   starts(facts, Side::top_left);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3009) {
-  straight_opening_outside(facts, 29, 1, 2);
+  straight_opening(facts, row(3009));
   starts(facts, Side::below);
-  start_x(facts, 199);
+  start_x(facts, row(3009).x);
   return series3000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 3010) {
-  straight_opening_outside(facts, 327, -1, 2);
+  straight_opening(facts, row(3010));
   starts(facts, Side::below);
-  start_x(facts, 1126);
+  start_x(facts, row(3010).x);
   return series3000_length(facts);
 }
 
@@ -224,144 +243,144 @@ REEF_TRACK_FACTS(small, 3010) {
 Facts& series4000_length(Facts& f) { return speed1_length(f.length_between(1140, 1890)); }
 
 REEF_TRACK_FACTS(small, 4001) {
-  facts.record(1, -351, 287, 90).position(93, -259, 287);
-  straight_opening_outside(facts, 90, 1, 0);
+  stated_start(facts, row(4001)).position(93, -259, 287);
+  straight_opening(facts, row(4001));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4002) {
-  facts.record(1, -267, -183, 57);
-  straight_opening_outside(facts, 57, 1, 1);
+  stated_start(facts, row(4002));
+  straight_opening(facts, row(4002));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4003) {
-  facts.record(1, -164, 678, 90);
-  straight_opening_outside(facts, 90, 1, 0);
+  stated_start(facts, row(4003));
+  straight_opening(facts, row(4003));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4004) {
-  facts.record(1, 1305, 874, 230);
-  straight_opening_outside(facts, 230, -1, -1);
+  stated_start(facts, row(4004));
+  straight_opening(facts, row(4004));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4005) {
-  facts.record(1, 1163, -257, 319);
-  straight_opening_outside(facts, 319, -1, 1);
+  stated_start(facts, row(4005));
+  straight_opening(facts, row(4005));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4006) {
-  facts.record(1, 724, 898, 180);
-  straight_opening_outside(facts, 180, 0, -1);
+  stated_start(facts, row(4006));
+  straight_opening(facts, row(4006));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 4007) {
-  facts.record(1, -158, -236, 55);
-  straight_opening_outside(facts, 55, 1, 1);
+  stated_start(facts, row(4007));
+  straight_opening(facts, row(4007));
   return series4000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30002) {
-  facts.record(1, -53, 740, 138).length_between(798, 1155);
-  straight_opening_outside(facts, 138, 1, -1);
+  stated_start(facts, row(30002)).length_between(798, 1155);
+  straight_opening(facts, row(30002));
   return speed1_length(facts);
 }
 
 // ---- 10000, 10001, 10003, 10004 ----------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10000) {
-  facts.record(1, -44, 722, 180).length_about(900);
-  return straight_opening_outside(facts, 180, 0, -3);
+  stated_start(facts, row(10000));
+  return straight_opening(facts, row(10000));
 }
 
 REEF_TRACK_FACTS(small, 10001) {
-  facts.record(1, -44, -80, 0).length_about(980);
-  return straight_opening_outside(facts, 0, 0, 3);
+  stated_start(facts, row(10001));
+  return straight_opening(facts, row(10001));
 }
 
 REEF_TRACK_FACTS(small, 10003) {
-  facts.record(1, 137, 1045, 180).length_about(530);
-  return straight_opening_outside(facts, 180, 0, -4);
+  stated_start(facts, row(10003));
+  return straight_opening(facts, row(10003));
 }
 
 REEF_TRACK_FACTS(small, 10004) {
-  facts.record(1, 284, 1041, 180).length_about(550);
-  return straight_opening_outside(facts, 180, 0, -3);
+  stated_start(facts, row(10004));
+  return straight_opening(facts, row(10004));
 }
 
 // ---- 10014 to 10016 ----------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10014) {
-  facts.record(1, -382, 119, 59).length_about(570);
-  return straight_opening_outside(facts, 59, 3, 2);
+  stated_start(facts, row(10014));
+  return straight_opening(facts, row(10014));
 }
 
 REEF_TRACK_FACTS(small, 10015) {
-  facts.record(1, 1255, 777, 249).length_about(560);
-  return straight_opening_outside(facts, 249, -3, -1);
+  stated_start(facts, row(10015));
+  return straight_opening(facts, row(10015));
 }
 
 REEF_TRACK_FACTS(small, 10016) {
-  facts.record(1, -121, -133, 69).length_about(580);
-  return straight_opening_outside(facts, 69, 3, 1);
+  stated_start(facts, row(10016));
+  return straight_opening(facts, row(10016));
 }
 
 // ---- 10017 to 10022: far out, 376 to 504 units beyond the field ---------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10017) {
-  facts.record(1, -295, -233, 16).length_about(1400);
+  stated_start(facts, row(10017));
   starts(facts, Side::bottom_left, 375.5, 504);
-  straight_opening_outside(facts, 16, 1, 2);
+  straight_opening(facts, row(10017));
   return speed2_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 10018) {
-  facts.record(1, -311, 891, 159).length_about(1400);
+  stated_start(facts, row(10018));
   starts(facts, Side::top_left, 376, 504);
-  straight_opening_outside(facts, 159, 1, -2);
+  straight_opening(facts, row(10018));
   return speed2_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 10019) {
-  facts.record(1, -504, 402, 90).length_about(1100);
+  stated_start(facts, row(10019));
   starts(facts, Side::left, 376, 504);
-  straight_opening_outside(facts, 90, 2, 0);
+  straight_opening(facts, row(10019));
   return speed2_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 10020) {
-  facts.record(1, 1588, 218, 270).length_about(1100);
+  stated_start(facts, row(10020));
   starts(facts, Side::right, 376, 504);
-  straight_opening_outside(facts, 270, -2, 0);
+  straight_opening(facts, row(10020));
   return speed2_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 10021) {
-  facts.record(1, 375, -472, 360).length_about(790);
+  stated_start(facts, row(10021));
   starts(facts, Side::below, 376, 504);
-  straight_opening_outside(facts, 360, 0, 2);
+  straight_opening(facts, row(10021));
   return speed2_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 10022) {
-  facts.record(1, 757, 1114, 180).length_about(820);
+  stated_start(facts, row(10022));
   starts(facts, Side::above, 376, 504);
-  straight_opening_outside(facts, 180, 0, -2);
+  straight_opening(facts, row(10022));
   return speed2_length(facts);
 }
 
 // ---- 10025 -------------------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10025) {
-  facts.record(1, 1229, 839, 244)
-      .length_about(4700)
-      .lead_in_at_least(-5, -3, 90)
-      .position(91, 779, 569)
-      .rotations_within(1, 91, 244, 244);
+  constexpr const Crossing& c = row(10025);
+  stated_start(facts, c)
+      .lead_in_at_least(c.dx, c.dy, c.lead_steps)
+      .position(c.pin.record, c.pin.x, c.pin.y)
+      .rotations_within(1, c.pin.record, c.rotation, c.rotation);
   starts(facts, Side::top_right);
   crossing_facts::ends_beyond(facts);
   return facts;
@@ -370,13 +389,13 @@ REEF_TRACK_FACTS(small, 10025) {
 // ---- 20001, 20002 ------------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 20001) {
-  facts.record(1, 560, 886, 180).length_about(570);
-  return straight_opening_outside(facts, 180, 0, -2);
+  stated_start(facts, row(20001));
+  return straight_opening(facts, row(20001));
 }
 
 REEF_TRACK_FACTS(small, 20002) {
-  facts.record(1, 539, -260, 360).length_about(560);
-  return straight_opening_outside(facts, 360, 0, 2);
+  stated_start(facts, row(20002));
+  return straight_opening(facts, row(20002));
 }
 
 // ---- 30056, 30060 to 30066 ("about 840 to 1,100") -------------------------------------------------------------------
@@ -384,44 +403,44 @@ REEF_TRACK_FACTS(small, 20002) {
 Facts& series30000_length(Facts& f) { return speed2_length(f.length_between(798, 1155)); }
 
 REEF_TRACK_FACTS(small, 30056) {
-  facts.record(1, 1664, 334, 254);
-  straight_opening_outside(facts, 254, -2, -1);
+  stated_start(facts, row(30056));
+  straight_opening(facts, row(30056));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30060) {
-  facts.record(1, -365, 150, 54).length_about(970);
-  straight_opening_outside(facts, 54, 2, 1);
+  stated_start(facts, row(30060));
+  straight_opening(facts, row(30060));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30061) {
-  facts.record(1, -365, -9, 54).length_about(1000);
-  straight_opening_outside(facts, 54, 2, 1);
+  stated_start(facts, row(30061));
+  straight_opening(facts, row(30061));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30062) {
-  facts.record(1, -200, -56, 90);
-  straight_opening_outside(facts, 90, 2, 0);
+  stated_start(facts, row(30062));
+  straight_opening(facts, row(30062));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30064) {
-  facts.record(1, -381, 217, 107);
-  straight_opening_outside(facts, 107, 2, -1);
+  stated_start(facts, row(30064));
+  straight_opening(facts, row(30064));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30065) {
-  facts.record(1, -336, 298, 90);
-  straight_opening_outside(facts, 90, 2, 0);
+  stated_start(facts, row(30065));
+  straight_opening(facts, row(30065));
   return series30000_length(facts);
 }
 
 REEF_TRACK_FACTS(small, 30066) {
-  facts.record(1, -314, 0, 90);
-  straight_opening_outside(facts, 90, 2, 0);
+  stated_start(facts, row(30066));
+  straight_opening(facts, row(30066));
   return series30000_length(facts);
 }
 
