@@ -260,7 +260,7 @@ id="zoom-out" aria-label="Zoom out">&#8722;</button><button type="button" id="re
 <span id="image-readout"> &#183; off the image <output id="off-image"></output></span></span></p>
 <p class="legend" id="legend"></p>
 <p class="keys">Space: play or pause &#183; &#8592; &#8594;: one record (Shift: ten) &#183; Home, End &#183; wheel or
-pinch: zoom &#183; drag: pan &#183; 0: reset the view &#183; Esc: close</p>
+pinch, + and &#8722;: zoom &#183; drag: pan &#183; 0: reset the view &#183; click the track or a graph: seek &#183; Esc: close</p>
 </div>
 <aside class="side">
 <section><h3 class="side-title">Compare</h3><label>Overlay <select id="compare"><option value="">none</option></select></label>

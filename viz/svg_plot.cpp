@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "tracks/track_point.hpp"
@@ -71,19 +72,21 @@ struct Frame {
 };
 
 // Where the labels of every track go: each takes the first of a few places beside its mark that runs into no label
-// placed before it and stays inside the plot; a label with no such place is left out (the caption still names
+// or mark placed before it and stays inside the plot; a label with no such place is left out (the caption still names
 // its track).
 class LabelLayout {
  public:
   LabelLayout(double left, double top, double right, double bottom) : area_{left, top, right, bottom} {}
 
-  // Writes `text` beside the mark at (x, y) of the picture, preferring `dy` below it (negative: above). Returns
-  // whether it found a place.
   // Keeps labels off a mark of radius `r` at (x, y).
   void block(double x, double y, double r) { placed_.push_back({x - r, y - r, x + r, y + r}); }
 
-  bool place(std::ostream& out, double x, double y, double dy, double font_size, std::string_view style,
-             std::string_view text) {
+  // The labels placed, to be written over every track.
+  std::string markup() const { return out_.str(); }
+
+  // Places `text` beside the mark at (x, y) of the picture, preferring `dy` below it (negative: above). Returns
+  // whether it found a place.
+  bool place(double x, double y, double dy, double font_size, std::string_view style, std::string_view text) {
     const double w = width_of(text, font_size);
     // Room on the right first, unless the plot's right edge is near: then the left, where the legend is not.
     const bool left_first = x + 14 + w > area_.right;
@@ -95,7 +98,7 @@ class LabelLayout {
                       ty + font_size * 0.25};
         if (!inside(box) || overlaps(box)) continue;
         placed_.push_back(box);
-        out << "<text class=\"label\" x=\"" << num(left ? x - 14 : x + 14) << "\" y=\"" << num(ty) << "\""
+        out_ << "<text class=\"label\" x=\"" << num(left ? x - 14 : x + 14) << "\" y=\"" << num(ty) << "\""
             << (left ? " text-anchor=\"end\"" : "") << " font-size=\"" << num(font_size) << "\" " << style
             << " stroke=\"#ffffff\" stroke-width=\"3\" stroke-opacity=\"0.8\" paint-order=\"stroke\">" << text
             << "</text>\n";
@@ -128,6 +131,7 @@ class LabelLayout {
 
   Box area_;
   std::vector<Box> placed_;
+  std::ostringstream out_;
 };
 
 // The facing arrows of every track: about one each kFacingEvery units travelled, none within kFacingClear of another.
@@ -253,7 +257,7 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
     out << "<circle class=\"turn-in-place\" data-first=\"" << range.first << "\" data-last=\"" << range.last
         << "\" cx=\"" << num(f.sx(q.x)) << "\" cy=\"" << num(f.sy(q.y))
         << "\" r=\"16\" fill=\"none\" stroke=\"#d01c8b\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>\n";
-    labels.place(out, f.sx(q.x) + 6, f.sy(q.y), 22, 13, "fill=\"#7a0f52\"",
+    labels.place(f.sx(q.x) + 6, f.sy(q.y), 22, 13, "fill=\"#7a0f52\"",
                  "turns in place, records " + std::to_string(range.first) + "\u2013" + std::to_string(range.last));
   }
 
@@ -264,10 +268,10 @@ void write_track(std::ostream& out, const Frame& f, const PlotTrack& t, const Tr
   out << "<rect class=\"end\" x=\"" << num(f.sx(last.x) - 8) << "\" y=\"" << num(f.sy(last.y) - 8)
       << "\" width=\"16\" height=\"16\" fill=\"#d73027\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
   const std::string fill = "fill=\"" + std::string(colour) + "\"";
-  labels.place(out, f.sx(first.x), f.sy(first.y), -12, 15, "font-weight=\"bold\" " + fill,
+  labels.place(f.sx(first.x), f.sy(first.y), -12, 15, "font-weight=\"bold\" " + fill,
                std::string(size_class_name(t.size)) + ' ' + std::to_string(t.id) + " start");
   // Below the end mark: a lead-out runs into the mark from one side, so a label level with it would sit on the path.
-  labels.place(out, f.sx(last.x), f.sy(last.y), 26, 15, fill, "end, record " + std::to_string(p.size()));
+  labels.place(f.sx(last.x), f.sy(last.y), 26, 15, fill, "end, record " + std::to_string(p.size()));
   out << "</g>\n";
 }
 
@@ -414,6 +418,8 @@ void write_plot_svg(std::ostream& out, std::span<const PlotTrack> tracks) {
   FacingLayout facings;
   for (std::size_t i = 0; i < tracks.size(); ++i)
     write_track(out, frame, tracks[i], shapes[i], i, tracks.size() > 1, labels, facings);
+  // Over every track, so that no later path runs across an earlier track's label.
+  out << "<g class=\"labels\">\n" << labels.markup() << "</g>\n";
   for (std::size_t i = 0; i < tracks.size(); ++i)
     write_caption(out, tracks[i], shapes[i], i, 30 + kCaptionLine * static_cast<int>(i));
   write_legend(out, plot_width + 20, top + 24, tracks);

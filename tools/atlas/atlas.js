@@ -1065,8 +1065,10 @@
       return;
     }
     if (editing || tag === 'INPUT') return;  // the scrubber moves itself with the arrow keys
-    if (e.key === '0') {
-      setView(home);
+    const zooms = { '0': 0, '+': 1.5, '=': 1.5, '-': 1 / 1.5 };
+    if (e.key in zooms) {
+      if (zooms[e.key]) zoomCentre(zooms[e.key]);
+      else setView(home);
       return;
     }
     const jump = e.shiftKey ? 10 : 1;
