@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/registry.hpp"
+#include "authoring/designs/small/rings.hpp"
+#include "authoring/rows.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
@@ -24,19 +25,7 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kMaxOffTangent = 4.0;  // rotation against the exact heading, degrees
 constexpr double kLeadOutUnits = 200.0;
 
-// One ring track: its circle, its stated first record and rate, and how it leaves.
-struct Ring {
-  double cx, cy, radius;
-  std::int32_t x0, y0, rotation0;  // record 1 as stated
-  Sense sense;
-  double rate;          // stated degrees per record, the mean over the first `stated` records
-  std::int32_t stated;  // records over which the rate is stated
-  double half_every;    // units of travel between half steps
-  double lead_out_speed;
-  std::int32_t length;
-  std::int32_t stated2 = 0;  // the mirror member's stated records and rate, when it has a longer or shorter say
-  double rate2 = 0.0;
-};
+using rings::Ring;
 
 // What the layout settles for a ring: the angle per full step and the travel before the first half step.
 struct Tuning {
@@ -68,14 +57,14 @@ Path ring_path(const Ring& r, const Tuning& tuning, std::int32_t records) {
   const double omega = tuning.omega;
   Path p;
   const double s = sign_of(r.sense);
-  double phi = bearing_deg(r.cx, r.cy, r.x0, r.y0);
+  double phi = bearing_deg(r.cx, r.cy, r.x, r.y);
   const double full = r.radius * omega * kDegToRad;
   double left = tuning.half_first;
   for (std::int32_t k = 1; k <= records; ++k) {
     if (k > 1) phi += s * next_step(full, r.half_every, left) / r.radius / kDegToRad;
     const Direction d = direction_of(phi);
-    p.x.push_back(k == 1 ? r.x0 : r.cx + r.radius * d.dx);
-    p.y.push_back(k == 1 ? r.y0 : r.cy + r.radius * d.dy);
+    p.x.push_back(k == 1 ? r.x : r.cx + r.radius * d.dx);
+    p.y.push_back(k == 1 ? r.y : r.cy + r.radius * d.dy);
     p.heading.push_back(phi + s * 90.0);
     p.cadence_left.push_back(left);
   }
@@ -97,7 +86,7 @@ double measured_rate(const std::vector<TrackPoint>& t, double cx, double cy, std
 // the nearest other whole point instead, since it stands still only on the record before its lead-out.
 std::vector<TrackPoint> rounded(const Path& p, const Ring& r) {
   std::vector<TrackPoint> t;
-  t.push_back({r.x0, r.y0, r.rotation0, kAux});
+  t.push_back({r.x, r.y, r.rotation, kAux});
   for (std::size_t k = 1; k < p.x.size(); ++k) {
     TrackPoint q{round_whole(p.x[k]), round_whole(p.y[k]), 0, kAux};
     if (q.x == t.back().x && q.y == t.back().y) {
@@ -118,7 +107,11 @@ std::vector<TrackPoint> rounded(const Path& p, const Ring& r) {
 // mirrored). Whole units leave the mean in steps of 0.002 to 0.004 degrees, so both are scanned, not solved; with
 // `phase` given only the angle is.
 Tuning tune(const Ring& r, std::optional<double> phase = std::nullopt) {
-  const std::int32_t n = std::max(r.stated, r.stated2);
+  const Ring* pair = nullptr;
+  for (const Ring& m : rings::kRings) {
+    if (m.mirror.of == r.id && !m.mirror.near) pair = &m;
+  }
+  const std::int32_t n = pair ? std::max(r.stated, pair->stated) : r.stated;
   Tuning best{r.rate, r.half_every};
   double best_error = 1e9;
   for (int j = 1; j <= 8; ++j) {
@@ -127,7 +120,7 @@ Tuning tune(const Ring& r, std::optional<double> phase = std::nullopt) {
       const Tuning t{r.rate * (1.0 + 0.1 * i / 500.0), first};
       const auto records = rounded(ring_path(r, t, n), r);
       double error = std::fabs(measured_rate(records, r.cx, r.cy, r.stated) - r.rate);
-      if (r.stated2 > 0) error = std::max(error, std::fabs(measured_rate(records, r.cx, r.cy, r.stated2) - r.rate2));
+      if (pair) error = std::max(error, std::fabs(measured_rate(records, r.cx, r.cy, pair->stated) - pair->rate));
       if (error < best_error - 1e-12) {
         best_error = error;
         best = t;
@@ -178,7 +171,7 @@ std::optional<Exit> choose_exit(const Ring& r, double omega, const Path& ring, s
   std::optional<Exit> best;
   double best_score = 1e18;
   // No exit takes more than 1,500 records, even at 1.2 units per record from the far side of the field.
-  const std::int32_t from = std::max({r.stated, not_before, r.length - 1500});
+  const std::int32_t from = std::max({r.stated, not_before, r.about - 1500});
   for (std::int32_t t = from; t < static_cast<std::int32_t>(ring.x.size()); ++t) {
     const double h = ring.heading[static_cast<std::size_t>(t - 1)];
     const std::int32_t rot = written(h);
@@ -190,7 +183,7 @@ std::optional<Exit> choose_exit(const Ring& r, double omega, const Path& ring, s
     e.dx = round_whole(r.lead_out_speed * d.dx);
     e.dy = round_whole(r.lead_out_speed * d.dy);
     e.lead_out_steps = std::max(17, round_whole(kLeadOutUnits / std::hypot(e.dx, e.dy)));
-    e.straight_records = r.length - t - 1 - e.lead_out_steps;
+    e.straight_records = r.about - t - 1 - e.lead_out_steps;
     if (e.straight_records < 10) break;
     Path p;
     p.x = {ring.x[static_cast<std::size_t>(t - 1)]};
@@ -245,10 +238,10 @@ void lay_ring(Design& design, const Ring& r, std::span<const TrackPoint> opening
               std::optional<Tuning> tuning = std::nullopt) {
   if (!tuning) tuning = tune(r);
   const double omega = tuning->omega;
-  const Path ring = ring_path(r, *tuning, r.length);
+  const Path ring = ring_path(r, *tuning, r.about);
   const auto exit = choose_exit(r, omega, ring, static_cast<std::int32_t>(opening.size()));
   if (!exit) {
-    design.fail("no exit from the ring brings the track to " + std::to_string(r.length) + " records");
+    design.fail("no exit from the ring brings the track to " + std::to_string(r.about) + " records");
     return;
   }
   Path p = ring;
@@ -259,136 +252,54 @@ void lay_ring(Design& design, const Ring& r, std::span<const TrackPoint> opening
   extend_on_tangent(p, r, omega, exit->straight_records);
   std::vector<TrackPoint> records = course_records(r, p, *exit);
   std::copy(opening.begin(), opening.end(), records.begin());
-  design.start_with(records).lead_out(exit->dx, exit->dy, exit->lead_out_steps, Extra::repeat()).pin_length(r.length);
+  design.start_with(records).lead_out(exit->dx, exit->dy, exit->lead_out_steps, Extra::repeat()).pin_length(r.about);
 }
 
-// The member of a mirror pair: the other member's ring mirrored about x = `axis`, at the other's angle per record,
-// its first `exact` records the image of the other's records.
-void lay_mirrored(Design& design, const Ring& r, const Ring& other, std::int32_t other_id, std::int32_t axis,
-                  std::int32_t exact) {
-  const auto base = built_track(SizeClass::small, other_id);
-  if (!base) {
-    design.fail(base.error().message);
+// The member of a mirror pair: the other member's ring mirrored about the axis, at the other's angle per record,
+// its first records the image of the other's records. In a near pair the last of them is a unit off the image where
+// that brings the mean angle per record nearest the row's own (40101: the image alone runs 40100's 0.714 over
+// those records, against 0.712).
+void lay_mirrored(Design& design, const Ring& r) {
+  const Ring* other = nullptr;
+  for (const Ring& m : rings::kRings) {
+    if (m.id == r.mirror.of) other = &m;
+  }
+  const auto base = built_track(SizeClass::small, r.mirror.of);
+  if (!other || !base) {
+    design.fail(base ? "no ring " + std::to_string(r.mirror.of) + " in the table" : base.error().message);
     return;
   }
-  const auto image = transformed(first(*base, static_cast<std::size_t>(exact)), Transform::mirror_x(axis));
-  lay_ring(design, r, image, tune(other));
-}
-
-// ---- the three slow circles about the centre, radii 280, 220 and 165, and 10105 ------------------------------------
-
-constexpr double kSlowHalfEvery = 85.0;
-
-const Ring k10023{568, 320, 280, 568, 40, 270, Sense::clockwise, 0.405, 97, kSlowHalfEvery, 2, 2700, 102, 0.405};
-const Ring k10027{568, 320, 280, 568, 40, 90, Sense::counter_clockwise, 0.405, 102, kSlowHalfEvery, 2, 2900};
-const Ring k10024{568, 320, 220, 568, 100, 90, Sense::counter_clockwise, 0.398, 97, kSlowHalfEvery, 2, 2800, 93, 0.398};
-const Ring k10028{570, 320, 220, 570, 100, 270, Sense::clockwise, 0.398, 93, kSlowHalfEvery, 2, 2600};
-const Ring k10026{569, 320, 165, 569, 155, 270, Sense::clockwise, 0.417, 93, kSlowHalfEvery, 2, 2600, 97, 0.417};
-const Ring k10029{569, 320, 165, 569, 155, 90, Sense::counter_clockwise, 0.417, 97, kSlowHalfEvery, 2, 2700};
-const Ring k10105{568, 320, 264, 541, 57, 94, Sense::counter_clockwise, 0.426, 102, kSlowHalfEvery, 2, 4500};
-
-REEF_TRACK_DESIGN(small, 10023) {
-  lay_ring(design, k10023);
-  return design;
-}
-
-// 10023 mirrored about x = 568 over its first 97 records.
-REEF_TRACK_DESIGN(small, 10027) {
-  lay_mirrored(design, k10027, k10023, 10023, 568, 97);
-  return design;
-}
-
-REEF_TRACK_DESIGN(small, 10024) {
-  lay_ring(design, k10024);
-  return design;
-}
-
-// 10024 mirrored about x = 569 over its first 93 records.
-REEF_TRACK_DESIGN(small, 10028) {
-  lay_mirrored(design, k10028, k10024, 10024, 569, 93);
-  return design;
-}
-
-REEF_TRACK_DESIGN(small, 10026) {
-  lay_ring(design, k10026);
-  return design;
-}
-
-// 10026 mirrored about x = 569 over its first 93 records.
-REEF_TRACK_DESIGN(small, 10029) {
-  lay_mirrored(design, k10029, k10026, 10026, 569, 93);
-  return design;
-}
-
-REEF_TRACK_DESIGN(small, 10105) {
-  lay_ring(design, k10105);
-  return design;
-}
-
-// ---- the fast ring about the centre (radius 280) and the two side rings ------------------------------------------
-
-constexpr double kFastHalfEvery = 45.0;
-
-const Ring k40001{568, 320, 280, 568, 600, 270, Sense::counter_clockwise, 1.197, 93, kFastHalfEvery, 6, 1000};
-const Ring k40002{570, 320, 280, 570, 600, 90, Sense::clockwise, 1.197, 93, kFastHalfEvery, 6, 1100};
-const Ring k40003{568, 320, 280, 568, 40, 90, Sense::counter_clockwise, 1.186, 98, kFastHalfEvery, 6, 790, 95, 1.185};
-const Ring k40004{568, 320, 280, 568, 40, 270, Sense::clockwise, 1.185, 95, kFastHalfEvery, 6, 770};
-const Ring k40100{728, 480, 160, 728, 320, 90, Sense::counter_clockwise, 0.716, 97, kSlowHalfEvery, 2, 530};
-const Ring k40101{408, 480, 160, 408, 320, 270, Sense::clockwise, 0.712, 93, kSlowHalfEvery, 2, 500};
-
-REEF_TRACK_DESIGN(small, 40001) {
-  lay_ring(design, k40001);
-  return design;
-}
-
-// 40001 mirrored about x = 569 over its first 93 records.
-REEF_TRACK_DESIGN(small, 40002) {
-  lay_mirrored(design, k40002, k40001, 40001, 569, 93);
-  return design;
-}
-
-REEF_TRACK_DESIGN(small, 40003) {
-  lay_ring(design, k40003);
-  return design;
-}
-
-// 40003 mirrored about x = 568 over its first 95 records.
-REEF_TRACK_DESIGN(small, 40004) {
-  lay_mirrored(design, k40004, k40003, 40003, 568, 95);
-  return design;
-}
-
-REEF_TRACK_DESIGN(small, 40100) {
-  lay_ring(design, k40100);
-  return design;
-}
-
-// 40100 mirrored about x = 568 over its first 93 records, with record 93 a unit off the image where that brings
-// the mean angle per record nearest 0.712 (the image alone runs 40100's 0.714 over those records); after it the
-// mirror of 40100's circle at 40100's pace.
-REEF_TRACK_DESIGN(small, 40101) {
-  const auto base = built_track(SizeClass::small, 40100);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  std::vector<TrackPoint> image = transformed(first(*base, 93), Transform::mirror_x(568));
-  const TrackPoint image_end = image.back();
-  double best_error = 1e9;
-  TrackPoint best = image_end;
-  for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-    image.back() = {image_end.x + dx, image_end.y + dy, image_end.rotation, kAux};
-    const double off = std::fabs(std::hypot(image.back().x - k40101.cx, image.back().y - k40101.cy) - k40101.radius);
-    const double error = std::fabs(measured_rate(image, k40101.cx, k40101.cy, 93) - k40101.rate);
-    if (off <= 2.0 && error < best_error) {
-      best_error = error;
-      best = image.back();
+  std::vector<TrackPoint> image =
+      transformed(first(*base, static_cast<std::size_t>(r.mirror.records)), Transform::mirror_x(r.mirror.axis));
+  if (r.mirror.near) {
+    const TrackPoint image_end = image.back();
+    double best_error = 1e9;
+    TrackPoint best = image_end;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      image.back() = {image_end.x + dx, image_end.y + dy, image_end.rotation, kAux};
+      const double off = std::fabs(std::hypot(image.back().x - r.cx, image.back().y - r.cy) - r.radius);
+      const double error = std::fabs(measured_rate(image, r.cx, r.cy, r.mirror.records) - r.rate);
+      if (off <= 2.0 && error < best_error) {
+        best_error = error;
+        best = image.back();
+      }
     }
+    image.back() = best;
   }
-  image.back() = best;
-  lay_ring(design, k40101, image, tune(k40100));
+  lay_ring(design, r, image, tune(*other));
+  design.pin(1, r.x, r.y, r.rotation);
+}
+
+Design lay_out(Design design, const Ring& r) {
+  if (r.mirror.of != 0) {
+    lay_mirrored(design, r);
+  } else {
+    lay_ring(design, r);
+  }
   return design;
 }
+
+REEF_TRACK_ROWS(small, rings::kRings, lay_out);
 
 }  // namespace
 }  // namespace reef::authoring

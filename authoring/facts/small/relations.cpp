@@ -14,6 +14,8 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
+#include "authoring/designs/small/rings.hpp"
+#include "authoring/rows.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
 
@@ -196,12 +198,17 @@ REEF_TRACK_FACTS(small, 10007) {
 
 // ---- exact pairs, record for record -------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10027) {
-  return facts.image_of(SizeClass::small, 10023, Transform::mirror_x(568), 97).rotation(1, 90);
+// A ring that is the mirror image of another over its first records, exactly or to within a unit and 3 degrees.
+Facts& ring_image(Facts& f, const rings::Ring& r) {
+  const Transform t = Transform::mirror_x(r.mirror.axis);
+  if (r.mirror.near) return f.near_image_of(SizeClass::small, r.mirror.of, t, r.mirror.records, 1.0, 3);
+  return f.image_of(SizeClass::small, r.mirror.of, t, r.mirror.records);
 }
+
+REEF_TRACK_FACTS(small, 10027) { return ring_image(facts, row_of(rings::kRings, 10027)).rotation(1, 90); }
 // 10024 and 10028, 10026 and 10029: with the slow rings below.
-REEF_TRACK_FACTS(small, 40002) { return facts.image_of(SizeClass::small, 40001, Transform::mirror_x(569), 93); }
-REEF_TRACK_FACTS(small, 40004) { return facts.image_of(SizeClass::small, 40003, Transform::mirror_x(568), 95); }
+REEF_TRACK_FACTS(small, 40002) { return ring_image(facts, row_of(rings::kRings, 40002)); }
+REEF_TRACK_FACTS(small, 40004) { return ring_image(facts, row_of(rings::kRings, 40004)); }
 
 // 180 mirrored about y = 321 is up, which 10001 writes as 0.
 REEF_TRACK_FACTS(small, 10001) {
@@ -216,9 +223,7 @@ REEF_TRACK_FACTS(small, 10022) { return facts.image_of(SizeClass::small, 10021, 
 
 // ---- near pairs -------------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 40101) {
-  return facts.near_image_of(SizeClass::small, 40100, Transform::mirror_x(568), 93, 1.0, 3);
-}
+REEF_TRACK_FACTS(small, 40101) { return ring_image(facts, row_of(rings::kRings, 40101)); }
 
 // Over the opening the steps are exact images and the start lies a few units off the image's start: each record
 // is the image moved by that offset, facing as the image does or a few degrees off it.
@@ -295,13 +300,11 @@ REEF_TRACK_FACTS(small, 10102) {
 
 // Tracks of one sense on the three slow circles, started on the same tick, stay within 2 degrees of one radius
 // over the records both are stated for: their bearings from their centres differ by at most 2 degrees.
-struct SlowRing {
-  std::int32_t id;
-  double cx, cy;
-  std::int32_t stated;
-};
-constexpr SlowRing kClockwise[] = {{10023, 568, 320, 97}, {10028, 570, 320, 93}, {10026, 569, 320, 93}};
-constexpr SlowRing kCounterClockwise[] = {{10027, 568, 320, 102}, {10024, 568, 320, 97}, {10029, 569, 320, 97}};
+using SlowRing = rings::Ring;
+constexpr SlowRing kClockwise[] = {row_of(rings::kRings, 10023), row_of(rings::kRings, 10028),
+                                   row_of(rings::kRings, 10026)};
+constexpr SlowRing kCounterClockwise[] = {row_of(rings::kRings, 10027), row_of(rings::kRings, 10024),
+                                          row_of(rings::kRings, 10029)};
 constexpr double kOneRadiusDeg = 2.0;
 
 double bearing_deg(double cx, double cy, const TrackPoint& p) {
@@ -366,12 +369,10 @@ REEF_TRACK_FACTS(small, 10023) { return one_pace(facts); }
 
 // The mirror pairs among them are exact over their stated records as well.
 REEF_TRACK_FACTS(small, 10028) {
-  facts.image_of(SizeClass::small, 10024, Transform::mirror_x(569), 93);
-  return on_one_radius(facts, kClockwise);
+  return on_one_radius(ring_image(facts, row_of(rings::kRings, 10028)), kClockwise);
 }
 REEF_TRACK_FACTS(small, 10029) {
-  facts.image_of(SizeClass::small, 10026, Transform::mirror_x(569), 93);
-  return on_one_radius(facts, kCounterClockwise);
+  return on_one_radius(ring_image(facts, row_of(rings::kRings, 10029)), kCounterClockwise);
 }
 REEF_TRACK_FACTS(small, 10026) { return on_one_radius(facts, kClockwise); }
 REEF_TRACK_FACTS(small, 10024) { return on_one_radius(facts, kCounterClockwise); }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/rings.hpp"
+#include "authoring/rows.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -19,14 +21,13 @@ using Found = std::optional<std::string>;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr std::int32_t kOffTangentDeg = 6;
 
-struct Ring {
-  double cx, cy, radius;
-  Sense sense;
-  double rate;          // mean degrees per record over records 1 to `stated`
-  std::int32_t stated;  // records over which the table holds
-  double keep_within;   // units off the circle
-  double revolution;    // records a revolution takes, about
-};
+using rings::Ring;
+
+// The row of a ring, as its design lays it.
+consteval const Ring& row(std::int32_t id) { return row_of(rings::kRings, id); }
+
+// Records a revolution takes, about: as stated, or at the stated rate.
+double revolution(const Ring& r) { return r.revolution > 0 ? r.revolution : 360.0 / r.rate; }
 
 std::string num(double v) { return std::to_string(std::lround(v)); }
 
@@ -71,10 +72,11 @@ Found strays(const Ring& r, Track t, std::size_t first, std::size_t last) {
   return std::nullopt;
 }
 
-// Records 1 to `stated` on the circle, along the tangent, round the centre at the stated mean rate. The rate is
+// Record 1 and the length as stated; records 1 to `stated` on the circle, along the tangent, round the centre at the stated mean rate. The rate is
 // stated to three decimals; whole-unit positions put record `stated` up to half a unit off the exact circle point,
 // which moves the mean by as much again.
 Facts& on_ring(Facts& f, const Ring& r) {
+  f.record(1, r.x, r.y, r.rotation).length_about(r.about);
   const std::string where = "(" + num(r.cx) + ", " + num(r.cy) + ")";
   const std::string sense = r.sense == Sense::clockwise ? "clockwise" : "counter-clockwise";
   const std::string span = "records 1 to " + std::to_string(r.stated);
@@ -99,13 +101,13 @@ Facts& on_ring(Facts& f, const Ring& r) {
 
 // The fish goes once round the circle, keeping to it and its tangent, in about `revolution` records.
 Facts& once_round(Facts& f, const Ring& r) {
-  return f.holds("once round the circle in about " + num(r.revolution) + " records, keeping to it",
+  return f.holds("once round the circle in about " + num(revolution(r)) + " records, keeping to it",
                  [r](Track t) -> Found {
                    double total = 0;
                    for (std::size_t k = 1; k < t.size(); ++k) {
                      total += sweep(r, t[k - 1], t[k]);
                      if (std::fabs(total) < 360.0) continue;
-                     if (k + 1 < r.revolution * 0.95 || k + 1 > r.revolution * 1.05) {
+                     if (k + 1 < revolution(r) * 0.95 || k + 1 > revolution(r) * 1.05) {
                        return "round by record " + std::to_string(k + 1);
                      }
                      return strays(r, t, 0, k);
@@ -117,108 +119,47 @@ Facts& once_round(Facts& f, const Ring& r) {
 // 40100 and 40101 leave their circles before a revolution: a revolution at their mean rate over the records on
 // the circle.
 Facts& revolution_by_rate(Facts& f, const Ring& r) {
-  return f.holds("a revolution at its rate takes about " + num(r.revolution) + " records", [r](Track t) -> Found {
+  return f.holds("a revolution at its rate takes about " + num(revolution(r)) + " records", [r](Track t) -> Found {
     std::size_t k = 1;
     double total = 0;
     while (k < t.size() && off_circle(r, t[k]) <= r.keep_within + 1e-9) total += sweep(r, t[k - 1], t[k]), ++k;
     const double records = 360.0 / (std::fabs(total) / double(k - 1));
-    if (records >= r.revolution * 0.95 && records <= r.revolution * 1.05) return std::nullopt;
+    if (records >= revolution(r) * 0.95 && records <= revolution(r) * 1.05) return std::nullopt;
     return num(records) + " records over its first " + std::to_string(k) + " on the circle";
   });
 }
 
 // ---- the three slow circles about the centre, one revolution in about 900 records, and 10105 ---------------------
 
-const Ring k10023{568, 320, 280, Sense::clockwise, 0.405, 97, 2, 900};
-const Ring k10027{568, 320, 280, Sense::counter_clockwise, 0.405, 102, 2, 900};
-const Ring k10024{568, 320, 220, Sense::counter_clockwise, 0.398, 97, 2, 900};
-const Ring k10028{570, 320, 220, Sense::clockwise, 0.398, 93, 2, 900};
-const Ring k10026{569, 320, 165, Sense::clockwise, 0.417, 93, 2, 900};
-const Ring k10029{569, 320, 165, Sense::counter_clockwise, 0.417, 97, 2, 900};
-const Ring k10105{568, 320, 264, Sense::counter_clockwise, 0.426, 102, 2, 360.0 / 0.426};
-
-REEF_TRACK_FACTS(small, 10023) {
-  facts.record(1, 568, 40, 270).length_about(2700);
-  return once_round(on_ring(facts, k10023), k10023);
-}
-
-REEF_TRACK_FACTS(small, 10027) {
-  facts.record(1, 568, 40, 90).length_about(2900);
-  return once_round(on_ring(facts, k10027), k10027);
-}
-
-REEF_TRACK_FACTS(small, 10024) {
-  facts.record(1, 568, 100, 90).length_about(2800);
-  return once_round(on_ring(facts, k10024), k10024);
-}
-
-REEF_TRACK_FACTS(small, 10028) {
-  facts.record(1, 570, 100, 270).length_about(2600);
-  return once_round(on_ring(facts, k10028), k10028);
-}
-
-REEF_TRACK_FACTS(small, 10026) {
-  facts.record(1, 569, 155, 270).length_about(2600);
-  return once_round(on_ring(facts, k10026), k10026);
-}
-
-REEF_TRACK_FACTS(small, 10029) {
-  facts.record(1, 569, 155, 90).length_about(2700);
-  return once_round(on_ring(facts, k10029), k10029);
-}
+REEF_TRACK_FACTS(small, 10023) { return once_round(on_ring(facts, row(10023)), row(10023)); }
+REEF_TRACK_FACTS(small, 10027) { return once_round(on_ring(facts, row(10027)), row(10027)); }
+REEF_TRACK_FACTS(small, 10024) { return once_round(on_ring(facts, row(10024)), row(10024)); }
+REEF_TRACK_FACTS(small, 10028) { return once_round(on_ring(facts, row(10028)), row(10028)); }
+REEF_TRACK_FACTS(small, 10026) { return once_round(on_ring(facts, row(10026)), row(10026)); }
+REEF_TRACK_FACTS(small, 10029) { return once_round(on_ring(facts, row(10029)), row(10029)); }
 
 // Starts 6 degrees clockwise from the bottom of its circle.
 REEF_TRACK_FACTS(small, 10105) {
-  facts.record(1, 541, 57, 94).length_about(4500);
+  constexpr const Ring& r = row(10105);
   facts.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [](Track t) -> Found {
-    const double from_bottom = bearing(k10105, t[0]) + 180.0;
+    const double from_bottom = bearing(r, t[0]) + 180.0;
     if (std::fabs(from_bottom - 6.0) <= 0.5) return std::nullopt;
     return fixed(from_bottom, 1) + " degrees";
   });
-  return once_round(on_ring(facts, k10105), k10105);
+  return once_round(on_ring(facts, r), r);
 }
 
 // ---- the fast ring about the centre, about 300 records a revolution ----------------------------------------------
 
-const Ring k40001{568, 320, 280, Sense::counter_clockwise, 1.197, 93, 3, 300};
-const Ring k40002{570, 320, 280, Sense::clockwise, 1.197, 93, 3, 300};
-const Ring k40003{568, 320, 280, Sense::counter_clockwise, 1.186, 98, 2, 300};
-const Ring k40004{568, 320, 280, Sense::clockwise, 1.185, 95, 2, 300};
-
-REEF_TRACK_FACTS(small, 40001) {
-  facts.record(1, 568, 600, 270).length_about(1000);
-  return once_round(on_ring(facts, k40001), k40001);
-}
-
-REEF_TRACK_FACTS(small, 40002) {
-  facts.record(1, 570, 600, 90).length_about(1100);
-  return once_round(on_ring(facts, k40002), k40002);
-}
-
-REEF_TRACK_FACTS(small, 40003) {
-  facts.record(1, 568, 40, 90).length_about(790);
-  return once_round(on_ring(facts, k40003), k40003);
-}
-
-REEF_TRACK_FACTS(small, 40004) {
-  facts.record(1, 568, 40, 270).length_about(770);
-  return once_round(on_ring(facts, k40004), k40004);
-}
+REEF_TRACK_FACTS(small, 40001) { return once_round(on_ring(facts, row(40001)), row(40001)); }
+REEF_TRACK_FACTS(small, 40002) { return once_round(on_ring(facts, row(40002)), row(40002)); }
+REEF_TRACK_FACTS(small, 40003) { return once_round(on_ring(facts, row(40003)), row(40003)); }
+REEF_TRACK_FACTS(small, 40004) { return once_round(on_ring(facts, row(40004)), row(40004)); }
 
 // ---- the side rings, whose circles touch at (568, 480), 160 units above the centre -------------------------------
 
-const Ring k40100{728, 480, 160, Sense::counter_clockwise, 0.716, 97, 2, 500};
-const Ring k40101{408, 480, 160, Sense::clockwise, 0.712, 93, 2, 500};
-
-REEF_TRACK_FACTS(small, 40100) {
-  facts.record(1, 728, 320, 90).length_about(530);
-  return revolution_by_rate(on_ring(facts, k40100), k40100);
-}
-
-REEF_TRACK_FACTS(small, 40101) {
-  facts.record(1, 408, 320, 270).length_about(500);
-  return revolution_by_rate(on_ring(facts, k40101), k40101);
-}
+REEF_TRACK_FACTS(small, 40100) { return revolution_by_rate(on_ring(facts, row(40100)), row(40100)); }
+REEF_TRACK_FACTS(small, 40101) { return revolution_by_rate(on_ring(facts, row(40101)), row(40101)); }
 
 }  // namespace
 }  // namespace reef::authoring
