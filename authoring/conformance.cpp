@@ -26,8 +26,6 @@ std::string fixed2(double v) {
   return std::string(centi < 0 ? "-" : "") + n(whole) + "." + (frac < 10 ? "0" : "") + n(frac);
 }
 
-std::string name_of(SizeClass size, std::int32_t id) { return std::string(size_class_name(size)) + " " + n(id); }
-
 // A record number that the track does not hold is itself what was found.
 Found missing(Track t, std::int32_t record) {
   if (record < 1) return "no record " + n(record) + ": records count from 1";
@@ -68,13 +66,13 @@ template <class Keeps, class Image>
 Found first_break(Track t, const TrackSource& others, SizeClass size, std::int32_t id, std::int32_t records,
                   Keeps keeps, Image image) {
   const auto other = others(size, id);
-  if (!other) return "no track " + name_of(size, id);
+  if (!other) return "no track " + track_name(size, id);
   for (std::int32_t k = 1; k <= records; ++k) {
     if (static_cast<std::size_t>(k) > t.size()) {
       return "no record " + n(k) + ": the track holds only " + n(static_cast<std::int64_t>(t.size())) + " records";
     }
     if (static_cast<std::size_t>(k) > other->size()) {
-      return "no record " + n(k) + " in " + name_of(size, id) + ", which holds only " +
+      return "no record " + n(k) + " in " + track_name(size, id) + ", which holds only " +
              n(static_cast<std::int64_t>(other->size())) + " records";
     }
     const TrackPoint want = image((*other)[static_cast<std::size_t>(k - 1)]);
@@ -118,7 +116,7 @@ Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const
     std::vector<std::vector<TrackPoint>> held;
     for (const std::int32_t id : catalogue(size)) {
       auto t = source(size, id);
-      if (!t) return "no track " + name_of(size, id);
+      if (!t) return "no track " + track_name(size, id);
       held.push_back(std::move(*t));
     }
     std::vector<FolderTrack> tracks;
@@ -289,7 +287,7 @@ Facts& Facts::leaves_field_after(std::int32_t record) {
 }
 
 Facts& Facts::same_start_as(SizeClass size, std::int32_t id, std::int32_t records) {
-  return add("the first " + n(records) + " records equal those of " + name_of(size, id),
+  return add("the first " + n(records) + " records equal those of " + track_name(size, id),
              [=](Track t, const TrackSource& others) -> Found {
                return first_break(
                    t, others, size, id, records,
@@ -300,7 +298,7 @@ Facts& Facts::same_start_as(SizeClass size, std::int32_t id, std::int32_t record
 
 Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, UpAs up) {
   return add(
-      "the first " + n(records) + " records are an exact image of " + name_of(size, id) + " " + transform_text(tr),
+      "the first " + n(records) + " records are an exact image of " + track_name(size, id) + " " + transform_text(tr),
       [=](Track t, const TrackSource& others) -> Found {
         return first_break(
             t, others, size, id, records, [](const TrackPoint& got, const TrackPoint& want) { return got == want; },
@@ -311,7 +309,7 @@ Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std
 Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, double units,
                             std::int32_t degrees) {
   return add("the first " + n(records) + " records lie within " + fixed2(units) + " units and " + n(degrees) +
-                 " degrees of the image of " + name_of(size, id) + " " + transform_text(tr),
+                 " degrees of the image of " + track_name(size, id) + " " + transform_text(tr),
              [=](Track t, const TrackSource& others) -> Found {
                return first_break(
                    t, others, size, id, records,
@@ -348,7 +346,7 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
       }
       continue;
     }
-    const std::string who = name_of(f.size(), f.id());
+    const std::string who = track_name(f.size(), f.id());
     const auto track = source(f.size(), f.id());
     if (!track) {
       failures.push_back(who + ": no track");

@@ -42,7 +42,7 @@ double heading_of(double dx, double dy) noexcept {
 
 Design::Design(SizeClass size, std::int32_t id) : size_(size), id_(id) {}
 
-std::string Design::name() const { return std::string(size_class_name(size_)) + " " + std::to_string(id_); }
+std::string Design::name() const { return track_name(size_, id_); }
 
 void Design::fail(std::string message) {
   if (!error_) error_ = std::move(message);

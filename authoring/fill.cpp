@@ -7,6 +7,7 @@
 
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
+#include "playfield/random.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/shape_rules.hpp"
 #include "tracks/track_shape.hpp"
@@ -30,22 +31,6 @@ double ray_distance_to_beyond(double x, double y, double ux, double uy, double b
   }
   return best;
 }
-
-// A small deterministic generator: the same seed gives the same course on every build.
-class SplitMix {
- public:
-  explicit SplitMix(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
-
- private:
-  std::uint64_t s_;
-};
 
 // A lead-out step and the rotation it is the rounded facing of.
 struct Exit {
@@ -114,8 +99,9 @@ Design& Design::fill(std::int32_t total_records, const Fill& o) {
   const double turn_rad = max_turn * kDegToRad;
   const double lookahead = std::clamp(1.5 * o.speed / turn_rad, 60.0, 320.0);
 
-  SplitMix rng((std::uint64_t{o.seed} << 32) ^ (std::uint64_t(std::uint32_t(id_)) << 1) ^
-               (size_ == SizeClass::big ? 0x5bd1e995ull : 0x1b873593ull));
+  // The play field's seeded generator: the same seed gives the same course on every build.
+  playfield::SeededRandom rng((std::uint64_t{o.seed} << 32) ^ (std::uint64_t(std::uint32_t(id_)) << 1) ^
+                              (size_ == SizeClass::big ? 0x5bd1e995ull : 0x1b873593ull));
   double omega = 0.0, target_omega = 0.0;
   std::int32_t segment_left = 0;
   std::int32_t run_left = 0, turn_left = 0;

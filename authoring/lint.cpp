@@ -273,7 +273,7 @@ LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoin
 
 void print_report(std::ostream& out, const LintReport& report, bool verbose) {
   if (report.clean() && !verbose) return;
-  out << size_class_name(report.size) << ' ' << report.id << " (" << report.records << " records): ";
+  out << track_name(report.size, report.id) << " (" << report.records << " records): ";
   if (report.clean()) {
     out << "clean\n";
   } else {

@@ -14,7 +14,7 @@ std::vector<DesignEntry>& entries() {
 
 using Key = std::pair<SizeClass, std::int32_t>;
 
-std::string key_name(const Key& k) { return std::string(size_class_name(k.first)) + " " + std::to_string(k.second); }
+std::string key_name(const Key& k) { return track_name(k.first, k.second); }
 
 // Built tracks are kept for the whole run: designs that start from another track's records ask for them again.
 struct BuildState {

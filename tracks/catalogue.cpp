@@ -39,6 +39,10 @@ const std::vector<std::int32_t>& ids_of(SizeClass size) {
 
 std::string_view size_class_name(SizeClass size) noexcept { return size == SizeClass::big ? "big" : "small"; }
 
+std::string track_name(SizeClass size, std::int64_t id) {
+  return std::string(size_class_name(size)) + ' ' + std::to_string(id);
+}
+
 std::optional<SizeClass> parse_size_class(std::string_view text) noexcept {
   if (text == "big") return SizeClass::big;
   if (text == "small") return SizeClass::small;

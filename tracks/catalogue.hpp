@@ -15,6 +15,8 @@ inline constexpr SizeClass kSizeClasses[] = {SizeClass::big, SizeClass::small};
 
 /// "big" or "small", also the folder name.
 std::string_view size_class_name(SizeClass size) noexcept;
+/// How a track is named in messages and pictures: the size class, a blank and the ID, "big 10014".
+std::string track_name(SizeClass size, std::int64_t id);
 /// The size class named by `text`, or nothing for any other word.
 std::optional<SizeClass> parse_size_class(std::string_view text) noexcept;
 

@@ -1073,11 +1073,11 @@ REEF_TRACK_FACTS(small, 10025) {
                   for (const SizeClass size : kSizeClasses) {
                     for (const std::int32_t id : catalogue(size)) {
                       const auto t = source(size, id);
-                      if (!t) return "no track " + std::string(size_class_name(size)) + " " + num(id);
+                      if (!t) return "no track " + track_name(size, id);
                       const std::size_t bytes = track_module_text(*t).size();
                       total += bytes;
                       fewest = std::min(fewest, t->size());
-                      if (bytes > own) larger += std::string(size_class_name(size)) + " " + num(id) + " ";
+                      if (bytes > own) larger += track_name(size, id) + " ";
                     }
                   }
                   // KB and MB of 1,000 or of 1,024: about the figure either way.
@@ -1105,14 +1105,14 @@ std::variant<std::vector<Listed>, std::string> both_folders(const TrackSource& s
   for (const SizeClass size : kSizeClasses) {
     for (const std::int32_t id : catalogue(size)) {
       auto t = source(size, id);
-      if (!t || t->empty()) return "no track " + std::string(size_class_name(size)) + " " + num(id);
+      if (!t || t->empty()) return "no track " + track_name(size, id);
       all.push_back({size, id, std::move(*t)});
     }
   }
   return all;
 }
 
-std::string name(const Listed& t) { return std::string(size_class_name(t.size)) + " " + num(t.id); }
+std::string name(const Listed& t) { return track_name(t.size, t.id); }
 
 // The twenty tracks whose whole course and length are listed: three big ones and the small whole tracks.
 bool listed_whole(const Listed& t) {
