@@ -24,7 +24,7 @@ case "${1:-}" in
   arm) wanted=$arm_packages ;;
   all) wanted=$all_packages ;;
   *)
-    echo "usage: tools/setup.sh check|test|all" >&2
+    echo "usage: tools/setup.sh check|test|arm|all" >&2
     exit 2
     ;;
 esac
