@@ -9,21 +9,6 @@ namespace {
 // on past its stated length.
 constexpr double kAtOnce = 0.5;
 
-// After a turn to a stated facing, `face` puts the path on it exactly: a hair short of it, the records that hold it
-// would settle on the degree beside it.
-
-REEF_TRACK_DESIGN(big, 10011) {
-  design.start(-165, -133, 75)
-      .lead_in(3, 1, 73)
-      .speed(2.8)
-      .half_steps_every(70, kAtOnce)
-      .turn_to(73, 15)
-      .face(73)
-      .straight(100)
-      .fill(650, {.speed = 2.8, .seed = 41});
-  return design;
-}
-
 // Level across the field at 3.1, the facing drifting between 90 and 91.
 REEF_TRACK_DESIGN(big, 10012) {
   design.start(-374, 114, 90)
@@ -49,18 +34,6 @@ REEF_TRACK_DESIGN(big, 10013) {
       .face(83)
       .straight(120)
       .fill(550, {.speed = 3.3, .seed = 43});
-  return design;
-}
-
-REEF_TRACK_DESIGN(big, 10015) {
-  design.start(-177, 735, 90)
-      .lead_in(4, 0, 56)
-      .speed(3.8)
-      .half_steps_every(95)
-      .turn_to(109, 35)
-      .face(109)
-      .straight(60)
-      .fill(400, {.speed = 3.8, .seed = 44});
   return design;
 }
 

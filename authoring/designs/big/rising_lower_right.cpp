@@ -5,29 +5,6 @@
 namespace reef::authoring {
 namespace {
 
-// A half step about every 22 records at the family's speed.
-constexpr double kHalfStepUnits = 50.0;
-
-REEF_TRACK_DESIGN(big, 50003) {
-  design.start(1505, -94, 291)
-      .lead_in(-2, 1, 92)
-      .speed(2.2)
-      .half_steps_every(kHalfStepUnits)
-      .turn_by(12, 60)
-      .fill(950, {.speed = 2.2, .seed = 71});
-  return design;
-}
-
-REEF_TRACK_DESIGN(big, 50004) {
-  design.start(1264, -122, 296)
-      .lead_in(-2, 1, 88)
-      .speed(2.2)
-      .half_steps_every(kHalfStepUnits)
-      .turn_by(10, 50)
-      .fill(745, {.speed = 2.2, .seed = 72});
-  return design;
-}
-
 // Along 311 a half step of 1.15 units can round to no move at all: this cadence puts none where it would, over
 // the 150 course records that hold 311, and the steered route after them picks a speed at which none does.
 constexpr double kHalfStepUnits50005 = 52.0;

@@ -13,7 +13,7 @@ using big_facts::turning_to;
 
 // Beyond the bottom-left corner; 73 steps of (+3, +1), then a course at 2.8 turning to 73.
 REEF_TRACK_FACTS(big, 10011) {
-  member(facts, -165, -133, 75, 3, 1, 73, Steps::exact, 650);
+  member(facts, big_rows::row(10011));
   turning_to(facts, 75, 90, 189, 75, 73);
   return course_speed(facts, 75, 189, 2.8);
 }
@@ -34,7 +34,7 @@ REEF_TRACK_FACTS(big, 10013) {
 
 // Above the top-left corner; 56 steps of (+4, 0), then a course at 3.8 bending downward, turning to 109.
 REEF_TRACK_FACTS(big, 10015) {
-  member(facts, -177, 735, 90, 4, 0, 56, Steps::exact, 400);
+  member(facts, big_rows::row(10015));
   turning_to(facts, 58, 93, 152, 90, 109);
   return course_speed(facts, 58, 152, 3.8);
 }

@@ -19,12 +19,12 @@ using big_facts::Steps;
 
 // Left of the field, 86 steps, then a course holding 113.
 REEF_TRACK_FACTS(big, 10004) {
-  member(facts, -243, 541, 113, 2, -1, 86, Steps::exact, 650);
+  member(facts, big_rows::row(10004));
   return holding(facts, 88, 247, 113, 113);
 }
 
 REEF_TRACK_FACTS(big, 10005) {
-  member(facts, -127, 761, 130, 2, -1, 77, Steps::exact, 600);
+  member(facts, big_rows::row(10005));
   holding(facts, 79, 218, 130, 130);
   return course_speed(facts, 79, 218, 2.6);
 }
@@ -32,7 +32,7 @@ REEF_TRACK_FACTS(big, 10005) {
 // The steep opening: 51 steps of (+2, -2) at 2.83 units, then a course at 4 whose facing swings from 142 up to 144
 // and back down to 135.
 REEF_TRACK_FACTS(big, 10016) {
-  member(facts, -278, 688, 142, 2, -2, 51, Steps::exact, 500);
+  member(facts, big_rows::row(10016));
   facts.holds("the course's facing swings to 144 and back to 135",
               [](std::span<const TrackPoint> t) -> std::optional<std::string> {
                 constexpr std::size_t kFirst = 52;  // record 53, the first course record
@@ -52,10 +52,10 @@ REEF_TRACK_FACTS(big, 10016) {
   return course_speed(facts, 53, 150, 4.0);
 }
 
-REEF_TRACK_FACTS(big, 30008) { return member(facts, -136, 767, 142, 1, -2, 90, Steps::at_least, 900); }
+REEF_TRACK_FACTS(big, 30008) { return member(facts, big_rows::row(30008)); }
 
 REEF_TRACK_FACTS(big, 30013) {
-  member(facts, -202, 753, 125, 2, -1, 67, Steps::exact, 600);
+  member(facts, big_rows::row(30013));
   holding(facts, 69, 198, 125, 125);
   return course_speed(facts, 69, 198, 3.0);
 }
@@ -67,11 +67,11 @@ REEF_TRACK_FACTS(big, 30016) {
 
 // 88 steps that end just inside the top-left corner, at (9, 634); then a course holding 119.
 REEF_TRACK_FACTS(big, 30022) {
-  member(facts, -167, 722, 119, 2, -1, 88, Steps::exact, 700).position(89, 9, 634);
+  member(facts, big_rows::row(30022));
   return holding(facts, 90, 239, 119, 119);
 }
 
-REEF_TRACK_FACTS(big, 30052) { return member(facts, -312, 660, 117, 2, -1, 88, Steps::at_least, 850); }
+REEF_TRACK_FACTS(big, 30052) { return member(facts, big_rows::row(30052)); }
 
 }  // namespace
 }  // namespace reef::authoring

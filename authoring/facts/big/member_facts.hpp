@@ -10,6 +10,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/big/families.hpp"
 
 namespace reef::authoring::big_facts {
 
@@ -45,6 +46,13 @@ inline Facts& member(Facts& facts, std::int32_t x, std::int32_t y, std::int32_t 
     facts.lead_in_at_least(dx, dy, steps);
   }
   return outside_field(facts);
+}
+
+/// A member's line as its row in the family table states it, and the record the row pins.
+inline Facts& member(Facts& facts, const big_rows::Member& m) {
+  member(facts, m.x, m.y, m.rotation, m.dx, m.dy, m.at_least > 0 ? m.at_least : m.lead_steps,
+         m.at_least > 0 ? Steps::at_least : Steps::exact, m.about);
+  return m.pin.record > 0 ? facts.position(m.pin.record, m.pin.x, m.pin.y) : facts;
 }
 
 /// "A course at `speed`": the mean step over records `first` to `last` is the speed within 5 percent (half steps

@@ -12,34 +12,34 @@ using big_facts::Steps;
 
 // Below the bottom edge at x 164; 77 steps, then a course at 2.7 holding 55.
 REEF_TRACK_FACTS(big, 10110) {
-  member(facts, 164, -146, 55, 2, 1, 77, Steps::exact, 550);
+  member(facts, big_rows::row(10110));
   holding(facts, 79, 228, 55, 55);
   return course_speed(facts, 79, 228, 2.7);
 }
 
-REEF_TRACK_FACTS(big, 30009) { return member(facts, -221, -63, 61, 2, 1, 96, Steps::at_least, 950); }
+REEF_TRACK_FACTS(big, 30009) { return member(facts, big_rows::row(30009)); }
 
 // Left of the field at height 188, the family's one steep opening: 85 steps of (+1, +2), then 2.4 holding 32.
 REEF_TRACK_FACTS(big, 30010) {
-  member(facts, -226, 188, 32, 1, 2, 85, Steps::exact, 800);
+  member(facts, big_rows::row(30010));
   holding(facts, 87, 176, 32, 32);
   return course_speed(facts, 87, 176, 2.4);
 }
 
-REEF_TRACK_FACTS(big, 30012) { return member(facts, -303, -66, 55, 2, 1, 94, Steps::at_least, 950); }
-REEF_TRACK_FACTS(big, 30014) { return member(facts, -262, -130, 58, 2, 1, 91, Steps::at_least, 850); }
+REEF_TRACK_FACTS(big, 30012) { return member(facts, big_rows::row(30012)); }
+REEF_TRACK_FACTS(big, 30014) { return member(facts, big_rows::row(30014)); }
 REEF_TRACK_FACTS(big, 30015) { return member(facts, -286, -84, 54, 2, 1, 93, Steps::at_least, 900); }
-REEF_TRACK_FACTS(big, 30019) { return member(facts, -326, -14, 69, 2, 1, 96, Steps::at_least, 950); }
+REEF_TRACK_FACTS(big, 30019) { return member(facts, big_rows::row(30019)); }
 
 // 68 steps that end at the bottom-left corner, at (1, 3); then a course at 3 holding 61.
 REEF_TRACK_FACTS(big, 30021) {
-  member(facts, -135, -65, 61, 2, 1, 68, Steps::exact, 600).position(69, 1, 3);
+  member(facts, big_rows::row(30021));
   holding(facts, 70, 179, 61, 61);
   return course_speed(facts, 70, 179, 3.0);
 }
 
 REEF_TRACK_FACTS(big, 30023) {
-  member(facts, -285, -47, 69, 2, 1, 86, Steps::exact, 750);
+  member(facts, big_rows::row(30023));
   holding(facts, 88, 207, 69, 69);
   return course_speed(facts, 88, 207, 2.5);
 }

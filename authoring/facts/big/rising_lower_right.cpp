@@ -9,8 +9,8 @@ using big_facts::holding;
 using big_facts::member;
 using big_facts::Steps;
 
-REEF_TRACK_FACTS(big, 50003) { return member(facts, 1505, -94, 291, -2, 1, 88, Steps::at_least, 950); }
-REEF_TRACK_FACTS(big, 50004) { return member(facts, 1264, -122, 296, -2, 1, 87, Steps::at_least, 750); }
+REEF_TRACK_FACTS(big, 50003) { return member(facts, big_rows::row(50003)); }
+REEF_TRACK_FACTS(big, 50004) { return member(facts, big_rows::row(50004)); }
 
 // 84 steps, then a course holding 311.
 REEF_TRACK_FACTS(big, 50005) {

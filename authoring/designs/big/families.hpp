@@ -1,0 +1,119 @@
+// The big families that open with a lead-in and a stated course and then fill to their length, as tables: one row
+// per track, read by its design and by its facts. Members laid out by hand (images of another member, a swing, a
+// steered route) stand in their family's design file.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "authoring/designs/big/member.hpp"
+#include "authoring/rows.hpp"
+
+namespace reef::authoring::big_rows {
+
+/// Rising from the lower left, at about 2.2 units per record; 30010 climbs steeply from left of the field.
+inline constexpr Member kRisingLowerLeft[] = {
+    {.id = 10110, .x = 164, .y = -146, .rotation = 55, .dx = 2, .dy = 1, .lead_steps = 77, .about = 550,
+     .speed = 2.7, .half_every = 60, .straight = 150, .total = 550, .seed = 21},
+    {.id = 30009, .x = -221, .y = -63, .rotation = 61, .dx = 2, .dy = 1, .lead_steps = 98, .at_least = 96,
+     .about = 950, .speed = 2.2, .turns = {{.by = 12, .records = 60}}, .total = 950, .seed = 22},
+    {.id = 30010, .x = -226, .y = 188, .rotation = 32, .dx = 1, .dy = 2, .lead_steps = 85, .about = 800,
+     .speed = 2.4, .half_every = 55, .half_first = 0.5, .straight = 90, .turns = {{.by = 55, .records = 80}},
+     .total = 800, .seed = 23},
+    {.id = 30012, .x = -303, .y = -66, .rotation = 55, .dx = 2, .dy = 1, .lead_steps = 100, .at_least = 94,
+     .about = 950, .speed = 2.2, .turns = {{.by = 15, .records = 70}}, .total = 950, .seed = 24},
+    {.id = 30014, .x = -262, .y = -130, .rotation = 58, .dx = 2, .dy = 1, .lead_steps = 93, .at_least = 91,
+     .about = 850, .speed = 2.2, .turns = {{.by = -10, .records = 50}}, .total = 850, .seed = 325},
+    {.id = 30019, .x = -326, .y = -14, .rotation = 69, .dx = 2, .dy = 1, .lead_steps = 98, .at_least = 96,
+     .about = 950, .speed = 2.2, .turns = {{.by = 8, .records = 40}}, .total = 950, .seed = 27},
+    {.id = 30021, .x = -135, .y = -65, .rotation = 61, .dx = 2, .dy = 1, .lead_steps = 68, .about = 600,
+     .pin = {69, 1, 3}, .speed = 3, .half_every = 75, .straight = 110, .total = 600, .seed = 28},
+    {.id = 30023, .x = -285, .y = -47, .rotation = 69, .dx = 2, .dy = 1, .lead_steps = 86, .about = 750,
+     .speed = 2.5, .half_every = 60, .half_first = 0.5, .straight = 120, .total = 745, .seed = 29},
+};
+
+/// Falling from the upper left, at about 2.2 units per record; 10016 out of a steep (+2, -2) lead-in at 4, its
+/// facing swinging to 144 and back to 135. At 50 units the rounded line of 10004 strays from 113 too often.
+inline constexpr Member kFallingUpperLeft[] = {
+    {.id = 10004, .x = -243, .y = 541, .rotation = 113, .dx = 2, .dy = -1, .lead_steps = 86, .about = 650,
+     .speed = 2.3, .half_every = 58, .half_first = 0.5, .straight = 160, .total = 650, .seed = 31},
+    {.id = 10005, .x = -127, .y = 761, .rotation = 130, .dx = 2, .dy = -1, .lead_steps = 77, .about = 600,
+     .speed = 2.6, .half_every = 60, .straight = 140, .total = 600, .seed = 32},
+    {.id = 10016, .x = -278, .y = 688, .rotation = 142, .dx = 2, .dy = -2, .lead_steps = 51, .about = 500,
+     .speed = 4, .half_every = 90,
+     .turns = {{.to = 144, .records = 12, .straight = 10}, {.to = 135, .records = 30, .straight = 40}}, .total = 500,
+     .seed = 33},
+    {.id = 30008, .x = -136, .y = 767, .rotation = 142, .dx = 1, .dy = -2, .lead_steps = 92, .at_least = 90,
+     .about = 900, .speed = 2.2, .turns = {{.by = -20, .records = 80}}, .total = 900, .seed = 34},
+    {.id = 30013, .x = -202, .y = 753, .rotation = 125, .dx = 2, .dy = -1, .lead_steps = 67, .about = 600,
+     .speed = 3, .half_every = 70, .straight = 130, .total = 600, .seed = 35},
+    {.id = 30022, .x = -167, .y = 722, .rotation = 119, .dx = 2, .dy = -1, .lead_steps = 88, .about = 700,
+     .pin = {89, 9, 634}, .speed = 2.3, .half_first = 0.5, .straight = 150, .total = 700, .seed = 37},
+    {.id = 30052, .x = -312, .y = 660, .rotation = 117, .dx = 2, .dy = -1, .lead_steps = 90, .at_least = 88,
+     .about = 850, .speed = 2.2, .turns = {{.by = -12, .records = 60}}, .total = 850, .seed = 38},
+};
+
+/// Brisk from the left, opening at 3 to 4 units per record.
+inline constexpr Member kBriskLeft[] = {
+    {.id = 10011, .x = -165, .y = -133, .rotation = 75, .dx = 3, .dy = 1, .lead_steps = 73, .about = 650,
+     .speed = 2.8, .half_every = 70, .half_first = 0.5, .turns = {{.to = 73, .records = 15, .straight = 100}},
+     .total = 650, .seed = 41},
+    {.id = 10015, .x = -177, .y = 735, .rotation = 90, .dx = 4, .dy = 0, .lead_steps = 56, .about = 400,
+     .speed = 3.8, .half_every = 95, .turns = {{.to = 109, .records = 35, .straight = 60}}, .total = 400,
+     .seed = 44},
+};
+
+/// Rising from the lower right, at 2.24 units per record.
+inline constexpr Member kRisingLowerRight[] = {
+    {.id = 50003, .x = 1505, .y = -94, .rotation = 291, .dx = -2, .dy = 1, .lead_steps = 92, .at_least = 88,
+     .about = 950, .speed = 2.2, .turns = {{.by = 12, .records = 60}}, .total = 950, .seed = 71},
+    {.id = 50004, .x = 1264, .y = -122, .rotation = 296, .dx = -2, .dy = 1, .lead_steps = 88, .at_least = 87,
+     .about = 750, .speed = 2.2, .turns = {{.by = 10, .records = 50}}, .total = 745, .seed = 72},
+};
+
+/// Rising from below the right half: straight up at 3 to 4 units per record, then leaning over.
+inline constexpr Member kRisingBelowRight[] = {
+    {.id = 50011, .x = 1276, .y = -222, .rotation = 353, .dx = 0, .dy = 4, .lead_steps = 53, .about = 550,
+     .speed = 3.8, .half_every = 95, .turns = {{.to = 326, .records = 50, .straight = 60}}, .total = 550,
+     .seed = 81},
+    {.id = 50014, .x = 1237, .y = -211, .rotation = 360, .dx = 0, .dy = 3, .lead_steps = 70, .about = 650,
+     .speed = 3, .half_every = 75, .turns = {{.to = 354, .records = 25, .straight = 80}}, .total = 650,
+     .seed = 82},
+    {.id = 50015, .x = 974, .y = -296, .rotation = 360, .dx = 0, .dy = 3, .lead_steps = 74, .about = 550,
+     .speed = 2.8, .half_every = 70, .turns = {{.to = 2, .records = 20, .straight = 80}}, .total = 550,
+     .seed = 83},
+};
+
+/// Falling from above the right half, over the top edge at 2 to 4 units per record. 50013 holds 237 to 238 and
+/// 50016 217 to 218: their paths drift by under a degree, so both values are written.
+inline constexpr Member kFallingAboveRight[] = {
+    {.id = 50012, .x = 1117, .y = 894, .rotation = 198, .dx = -1, .dy = -3, .lead_steps = 61, .about = 450,
+     .speed = 3.4, .half_every = 85, .half_first = 0.5, .turns = {{.to = 208, .records = 25, .straight = 60}},
+     .total = 450, .seed = 91},
+    {.id = 50013, .x = 1487, .y = 760, .rotation = 238, .dx = -3, .dy = -2, .lead_steps = 64, .about = 600,
+     .speed = 3.2, .half_every = 80, .half_first = 0.5, .turns = {{.by = -0.8, .records = 120}}, .total = 600,
+     .seed = 92},
+    {.id = 50016, .x = 1395, .y = 714, .rotation = 217, .dx = -1, .dy = -2, .lead_steps = 77, .about = 750,
+     .speed = 2.7, .half_every = 65, .turns = {{.by = 0.8, .records = 140}}, .total = 745, .seed = 93},
+    {.id = 50110, .x = 1230, .y = 811, .rotation = 255, .dx = -4, .dy = -1, .lead_steps = 53, .about = 450,
+     .speed = 4, .half_every = 100, .half_first = 0.5, .turns = {{.to = 248, .records = 25, .straight = 50}},
+     .total = 450, .seed = 94},
+};
+
+/// The row of big track `id` in whichever family table holds it, found while compiling: an ID no table holds does
+/// not compile.
+consteval const Member& row(std::int32_t id) {
+  for (const std::span<const Member> table :
+       {std::span<const Member>(kRisingLowerLeft), std::span<const Member>(kFallingUpperLeft),
+        std::span<const Member>(kBriskLeft), std::span<const Member>(kRisingLowerRight),
+        std::span<const Member>(kRisingBelowRight), std::span<const Member>(kFallingAboveRight)}) {
+    for (const Member& m : table) {
+      if (m.id == id) return m;
+    }
+  }
+  rows_detail::no_row_with_that_id();
+  return kRisingLowerLeft[0];
+}
+
+}  // namespace reef::authoring::big_rows

@@ -1,0 +1,65 @@
+// A big track of the families that open with a lead-in and a stated course, then fill to their length: one row
+// of named fields, and the one function that lays a row out.
+#pragma once
+
+#include <cstdint>
+
+#include "authoring/design.hpp"
+
+namespace reef::authoring::big_rows {
+
+/// A record whose position the text states.
+struct Pin {
+  std::int32_t record = 0, x = 0, y = 0;
+};
+
+/// One turn of the course's opening: to the facing `to` (held exactly after it), or by `by` degrees, over
+/// `records`, then `straight` records on.
+struct Turn {
+  double by = 0.0;
+  std::int32_t to = 0;  // 0: turn by `by`
+  std::int32_t records = 0;
+  std::int32_t straight = 0;
+};
+
+/// One member: record 1 is (x, y) facing `rotation`, the lead-in `lead_steps` steps of (dx, dy), stated exactly or
+/// as "at least `at_least`"; the course runs at `speed` with a half step every `half_every` units (the first at
+/// once with `half_first` 0.5, which ends the lead-in where the course would round to its step again), straight for
+/// `straight` records, through its turns, and then wanders to `total` records, about `about` as stated.
+struct Member {
+  std::int32_t id;
+  std::int32_t x, y, rotation;
+  std::int32_t dx, dy, lead_steps;
+  std::int32_t at_least = 0;  // 0: the lead-in's length is stated exactly
+  std::int32_t about = 0;
+  Pin pin = {};
+  double speed = 0.0;
+  double half_every = 50.0;
+  double half_first = 0.0;
+  std::int32_t straight = 0;
+  Turn turns[2] = {};
+  std::int32_t total = 0;
+  std::uint32_t seed = 1;
+};
+
+inline Design lay_out(Design d, const Member& m) {
+  d.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
+  if (m.pin.record > 0) d.pin(m.pin.record, m.pin.x, m.pin.y);
+  d.speed(m.speed).half_steps_every(m.half_every, m.half_first);
+  if (m.straight > 0) d.straight(m.straight);
+  for (const Turn& t : m.turns) {
+    if (t.records == 0) continue;
+    // `face` puts the path on a stated facing exactly: a hair short of it, the records that hold it would settle
+    // on the degree beside it.
+    if (t.to != 0) {
+      d.turn_to(t.to, t.records).face(t.to);
+    } else {
+      d.turn_by(t.by, t.records);
+    }
+    if (t.straight > 0) d.straight(t.straight);
+  }
+  d.fill(m.total, {.speed = m.speed, .seed = m.seed});
+  return d;
+}
+
+}  // namespace reef::authoring::big_rows
