@@ -12,7 +12,7 @@ namespace {
 // Records every file the loader asks for.
 class WatchingReader final : public reef::ContentReader {
  public:
-  reef::Result<std::string> read_file(std::string_view relative_path) const override {
+  reef::Result<std::string> read_file(std::string_view relative_path, std::size_t) const override {
     const bool plain = !relative_path.empty() && relative_path.front() != '/' &&
                        relative_path.find("..") == std::string_view::npos &&
                        relative_path.find("//") == std::string_view::npos &&

@@ -1,5 +1,7 @@
 #include "modules/loader.hpp"
 
+#include <algorithm>
+
 namespace reef {
 namespace {
 
@@ -48,7 +50,9 @@ Result<ModuleResult> ModuleLoader::load(std::string_view module_path) {
   if (const auto it = modules_.find(module_path); it != modules_.end()) return it->second;
   if (Status ok = check_module_path(module_path); !ok) return ok.error();
 
-  Result<std::string> bytes = content_->read_file(module_file(module_path));
+  // The store refuses a file beyond the limit before reading it; the reader holds offsets of 30 bits at most.
+  const std::size_t max_bytes = std::min<std::size_t>(limits_.max_module_bytes, detail::kOffsetMask);
+  Result<std::string> bytes = content_->read_file(module_file(module_path), max_bytes);
   if (!bytes) {
     Error e = std::move(bytes).error();
     e.module = std::string(module_path);

@@ -54,7 +54,7 @@ TEST(ModulePath, RefusesPathsThatCouldLeaveTheRootOrNameOddFiles) {
 TEST(ModuleLoader, RefusesABadPathBeforeTouchingAnyFile) {
   struct CountingReader final : ContentReader {
     mutable int reads = 0;
-    Result<std::string> read_file(std::string_view) const override {
+    Result<std::string> read_file(std::string_view, std::size_t) const override {
       ++reads;
       return std::string("local t = {1}\nreturn t");
     }
@@ -119,7 +119,7 @@ TEST(ModuleLoader, NamesTheModuleInEveryError) {
 // A content store that cannot be read: a file without read permission, a store that fails mid-way.
 class UnreadableStore final : public ContentReader {
  public:
-  Result<std::string> read_file(std::string_view relative_path) const override {
+  Result<std::string> read_file(std::string_view relative_path, std::size_t) const override {
     if (relative_path == "res/ok.cfg") return std::string("local t = {1}\nreturn t\n");
     return Error{ErrorKind::io, {}, {}, "permission denied"};
   }

@@ -24,6 +24,7 @@ enum class ErrorKind {
   not_found,      ///< no file, no track, no kind, no global
   io,             ///< the file exists but could not be read
   invalid_value,  ///< the notation is fine but a consumer refuses the value tree
+  out_of_memory,  ///< the system refused the memory that reading needs
 };
 
 /// A structured error: where (module path and position) and what ("expected X, saw Y").

@@ -26,9 +26,9 @@ class CountingReader final : public ContentReader {
   void add(SizeClass size, std::int64_t id, std::string text) {
     memory_.add(module_file(track_module_path(size, id)), std::move(text));
   }
-  Result<std::string> read_file(std::string_view relative_path) const override {
+  Result<std::string> read_file(std::string_view relative_path, std::size_t max_bytes) const override {
     ++reads;
-    return memory_.read_file(relative_path);
+    return memory_.read_file(relative_path, max_bytes);
   }
   mutable int reads = 0;
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "modules/result.hpp"
+
+namespace reef {
+
+/// The refusal of a file that is no regular file, naming what it is: "not a regular file: a FIFO".
+Error not_a_regular_file(std::string_view relative_path, mode_t mode);
+
+/// The whole of the regular file open as `fd`, refused before a byte is read when it is no regular file or holds
+/// more than `max_bytes`, and refused when it changed while it was read (its size or times differ afterwards, or it
+/// ended early). `after_read` runs between the read and the second look at the file, for tests that change it there.
+Result<std::string> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
+                                      const std::function<void()>& after_read = {});
+
+}  // namespace reef
