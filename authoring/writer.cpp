@@ -37,7 +37,7 @@ std::string track_module_text(std::span<const TrackPoint> records) {
 }
 
 std::filesystem::path track_file(const std::filesystem::path& root, SizeClass size, std::int32_t id) {
-  return root / (track_module_path(size, id) + ".cfg");
+  return root / (track_module_path(size, id).value() + ".cfg");  // designs carry positive IDs
 }
 
 Status generate_track(const std::filesystem::path& root, SizeClass size, std::int32_t id) {

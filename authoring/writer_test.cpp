@@ -73,7 +73,7 @@ TEST(Writer, GeneratesTheSameBytesEveryTime) {
   ASSERT_TRUE(generate_track(a.path(), d.size, d.id));
   ASSERT_TRUE(generate_track(b.path(), d.size, d.id));
   const std::filesystem::path file = track_file(a.path(), d.size, d.id);
-  EXPECT_EQ(file, a.path() / (track_module_path(d.size, d.id) + ".cfg"));
+  EXPECT_EQ(file, a.path() / (*track_module_path(d.size, d.id) + ".cfg"));
   const std::string first = file_text(file);
   EXPECT_EQ(first, track_module_text(*built));
   EXPECT_EQ(first, file_text(track_file(b.path(), d.size, d.id)));

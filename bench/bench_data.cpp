@@ -32,7 +32,7 @@ std::vector<TrackKey> shipped_track_keys() {
   std::vector<TrackKey> keys;
   for (const SizeClass size : kSizeClasses) {
     for (const std::int32_t id : catalogue(size)) {
-      const std::filesystem::path file = shipped_root() / module_file(track_module_path(size, id));
+      const std::filesystem::path file = shipped_root() / module_file(*track_module_path(size, id));
       if (std::filesystem::exists(file)) keys.emplace_back(size, id);  // the rest are not landed yet
     }
   }
@@ -93,7 +93,7 @@ ShippedTracks load_shipped(TempFolder& json_folder) {
   ModuleLoader loader(shipped_root());
   TrackLibrary library(loader);
   for (const auto& [size, id] : out.keys) {
-    const std::string module_path = track_module_path(size, id);
+    const std::string module_path = *track_module_path(size, id);
     const std::filesystem::path file = shipped_root() / module_file(module_path);
 
     // The value tree on its own, as it stands between reading and conversion.

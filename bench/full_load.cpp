@@ -15,7 +15,7 @@ std::string full_load_ours(std::span<const TrackKey> tracks) {
   TrackLibrary library(loader);
   for (const auto& [size, id] : tracks) {
     const FoundTrack found = library.find(size, id);
-    if (!found) return found.load_error ? found.load_error->to_string() : "no track " + track_module_path(size, id);
+    if (!found) return found.load_error ? found.load_error->to_string() : "no track " + *track_module_path(size, id);
   }
   return {};
 }

@@ -80,7 +80,7 @@ void parse_all_ours(benchmark::State& state) {
     char buf[65536];
     for (std::size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
     if (f) std::fclose(f);
-    texts.emplace_back(reef::track_module_path(t.size, t.id), std::move(text));
+    texts.emplace_back(*reef::track_module_path(t.size, t.id), std::move(text));
   }
   for (auto _ : state) {
     for (const auto& [path, text] : texts) {

@@ -7,26 +7,7 @@ Error channel_error(std::string_view module, SourcePos pos, std::string message)
   return Error{ErrorKind::invalid_value, std::string(module), pos, std::move(message)};
 }
 
-}  // namespace
-
-Status load_channel_config(ModuleLoader& loader) {
-  const std::string_view path = kPluginConfigModule;
-  Result<ModuleResult> module = loader.load(path);
-  if (!module) return std::move(module).error();
-  if (module->returned()) {
-    return channel_error(path, module->returned()->pos(),
-                         "expected the global PluginConfig to be set (PluginConfig = {...}), saw a table handed back "
-                         "by 'return'");
-  }
-  // The global-assignment form sets exactly one global.
-  const ModuleResult::Global& g = module->globals().front();
-  if (g.name != kPluginConfigGlobal) {
-    return channel_error(path, g.table.pos(), "expected the global PluginConfig, saw '" + std::string(g.name) + "'");
-  }
-  return {};
-}
-
-Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_config) {
+Result<std::vector<std::string>> read_plugins(const ConfigTable& plugin_config) {
   const std::string_view module = plugin_config.module_path();
   if (plugin_config.size() != 0) {
     const ConfigValue v = *plugin_config.at(1);
@@ -72,6 +53,30 @@ Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_confi
   }
   return names;
 }
+
+}  // namespace
+
+Status load_channel_config(ModuleLoader& loader) {
+  const std::string_view path = kPluginConfigModule;
+  return loader.load_as(path, [path](const ModuleResult& module) -> Status {
+    if (module.returned()) {
+      return channel_error(path, module.returned()->pos(),
+                           "expected the global PluginConfig to be set (PluginConfig = {...}), saw a table handed "
+                           "back by 'return'");
+    }
+    // The global-assignment form sets exactly one global.
+    const ModuleResult::Global& g = module.globals().front();
+    if (g.name != kPluginConfigGlobal) {
+      return channel_error(path, g.table.pos(), "expected the global PluginConfig, saw '" + std::string(g.name) + "'");
+    }
+    return {};
+  });
+}
+
+Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_config) {
+  return without_bad_alloc(plugin_config.module_path(), [&] { return read_plugins(plugin_config); });
+}
+
 
 Result<std::vector<std::string>> session_plugins(const ModuleLoader& loader) {
   const std::optional<ConfigTable> config = loader.global(kPluginConfigGlobal);

@@ -64,6 +64,21 @@ TEST(ChannelConfig, RefusesAModuleThatDoesNotSetPluginConfig) {
   }
 }
 
+TEST(ChannelConfig, ARefusedModuleLeavesTheLoaderAsItWas) {
+  for (const std::string_view text : {"ChannelConfig = {SessionPlugin = {\"SessionGuest\"}}\n",
+                                      "local PluginConfig = {SessionPlugin = {\"SessionGuest\"}}\nreturn PluginConfig\n"}) {
+    SCOPED_TRACE(text);
+    ModuleLoader loader = loader_with(std::string(text));
+    ASSERT_FALSE(load_channel_config(loader));
+    EXPECT_FALSE(loader.is_loaded(kPluginConfigModule));
+    EXPECT_FALSE(loader.global("ChannelConfig"));
+
+    ASSERT_TRUE(loader.load(kPluginConfigModule));
+    ASSERT_FALSE(load_channel_config(loader));
+    EXPECT_TRUE(loader.is_loaded(kPluginConfigModule)) << "kept before the call, so kept after it";
+  }
+}
+
 TEST(ChannelConfig, MissingModuleOrMissingGlobalIsAClearError) {
   ModuleLoader loader(std::make_shared<MemoryReader>());
   const Status s = load_channel_config(loader);

@@ -117,6 +117,15 @@ void for_each_record(const ConfigTable& table, const std::function<bool(Result<F
   }
 }
 
+// Every problem of the table, in module order, appended to `problems`.
+void collect_problems(const ConfigTable& table, std::vector<Error>& problems) {
+  if (std::optional<Error> e = table_problem(table)) problems.push_back(*std::move(e));
+  for_each_record(table, [&](Result<FishType> fish) {
+    if (!fish) problems.push_back(std::move(fish).error());
+    return true;
+  });
+}
+
 }  // namespace
 
 std::string_view fish_field_name(FishField field) noexcept { return rule(field).name; }
@@ -230,17 +239,22 @@ Result<FishTypeTable> FishTypeTable::load(ModuleLoader& loader, std::int32_t tol
   if (toll <= 0) {
     return Error{ErrorKind::not_found, path, {}, "expected a toll number of 1 or more, saw " + std::to_string(toll)};
   }
-  Result<ModuleResult> module = loader.load(path);
-  if (!module) return std::move(module).error();
-  if (!module->returned()) {
-    const std::string name = module->globals().empty() ? std::string() : std::string(module->globals()[0].name);
-    return Error{ErrorKind::invalid_value, path, module->globals().empty() ? SourcePos{} : module->globals()[0].table.pos(),
-                 "expected a table handed back by 'return', saw a module that sets the global '" + name + "'"};
-  }
-  return from_table(*module->returned());
+  return loader.load_as(path, [&path](const ModuleResult& module) -> Result<FishTypeTable> {
+    if (!module.returned()) {
+      const ModuleResult::Global& g = module.globals().front();  // the global-assignment form sets one
+      return Error{ErrorKind::invalid_value, path, g.table.pos(),
+                   "expected a table handed back by 'return', saw a module that sets the global '" +
+                       std::string(g.name) + "'"};
+    }
+    return from_table(*module.returned());
+  });
 }
 
 Result<FishTypeTable> FishTypeTable::from_table(const ConfigTable& table) {
+  return without_bad_alloc(table.module_path(), [&] { return read_records(table); });
+}
+
+Result<FishTypeTable> FishTypeTable::read_records(const ConfigTable& table) {
   if (std::optional<Error> e = table_problem(table)) return *std::move(e);
   FishTypeTable out;
   out.module_path_ = std::string(table.module_path());
@@ -269,11 +283,13 @@ const FishType* FishTypeTable::find(std::int64_t kind) const noexcept {
 
 std::vector<Error> fish_table_problems(const ConfigTable& table) {
   std::vector<Error> problems;
-  if (std::optional<Error> e = table_problem(table)) problems.push_back(*std::move(e));
-  for_each_record(table, [&](Result<FishType> fish) {
-    if (!fish) problems.push_back(std::move(fish).error());
-    return true;
-  });
+  try {
+    collect_problems(table, problems);
+  } catch (const std::bad_alloc&) {
+    problems.clear();
+    problems.shrink_to_fit();
+    problems.push_back(Error{ErrorKind::out_of_memory, std::string(table.module_path()), {}, "out of memory"});
+  }
   return problems;
 }
 

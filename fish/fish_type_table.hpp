@@ -141,6 +141,7 @@ class FishTypeTable {
 
  private:
   FishTypeTable() = default;
+  static Result<FishTypeTable> read_records(const ConfigTable& table);
   std::string module_path_;
   std::vector<FishType> kinds_;
 };

@@ -304,6 +304,27 @@ TEST(FishTypeTable, RefusesAModuleThatIsNoTableOfATollAtAll) {
   EXPECT_THAT(toll0.error().message, HasSubstr("expected a toll number of 1 or more, saw 0"));
 }
 
+TEST(FishTypeTable, ARefusedTableLeavesTheLoaderAsItWas) {
+  const std::string_view refused[] = {
+      "toll9_fish = {[\"56\"] = {IF_BIG_FISH = 1}}\n",  // the global form
+      "local toll9_fish = {[\"3\"] = {IF_BIG_FISH = 1}}\nreturn toll9_fish\n",  // a record that misses fields
+  };
+  for (const std::string_view text : refused) {
+    SCOPED_TRACE(text);
+    auto memory = std::make_shared<MemoryReader>();
+    memory->add(module_file(kTollPath), std::string(text));
+    ModuleLoader loader(memory);
+    ASSERT_FALSE(FishTypeTable::load(loader, 9));
+    EXPECT_FALSE(loader.is_loaded(kTollPath));
+    EXPECT_FALSE(loader.global("toll9_fish"));
+
+    // One kept before the call stays kept: the loader is left exactly as it was.
+    ASSERT_TRUE(loader.load(kTollPath));
+    ASSERT_FALSE(FishTypeTable::load(loader, 9));
+    EXPECT_TRUE(loader.is_loaded(kTollPath));
+  }
+}
+
 TEST(FishTypeTable, ProblemsListsOneErrorPerBadRecordInModuleOrder) {
   std::string text = table_with("IF_BIG_FISH = 1,", "IF_BIG_FISH = 3,");
   text.replace(text.find("MIN_FREE = 20,"), 14, "MIN_FREE = \"a\",");

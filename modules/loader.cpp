@@ -47,6 +47,10 @@ ModuleLoader::ModuleLoader(std::shared_ptr<const ContentReader> content, ReaderL
     : content_(std::move(content)), limits_(limits) {}
 
 Result<ModuleResult> ModuleLoader::load(std::string_view module_path) {
+  return without_bad_alloc(module_path, [&] { return load_and_keep(module_path); });
+}
+
+Result<ModuleResult> ModuleLoader::load_and_keep(std::string_view module_path) {
   if (const auto it = modules_.find(module_path); it != modules_.end()) return it->second;
   if (Status ok = check_module_path(module_path); !ok) return ok.error();
 
@@ -68,10 +72,16 @@ Result<ModuleResult> ModuleLoader::load(std::string_view module_path) {
                    "global '" + std::string(g.name) + "' is already set by module " + it->second.module_path};
     }
   }
-  for (const ModuleResult::Global& g : read->globals()) {
-    globals_.emplace(std::string(g.name), Global{std::string(module_path), g.table});
-  }
+  // Kept whole or not at all, even when memory runs out half-way.
   modules_.emplace(std::string(module_path), *read);
+  try {
+    for (const ModuleResult::Global& g : read->globals()) {
+      globals_.emplace(std::string(g.name), Global{std::string(module_path), g.table});
+    }
+  } catch (const std::bad_alloc&) {
+    forget(module_path);
+    throw;
+  }
   return read;
 }
 

@@ -43,7 +43,22 @@ class ModuleLoader {
   /// Drops a kept module and the globals it set; views into it stay valid while a `ModuleResult` of it lives.
   bool forget(std::string_view module_path);
 
+  /// Loads a module and hands it to `convert`, which gives a `Result` or a `Status`. When `convert` refuses it, a
+  /// module this call loaded is forgotten again with its globals: a refusal by a consumer leaves the loader exactly
+  /// as it was before the call, as a refusal by the reader does.
+  template <class Convert>
+  auto load_as(std::string_view module_path, Convert&& convert) -> decltype(convert(std::declval<const ModuleResult&>())) {
+    const bool was_loaded = is_loaded(module_path);
+    Result<ModuleResult> module = load(module_path);
+    if (!module) return std::move(module).error();
+    auto converted = convert(*module);
+    if (!converted && !was_loaded) forget(module_path);
+    return converted;
+  }
+
  private:
+  Result<ModuleResult> load_and_keep(std::string_view module_path);
+
   struct Global {
     std::string module_path;
     ConfigTable table;

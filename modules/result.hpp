@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,5 +78,17 @@ class [[nodiscard]] Status {
   Error error_;
   bool failed_ = false;
 };
+
+/// Runs `f`, which gives a `Result` or a `Status`, and hands back a failure to get memory inside it as an error of
+/// kind `out_of_memory` about `module`: nothing throws across the library's API, `std::bad_alloc` included.
+template <class F>
+auto without_bad_alloc(std::string_view module, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    // What `f` held is freed by now, so that the few bytes of the error can be had.
+    return Error{ErrorKind::out_of_memory, std::string(module), {}, "out of memory"};
+  }
+}
 
 }  // namespace reef

@@ -47,7 +47,7 @@ Result<Stock> Stock::from_table(const FishTypeTable& table, TrackLibrary& librar
       FoundTrack found = library.find(size, id);
       if (!found) {
         unreadable.push_back(found.load_error ? *found.load_error
-                                              : stock_error("no track " + track_module_path(size, id)));
+                                              : stock_error("no track " + *track_module_path(size, id)));
         continue;
       }
       tracks.push_back({size, id, std::move(found.track)});

@@ -53,7 +53,8 @@ std::string_view track_folder(SizeClass size) noexcept {
   return size == SizeClass::big ? "res/GameReefHuntRes/config/track/big" : "res/GameReefHuntRes/config/track/small";
 }
 
-std::string track_module_path(SizeClass size, std::int64_t id) {
+std::optional<std::string> track_module_path(SizeClass size, std::int64_t id) {
+  if (id <= 0) return std::nullopt;
   std::string path(track_folder(size));
   path += '/';
   path += std::to_string(id);

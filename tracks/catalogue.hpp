@@ -22,8 +22,9 @@ std::optional<SizeClass> parse_size_class(std::string_view text) noexcept;
 
 /// Module path of the folder of a size class, `res/GameReefHuntRes/config/track/big` or `.../small`.
 std::string_view track_folder(SizeClass size) noexcept;
-/// Module path of a track: the folder, "/" and the ID's decimal digits. Formed for any pair, listed or not.
-std::string track_module_path(SizeClass size, std::int64_t id);
+/// Module path of a track: the folder, "/" and the ID's decimal digits, formed whether the catalogue lists the ID or
+/// not. A track ID is a positive whole number: zero or a negative number names no track, and so no path.
+std::optional<std::string> track_module_path(SizeClass size, std::int64_t id);
 
 /// The track IDs of a size class in ascending order: 51 for big, 152 for small.
 std::span<const std::int32_t> catalogue(SizeClass size) noexcept;

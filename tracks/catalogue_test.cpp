@@ -95,6 +95,9 @@ TEST(Catalogue, ModulePathIsTheFolderAndTheDecimalDigits) {
       {SizeClass::small, 30008, "res/GameReefHuntRes/config/track/small/30008"},
   };
   for (const Case& c : cases) EXPECT_EQ(track_module_path(c.size, c.id), c.path);
+  for (const std::int64_t id : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{-10014}, INT64_MIN}) {
+    EXPECT_EQ(track_module_path(SizeClass::big, id), std::nullopt) << id << " is no track ID";
+  }
 }
 
 TEST(Catalogue, SizeClassTextIsExactlyBigOrSmall) {

@@ -15,14 +15,22 @@
 namespace reef {
 
 /// What finding a track gives: the shared track, or no track, with the loader's failure when the pair is in the
-/// catalogue but its module could not be read.
+/// catalogue but its module could not be read. Ask `if (found)` before reaching the track: reaching it through `*`
+/// or `->` when there is none ends the program with a message, in every build.
 struct FoundTrack {
   std::shared_ptr<const TrackSet> track;
   std::optional<Error> load_error;
 
   explicit operator bool() const noexcept { return track != nullptr; }
-  const TrackSet& operator*() const noexcept { return *track; }
-  const TrackSet* operator->() const noexcept { return track.get(); }
+  const TrackSet& operator*() const noexcept { return *checked(); }
+  const TrackSet* operator->() const noexcept { return checked(); }
+
+ private:
+  const TrackSet* checked() const noexcept {
+    if (track == nullptr) [[unlikely]] no_track_reached();
+    return track.get();
+  }
+  [[noreturn]] void no_track_reached() const noexcept;
 };
 
 /// The store of every track: finds the track of a (size class, track ID) pair through the loader, reads it on the
@@ -37,6 +45,8 @@ class TrackLibrary {
   FoundTrack find(std::string_view size, std::int64_t id);
 
  private:
+  FoundTrack find_listed(SizeClass size, std::int64_t id);
+
   ModuleLoader& loader_;
   std::map<std::pair<SizeClass, std::int64_t>, std::shared_ptr<const TrackSet>> found_;
 };

@@ -24,7 +24,7 @@ std::string track_text(int x, int y, int rotation, int records) {
 class CountingReader final : public ContentReader {
  public:
   void add(SizeClass size, std::int64_t id, std::string text) {
-    memory_.add(module_file(track_module_path(size, id)), std::move(text));
+    memory_.add(module_file(*track_module_path(size, id)), std::move(text));
   }
   Result<std::string> read_file(std::string_view relative_path, std::size_t max_bytes) const override {
     ++reads;
@@ -58,7 +58,7 @@ TEST(TrackLibrary, FindsATrackOnceAndSharesIt) {
   EXPECT_EQ(by_text.track, first.track);
   EXPECT_EQ(lib.content->reads, 1);
   // Only the records are kept: the loader does not hold the module's value tree on top of them.
-  EXPECT_FALSE(lib.loader.is_loaded(track_module_path(SizeClass::big, 10014)));
+  EXPECT_FALSE(lib.loader.is_loaded(*track_module_path(SizeClass::big, 10014)));
 }
 
 TEST(TrackLibrary, TheTwoFoldersAreIndependentUnderOneId) {
@@ -123,13 +123,21 @@ TEST(TrackLibrary, AModuleThatCannotBeReadIsNoTrackWithTheLoadersError) {
     EXPECT_FALSE(found);
     ASSERT_TRUE(found.load_error);
     EXPECT_EQ(found.load_error->kind, c.kind);
-    EXPECT_EQ(found.load_error->module, track_module_path(SizeClass::small, c.id));
+    EXPECT_EQ(found.load_error->module, *track_module_path(SizeClass::small, c.id));
     EXPECT_EQ(found.load_error->pos, c.at);
     EXPECT_THAT(found.load_error->message, HasSubstr(c.says));
   }
   // A failure is not kept: once the module can be read, the track is found.
   lib.content->add(SizeClass::small, 101, track_text(5, 5, 180, 2));
   EXPECT_TRUE(lib.library.find(SizeClass::small, 101));
+}
+
+TEST(TrackLibraryDeathTest, ReachingTheTrackOfNoTrackEndsTheProgramWithAMessage) {
+  const FoundTrack none;
+  EXPECT_DEATH((void)none->size(), "the track was reached, but no track was found; ask `if \\(found\\)` first");
+  EXPECT_DEATH((void)(*none).size(), "no track was found");
+  const FoundTrack unreadable{nullptr, Error{ErrorKind::syntax, "res/t", {3, 4}, "expected ','"}};
+  EXPECT_DEATH((void)unreadable->front(), "no track was found: res/t:3:4: expected ','");
 }
 
 TEST(TrackLibrary, AFoundTrackOutlivesItsLibrary) {
@@ -145,7 +153,7 @@ TEST(TrackLibrary, AFoundTrackOutlivesItsLibrary) {
 
 // The shipped tracks are being written folder by folder; each case runs once its modules are in place.
 bool shipped(SizeClass size, std::int64_t id) {
-  return std::filesystem::exists(std::filesystem::path(REEF_SOURCE_DIR) / module_file(track_module_path(size, id)));
+  return std::filesystem::exists(std::filesystem::path(REEF_SOURCE_DIR) / module_file(*track_module_path(size, id)));
 }
 
 TEST(ShippedTracks, SharedIdsNameDifferentTracksInTheTwoFolders) {

@@ -12,6 +12,10 @@ Error track_error(const ConfigTable& table, SourcePos pos, std::string message) 
 }  // namespace
 
 Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
+  return without_bad_alloc(table.module_path(), [&]() -> Result<TrackSet> { return read_records(table); });
+}
+
+Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
   if (table.keyed_size() != 0) {
     const ConfigTable::Field f = table.field(0);
     return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + std::string(f.key) + "'");
@@ -20,7 +24,7 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
   std::vector<TrackPoint> points(table.size());
   TrackPoint* to = points.data();
   const auto take = [&to](const std::int32_t (&f)[4]) { *to++ = {f[0], f[1], f[2], f[3]}; };
-  if (table.integer_rows<4>(take)) return TrackSet(std::move(points));
+  if (table.integer_rows<4>(take)) return of(std::move(points));
 
   // Not every record is four integers: find the first that is not, for the message.
   static constexpr const char* kFields[] = {"x", "y", "rotation", "aux"};
@@ -62,13 +66,19 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
     }
     points.push_back({fields[0], fields[1], fields[2], fields[3]});
   }
-  return TrackSet(std::move(points));
+  return of(std::move(points));
 }
 
 Result<TrackSet> TrackSet::from_points(std::vector<TrackPoint> points) {
   if (points.empty()) return Error{ErrorKind::invalid_value, "", {}, "a track holds at least one record, saw none"};
-  points.shrink_to_fit();
-  return TrackSet(std::move(points));
+  return without_bad_alloc("", [&]() -> Result<TrackSet> {
+    points.shrink_to_fit();
+    return of(std::move(points));
+  });
+}
+
+Result<TrackSet> TrackSet::of(std::vector<TrackPoint> points) {
+  return TrackSet(std::make_shared<const std::vector<TrackPoint>>(std::move(points)));
 }
 
 }  // namespace reef

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -11,8 +12,13 @@
 namespace reef {
 
 /// The records of one track in tick order: never empty, never changed after it is made, shared by every fish on it.
+/// The type holds to this itself: its records are shared and const, a copy or a move shares them (so that nothing
+/// is left empty behind a move), and a track set cannot be assigned over.
 class TrackSet {
  public:
+  TrackSet(const TrackSet&) noexcept = default;  // also serves every move: the source keeps its records
+  TrackSet& operator=(const TrackSet&) = delete;
+
   /// Reads the handed-back table of a track module: every list entry a table of exactly four integers
   /// (x, y, rotation, aux) and no keyed fields anywhere. Errors carry the module, line and column.
   static Result<TrackSet> from_table(const ConfigTable& table);
@@ -20,19 +26,23 @@ class TrackSet {
   static Result<TrackSet> from_points(std::vector<TrackPoint> points);
 
   /// Number of records, at least 1.
-  std::size_t size() const noexcept { return points_.size(); }
+  std::size_t size() const noexcept { return points_->size(); }
   /// All records, first to last.
-  std::span<const TrackPoint> points() const noexcept { return points_; }
+  std::span<const TrackPoint> points() const noexcept { return *points_; }
   /// Record `number`, counting from 1 as the tracks do.
-  const TrackPoint& record(std::size_t number) const noexcept { return points_[number - 1]; }
-  const TrackPoint& front() const noexcept { return points_.front(); }
-  const TrackPoint& back() const noexcept { return points_.back(); }
-  /// Bytes of memory the records hold.
-  std::size_t bytes_held() const noexcept { return sizeof(*this) + points_.capacity() * sizeof(TrackPoint); }
+  const TrackPoint& record(std::size_t number) const noexcept { return (*points_)[number - 1]; }
+  const TrackPoint& front() const noexcept { return points_->front(); }
+  const TrackPoint& back() const noexcept { return points_->back(); }
+  /// Bytes of memory the records hold, with this handle and the list's own.
+  std::size_t bytes_held() const noexcept {
+    return sizeof(*this) + sizeof(*points_) + points_->capacity() * sizeof(TrackPoint);
+  }
 
  private:
-  explicit TrackSet(std::vector<TrackPoint> points) noexcept : points_(std::move(points)) {}
-  std::vector<TrackPoint> points_;
+  explicit TrackSet(std::shared_ptr<const std::vector<TrackPoint>> points) noexcept : points_(std::move(points)) {}
+  static Result<TrackSet> read_records(const ConfigTable& table);
+  static Result<TrackSet> of(std::vector<TrackPoint> points);
+  std::shared_ptr<const std::vector<TrackPoint>> points_;  // never null, never empty
 };
 
 }  // namespace reef

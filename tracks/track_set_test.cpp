@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "modules/reader.hpp"
+#include "tracks/pose_stepper.hpp"
 
 namespace reef {
 namespace {
@@ -55,7 +58,22 @@ TEST(TrackSet, IsNeverEmpty) {
   const auto one = TrackSet::from_points({{1, 2, 3, -2}});
   ASSERT_TRUE(one);
   EXPECT_EQ(one->size(), 1u);
-  EXPECT_LE(one->bytes_held(), sizeof(TrackSet) + 16);
+  EXPECT_LE(one->bytes_held(), sizeof(TrackSet) + sizeof(std::vector<TrackPoint>) + 16);
+}
+
+TEST(TrackSet, StaysWholeBehindAMoveAndCannotBeAssignedOver) {
+  static_assert(!std::is_copy_assignable_v<TrackSet> && !std::is_move_assignable_v<TrackSet>,
+                "a track set held by value is never overwritten");
+  TrackSet track = TrackSet::from_points({{1, 2, 3, -2}, {4, 5, 6, -2}}).value();
+  const TrackSet moved_to = std::move(track);
+  EXPECT_EQ(moved_to.size(), 2u);
+  // What a move leaves behind is still the whole track, and a stepper on it steps it.
+  ASSERT_EQ(track.size(), 2u);  // NOLINT(bugprone-use-after-move): that is the point
+  PoseStepper fish(track);
+  EXPECT_EQ(fish.advance(), PoseStepper::Step::moved);
+  EXPECT_EQ(fish.pose(), (TrackPoint{4, 5, 6, -2}));
+  EXPECT_EQ(fish.advance(), PoseStepper::Step::finished);
+  EXPECT_EQ(track.points().data(), moved_to.points().data()) << "the records are shared, not copied";
 }
 
 }  // namespace

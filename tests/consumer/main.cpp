@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   reef::MemoryReader* memory = nullptr;
   auto content = std::make_shared<reef::MemoryReader>();
   memory = content.get();
-  memory->add(reef::module_file(reef::track_module_path(reef::SizeClass::big, 10001)),
+  memory->add(reef::module_file(*reef::track_module_path(reef::SizeClass::big, 10001)),
               "local TrackSet = \n{\n{1,2,90,-2},\n{3,2,90,-2},\n}\nreturn TrackSet\n");
   reef::ModuleLoader loader(content);
   reef::TrackLibrary library(loader);

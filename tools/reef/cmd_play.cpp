@@ -48,7 +48,7 @@ void add_play_command(CLI::App& app) {
     if (json) {
       print_json(std::cout, {{"size", track->size},
                              {"id", track->id},
-                             {"module", track_module_path(*parse_size_class(track->size), track->id)},
+                             {"module", *track_module_path(*parse_size_class(track->size), track->id)},
                              {"ticks", tick},
                              {"poses", std::move(poses)}});
     }

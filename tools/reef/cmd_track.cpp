@@ -120,11 +120,11 @@ void add_track_command(CLI::App& app) {
       nlohmann::json out = shape_json(t, shape);
       out["size"] = size;
       out["id"] = id;
-      out["module"] = track_module_path(sc, id);
+      out["module"] = *track_module_path(sc, id);
       print_json(std::cout, out);
       return;
     }
-    std::cout << size << ' ' << id << ": " << track_module_path(sc, id) << ", " << group_digits(t.size())
+    std::cout << size << ' ' << id << ": " << *track_module_path(sc, id) << ", " << group_digits(t.size())
               << (t.size() == 1 ? " record\n" : " records\n");
     std::cout << "first     " << pose(t.front()) << '\n';
     std::cout << "last      " << pose(t.back()) << '\n';

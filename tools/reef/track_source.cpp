@@ -20,7 +20,7 @@ Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
   if (found.load_error && !(found.load_error->kind == ErrorKind::not_found && found.load_error->pos.line == 0)) {
     return *found.load_error;
   }
-  return {ErrorKind::not_found, track_module_path(size, id), {}, "missing track module"};
+  return {ErrorKind::not_found, track_module_path(size, id).value_or(""), {}, "missing track module"};
 }
 
 SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
@@ -53,7 +53,7 @@ TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeC
   TrackSource source;
   source.size = size;
   source.id = id;
-  source.module = track_module_path(size, id);
+  source.module = track_module_path(size, id).value_or("");  // empty: no track ID, no path
   const bool kept = loader.is_loaded(source.module);
   if (in_catalogue(size, id)) {
     // Loaded first, the module stays kept while the library reads it, and its records' places can be read after.
