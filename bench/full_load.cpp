@@ -10,8 +10,10 @@
 
 namespace reef::bench {
 
-std::string full_load_ours(std::span<const TrackKey> tracks) {
-  ModuleLoader loader(shipped_root());
+std::string full_load_ours(std::span<const TrackKey> tracks, RecordPath records) {
+  ReaderLimits limits;
+  limits.records = records;
+  ModuleLoader loader(shipped_root(), limits);
   TrackLibrary library(loader);
   for (const auto& [size, id] : tracks) {
     const FoundTrack found = library.find(size, id);

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "bench/bench_data.hpp"
+#include "modules/reader.hpp"
 #include "tracks/track_set.hpp"
 
 namespace reef::bench {
 
 /// The whole load of `tracks` the way the runtime does it: a new ModuleLoader and TrackLibrary over the shipped
-/// data, each track found (module read, value tree, TrackSet). Empty, or what went wrong first.
-std::string full_load_ours(std::span<const TrackKey> tracks);
+/// data, each track found (module read, value tree, TrackSet), its records read the way `records` says. Empty, or
+/// what went wrong first.
+std::string full_load_ours(std::span<const TrackKey> tracks, RecordPath records = RecordPath::vector);
 
 /// The same work through simdjson: a new on-demand parser, each JSON copy under `json_folder` loaded whole and
 /// read, each TrackSet kept by its pair as the library keeps them. Empty, or what went wrong first.

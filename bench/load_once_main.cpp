@@ -1,6 +1,8 @@
 // One full load of every shipped track and nothing more, so that counting the instructions of the whole process
 // (count_instructions_aarch64.sh) counts that load:
 //   reef_load_once ours               the runtime's way: ModuleLoader, value tree, TrackSet through the TrackLibrary
+//   reef_load_once ours-plain         the same with the records' vector kernels switched off
+//   reef_load_once ours-grammar       the same with the records read by the grammar alone
 //   reef_load_once simdjson FOLDER    simdjson's on-demand API over the JSON copies in FOLDER, into the same TrackSets
 //   reef_load_once none               start-up and the list of tracks alone, the floor under both
 //   reef_load_once write-json FOLDER  writes the JSON copies into FOLDER
@@ -28,7 +30,8 @@ std::string write_json_copies(std::span<const reef::bench::TrackKey> tracks, con
 }
 
 int usage() {
-  std::fputs("usage: reef_load_once ours | simdjson FOLDER | none | write-json FOLDER\n", stderr);
+  std::fputs("usage: reef_load_once ours | ours-plain | ours-grammar | simdjson FOLDER | none | write-json FOLDER\n",
+             stderr);
   return 2;
 }
 
@@ -38,11 +41,16 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string_view mode = argv[1];
   const bool with_folder = mode == "simdjson" || mode == "write-json";
-  if (argc != (with_folder ? 3 : 2) || (!with_folder && mode != "ours" && mode != "none")) return usage();
+  const bool ours = mode == "ours" || mode == "ours-plain" || mode == "ours-grammar";
+  if (argc != (with_folder ? 3 : 2) || (!with_folder && !ours && mode != "none")) return usage();
 
   const auto tracks = reef::bench::shipped_track_keys();
   std::string failed;
-  if (mode == "ours") failed = reef::bench::full_load_ours(tracks);
+  if (ours) {
+    failed = reef::bench::full_load_ours(tracks, mode == "ours"         ? reef::RecordPath::vector
+                                                 : mode == "ours-plain" ? reef::RecordPath::plain
+                                                                        : reef::RecordPath::grammar);
+  }
   if (mode == "simdjson") failed = reef::bench::full_load_simdjson(tracks, argv[2]);
   if (mode == "write-json") failed = write_json_copies(tracks, argv[2]);
   if (!failed.empty()) {

@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reef::ReaderLimits tight;
   tight.max_table_entries = 3;
   tight.max_depth = 3;
-  for (const reef::ReaderLimits& limits : {reef::ReaderLimits{}, tight}) {
+  for (reef::ReaderLimits limits : {reef::ReaderLimits{}, tight}) {
     const std::string vector = reef::describe_module(reef::read_module("fuzz/module", text, limits));
     for (const reef::RecordPath path : {reef::RecordPath::grammar, reef::RecordPath::plain}) {
-      if (reef::describe_module(reef::read_module("fuzz/module", text, limits, path)) != vector) std::abort();
+      limits.records = path;
+      if (reef::describe_module(reef::read_module("fuzz/module", text, limits)) != vector) std::abort();
     }
   }
   return 0;

@@ -50,11 +50,11 @@ struct Scratch {
 // Parse functions return false after storing the first error in `error_`; nothing throws.
 class Parser {
  public:
-  Parser(std::string_view module_path, std::string_view text, const ReaderLimits& limits, RecordPath records)
+  Parser(std::string_view module_path, std::string_view text, const ReaderLimits& limits)
       : text_(text),
         limits_(limits),
         data_(std::make_shared<detail::ModuleData>()),
-        records_(text, *data_, scratch_values_, limits, records) {
+        records_(text, *data_, scratch_values_, limits) {
     data_->module_path = std::string(module_path);
     Scratch& kept = Scratch::of_this_thread();
     scratch_values_ = std::move(kept.values);
@@ -85,7 +85,7 @@ class Parser {
  private:
   // Upper bounds for every array, so that nothing reallocates while reading and almost no slack is held after.
   void reserve_arena() {
-    const StructureCount count = count_structure(text_);
+    const StructureCount count = count_structure(text_, limits_.records == RecordPath::vector);
     // Every table opens with '{', every stored value is followed by ',' or '}', every line but the first follows a
     // line feed: upper bounds, so the arrays never grow.
     data_->tables.allocate(count.open_braces);
@@ -548,15 +548,14 @@ class Parser {
 
 }  // namespace
 
-Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits,
-                                 RecordPath records) {
+Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits) {
   // Offsets are packed into 30 bits; the module-size limit keeps every offset inside that.
   ReaderLimits bounded = limits;
   bounded.max_module_bytes = std::min<std::size_t>(bounded.max_module_bytes, detail::kOffsetMask);
   // A table has fewer entries than its text has bytes, so this bounds nothing, and counts of entries stay far
   // from overflowing.
   bounded.max_table_entries = std::min(bounded.max_table_entries, bounded.max_module_bytes);
-  return Parser(module_path, text, bounded, records).run();
+  return Parser(module_path, text, bounded).run();
 }
 
 }  // namespace reef

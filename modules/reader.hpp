@@ -13,14 +13,6 @@
 
 namespace reef {
 
-/// Bounds that keep hostile input from exhausting memory or the stack. Each is documented in the README.
-struct ReaderLimits {
-  std::size_t max_module_bytes = 16u << 20;   ///< 16 MiB; the largest shipped module is about 105 KB
-  std::uint32_t max_depth = 8;                ///< tables inside tables; shipped modules nest 2 deep
-  std::size_t max_text_bytes = 4096;          ///< bytes between the quotes of one text or key
-  std::size_t max_table_entries = 1u << 20;   ///< fields in one table; the longest track has about 4,700 records
-};
-
 /// How the reader reads compact records such as `{-336,47,90,-2}`, the layout of every track module. Every way
 /// reads the same values, keys, positions and errors; they differ in speed alone, and stand side by side so that
 /// each can be held to the others.
@@ -28,7 +20,18 @@ enum class RecordPath : std::uint8_t {
   grammar,  ///< by the general grammar alone, field by field and byte by byte
   plain,    ///< by a fast path in portable code that takes a record's integers eight bytes at a time
   vector,   ///< by the same fast path with the processor's vector kernels: AVX2 on x86-64 where the processor has
-            ///< it (asked at run time); as `plain` elsewhere
+            ///< it (asked at run time), NEON on 64-bit ARM; as `plain` elsewhere
+};
+
+/// Bounds that keep hostile input from exhausting memory or the stack, each documented in the README, and the way
+/// records are read.
+struct ReaderLimits {
+  std::size_t max_module_bytes = 16u << 20;   ///< 16 MiB; the largest shipped module is about 105 KB
+  std::uint32_t max_depth = 8;                ///< tables inside tables; shipped modules nest 2 deep
+  std::size_t max_text_bytes = 4096;          ///< bytes between the quotes of one text or key
+  std::size_t max_table_entries = 1u << 20;   ///< fields in one table; the longest track has about 4,700 records
+  /// Not a bound: the way records are read, which changes nothing but speed.
+  RecordPath records = RecordPath::vector;
 };
 
 /// What reading one module gives: the handed-back table or the global it sets, viewing the module's own arena.
@@ -59,7 +62,6 @@ class ModuleResult {
 };
 
 /// Reads the text of one module. Errors name `module_path`, the line and column, what was expected and what was seen.
-Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {},
-                                 RecordPath records = RecordPath::vector);
+Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {});
 
 }  // namespace reef

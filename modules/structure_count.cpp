@@ -1,11 +1,15 @@
 #include "modules/structure_count.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "modules/cpu_features.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if REEF_X86_VECTOR_CODE
+#include "modules/fast_path/x86/structure_count.hpp"
+#elif defined(__aarch64__)
+#include "modules/fast_path/arm/structure_count.hpp"
 #endif
 
 namespace reef {
@@ -21,78 +25,67 @@ void count_rest(const char* s, std::size_t i, std::size_t n, StructureCount& cou
   }
 }
 
-#if REEF_X86_VECTOR_CODE
-// Thirty-two bytes at a time; byte lanes count up to 255 before they are summed.
-REEF_AVX2 StructureCount count_avx2(const char* s, std::size_t n) noexcept {
-  StructureCount count;
-  const __m256i open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}'), comma = _mm256_set1_epi8(','),
-                line_feed = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
-  const auto sum_bytes = [zero](__m256i lanes) REEF_AVX2 {
-    const __m256i sums = _mm256_sad_epu8(lanes, zero);
-    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
-  };
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// One in each byte of `w` equal to `c`, zero in the others. Exact, since no carry crosses a byte.
+inline std::uint64_t bytes_equal(std::uint64_t w, char c) noexcept {
+  const std::uint64_t x = w ^ (kEveryByte * static_cast<unsigned char>(c));
+  const std::uint64_t nonzero = ((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x;
+  return (~nonzero >> 7) & kEveryByte;
+}
+
+// The sum of the eight bytes of `w`.
+inline std::size_t sum_bytes(std::uint64_t w) noexcept {
+  const std::uint64_t pairs = (w & 0x00FF00FF00FF00FFULL) + ((w >> 8) & 0x00FF00FF00FF00FFULL);
+  return static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
+}
+
+// Whole words of eight bytes, each byte of three words counting one class of character, up to 255 words before
+// the bytes are summed. Gives the bytes it counted.
+std::size_t count_words(const char* s, std::size_t n, StructureCount& count) noexcept {
   std::size_t i = 0;
-  while (i + 32 <= n) {
-    __m256i opens = zero, separators = zero, lines = zero;
-    const std::size_t blocks = std::min<std::size_t>((n - i) / 32, 255);
-    for (std::size_t k = 0; k < blocks; ++k, i += 32) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-      opens = _mm256_sub_epi8(opens, _mm256_cmpeq_epi8(v, open));
-      separators =
-          _mm256_sub_epi8(separators, _mm256_or_si256(_mm256_cmpeq_epi8(v, close), _mm256_cmpeq_epi8(v, comma)));
-      lines = _mm256_sub_epi8(lines, _mm256_cmpeq_epi8(v, line_feed));
+  while (i + 8 <= n) {
+    std::uint64_t opens = 0, separators = 0, lines = 0;
+    const std::size_t words = std::min<std::size_t>((n - i) / 8, 255);
+    for (std::size_t k = 0; k < words; ++k, i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      opens += bytes_equal(w, '{');
+      separators += bytes_equal(w, '}') + bytes_equal(w, ',');
+      lines += bytes_equal(w, '\n');
     }
     count.open_braces += sum_bytes(opens);
     count.separators += sum_bytes(separators);
     count.line_feeds += sum_bytes(lines);
   }
-  count_rest(s, i, n, count);
-  return count;
+  return i;
 }
-#endif
 
 }  // namespace
 
 namespace detail {
 
 StructureCount count_structure_plain(std::string_view text) noexcept {
-  const char* const s = text.data();
-  const std::size_t n = text.size();
   StructureCount count;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'), comma = _mm_set1_epi8(','),
-                line_feed = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-  const auto sum_bytes = [zero](__m128i lanes) {
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-  };
-  while (i + 16 <= n) {
-    __m128i opens = zero, separators = zero, lines = zero;
-    const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
-    for (std::size_t k = 0; k < blocks; ++k, i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(v, open));
-      separators = _mm_sub_epi8(separators, _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, comma)));
-      lines = _mm_sub_epi8(lines, _mm_cmpeq_epi8(v, line_feed));
-    }
-    count.open_braces += sum_bytes(opens);
-    count.separators += sum_bytes(separators);
-    count.line_feeds += sum_bytes(lines);
-  }
-#endif
-  count_rest(s, i, n, count);
+  count_rest(text.data(), count_words(text.data(), text.size(), count), text.size(), count);
   return count;
 }
 
 }  // namespace detail
 
-StructureCount count_structure(std::string_view text) noexcept {
+StructureCount count_structure(std::string_view text, bool with_kernels) noexcept {
+  if (!with_kernels) return detail::count_structure_plain(text);
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  StructureCount count;
+  std::size_t i = 0;
 #if REEF_X86_VECTOR_CODE
-  if (detail::has_avx2()) return count_avx2(text.data(), text.size());
+  i = detail::has_avx2() ? detail::x86::count_structure_avx2(s, n, count) : detail::x86::count_structure_sse2(s, n, count);
+#elif defined(__aarch64__)
+  i = detail::arm::count_structure_neon(s, n, count);
 #endif
-  return detail::count_structure_plain(text);
+  count_rest(s, i, n, count);
+  return count;
 }
 
 }  // namespace reef

@@ -14,11 +14,12 @@ struct StructureCount {
   std::size_t line_feeds = 0;
 };
 
-/// Counts them, thirty-two or sixteen bytes at a time where the processor allows.
-StructureCount count_structure(std::string_view text) noexcept;
+/// Counts them with the processor's vector kernels when `with_kernels` is true (AVX2 or SSE2 on x86-64, NEON on
+/// 64-bit ARM), and otherwise, as on every other processor, eight bytes at a time in portable code.
+StructureCount count_structure(std::string_view text, bool with_kernels = true) noexcept;
 
 namespace detail {
-/// The same without AVX2, sixteen bytes at a time: what processors without it use.
+/// The count in portable code alone, eight bytes at a time.
 StructureCount count_structure_plain(std::string_view text) noexcept;
 }  // namespace detail
 

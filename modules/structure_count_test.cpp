@@ -24,21 +24,27 @@ void expect_same(const StructureCount& got, const StructureCount& want, std::siz
   EXPECT_EQ(got.line_feeds, want.line_feeds) << "text of " << size << " bytes";
 }
 
-// The arena is sized by these counts: one too few and a module overruns it. Every length around the block sizes,
-// and texts long enough for the byte lanes to fill up many times over.
+// The arena is sized by these counts: one too few and a module overruns it. The vector kernels and the portable
+// count at every length around their block sizes, and texts long enough for the byte lanes to fill up many times.
 TEST(StructureCount, CountsEveryBoundingCharacterAtAnyLength) {
   std::mt19937 random(7);
   const std::string alphabet = "{},\n 0-a\"";
-  for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 4095, 8160, 8192, 70000}) {
+  for (std::size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 2040, 2041, 4064, 4095, 4096, 8160,
+                           8192, 70000}) {
     std::string text(size, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     const StructureCount want = count_one_by_one(text);
     expect_same(count_structure(text), want, size);
+    expect_same(count_structure(text, false), want, size);
     expect_same(detail::count_structure_plain(text), want, size);
   }
-  const std::string all_braces(100000, '{');
-  EXPECT_EQ(count_structure(all_braces).open_braces, 100000u);
-  EXPECT_EQ(detail::count_structure_plain(all_braces).open_braces, 100000u);
+  // Every byte one of them, so that every byte lane fills as fast as it can.
+  for (const char c : {'{', '}', ',', '\n'}) {
+    const std::string all_the_same(100000, c);
+    const StructureCount want = count_one_by_one(all_the_same);
+    expect_same(count_structure(all_the_same), want, all_the_same.size());
+    expect_same(detail::count_structure_plain(all_the_same), want, all_the_same.size());
+  }
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ namespace {
 constexpr RecordPath kPaths[] = {RecordPath::grammar, RecordPath::plain, RecordPath::vector};
 
 // Reads `text` every way under `limits`; a failure names the way and shows the text.
-void expect_same_every_way(const std::string& text, const ReaderLimits& limits = {}) {
-  const std::string grammar = describe_module(read_module("m", text, limits, RecordPath::grammar));
+void expect_same_every_way(const std::string& text, ReaderLimits limits = {}) {
+  limits.records = RecordPath::grammar;
+  const std::string grammar = describe_module(read_module("m", text, limits));
   for (const RecordPath path : kPaths) {
-    ASSERT_EQ(describe_module(read_module("m", text, limits, path)), grammar)
+    limits.records = path;
+    ASSERT_EQ(describe_module(read_module("m", text, limits)), grammar)
         << "path " << static_cast<int>(path) << " of:\n"
         << text;
   }

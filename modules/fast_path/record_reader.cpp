@@ -7,14 +7,14 @@
 
 namespace reef::detail {
 
-RecordReader::RecordReader(std::string_view text, ModuleData& data, OpenList& open, const ReaderLimits& limits,
-                           RecordPath path) noexcept
+RecordReader::RecordReader(std::string_view text, ModuleData& data, OpenList& open,
+                           const ReaderLimits& limits) noexcept
     : text_(text),
       data_(data),
       open_(open),
       limits_(limits),
-      on_(path != RecordPath::grammar),
-      windows_(path == RecordPath::vector && has_record_kernels()) {}
+      on_(limits.records != RecordPath::grammar),
+      windows_(limits.records == RecordPath::vector && has_record_kernels()) {}
 
 bool RecordReader::table(std::size_t& p, std::int32_t& out) { return on_ && integer_list(p, out); }
 

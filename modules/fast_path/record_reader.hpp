@@ -25,9 +25,8 @@ inline RawValue make_raw(ConfigValue::Kind kind, std::uint32_t offset, std::int3
 
 class RecordReader {
  public:
-  /// Reads records of `text` into `data` and `open`, the way `path` says (`grammar` takes nothing).
-  RecordReader(std::string_view text, ModuleData& data, OpenList& open, const ReaderLimits& limits,
-               RecordPath path) noexcept;
+  /// Reads records of `text` into `data` and `open`, the way `limits.records` says (`grammar` takes nothing).
+  RecordReader(std::string_view text, ModuleData& data, OpenList& open, const ReaderLimits& limits) noexcept;
 
   /// Just after a table's '{', at `p`: when the table is a compact record, stores it, moves `p` past its '}' and
   /// gives true with its index in `out`.

@@ -20,6 +20,14 @@ namespace reef::detail {
 namespace kernels = x86;
 inline bool has_record_kernels() noexcept { return has_avx2(); }
 }  // namespace reef::detail
+#elif defined(__aarch64__)
+#include "modules/fast_path/arm/record_window.hpp"
+#define REEF_RECORD_KERNELS 1
+#define REEF_RECORD_KERNEL
+namespace reef::detail {
+namespace kernels = arm;
+inline bool has_record_kernels() noexcept { return true; }  // NEON is part of every 64-bit ARM processor
+}  // namespace reef::detail
 #else
 #define REEF_RECORD_KERNELS 0
 #define REEF_RECORD_KERNEL

@@ -1,0 +1,86 @@
+#pragma once
+
+// The record window's kernels for 64-bit ARM with NEON, which every such processor has: the window's 32 bytes in
+// two registers, and a mask of a comparison gathered into one word by adding neighbouring lanes.
+
+#include <arm_neon.h>
+
+#include <cstdint>
+
+namespace reef::detail::arm {
+
+/// The 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i.
+class RecordWindow {
+ public:
+  [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept
+      : low_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(p))),
+        high_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(p) + 16)) {}
+
+  /// The bytes equal to `c`.
+  [[gnu::always_inline]] std::uint32_t equal(char c) const noexcept {
+    const uint8x16_t byte = vdupq_n_u8(static_cast<std::uint8_t>(c));
+    return mask(vceqq_u8(low_, byte), vceqq_u8(high_, byte));
+  }
+  /// The bytes '0' to '9'.
+  [[gnu::always_inline]] std::uint32_t digits() const noexcept {
+    const uint8x16_t zero = vdupq_n_u8('0'), nine = vdupq_n_u8(9);
+    return mask(vcleq_u8(vsubq_u8(low_, zero), nine), vcleq_u8(vsubq_u8(high_, zero), nine));
+  }
+
+ private:
+  // One bit of each lane that is all ones: each lane keeps its own bit of its group of eight, and three rounds of
+  // adding neighbours leave the four bytes of the mask side by side.
+  [[gnu::always_inline]] static std::uint32_t mask(uint8x16_t low, uint8x16_t high) noexcept {
+    const uint8x16_t bits = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    uint8x16_t sum = vpaddq_u8(vandq_u8(low, bits), vandq_u8(high, bits));
+    sum = vpaddq_u8(sum, sum);
+    sum = vpaddq_u8(sum, sum);
+    return vgetq_lane_u32(vreinterpretq_u32_u8(sum), 0);
+  }
+
+  uint8x16_t low_, high_;
+};
+
+/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
+/// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
+/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
+[[gnu::always_inline]] inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                      void* out) noexcept {
+  // Each integer's eight bytes up to its end, a 64-bit lane each: its digits in the top bytes, after at least one
+  // byte that is not a digit, the '-', ',' or '{' before them.
+  const auto word = [p](int end) { return vld1_u8(reinterpret_cast<const std::uint8_t*>(p + end - 8)); };
+  const uint8x16_t words[2] = {vcombine_u8(word(ends[0]), word(ends[1])), vcombine_u8(word(ends[2]), word(ends[3]))};
+  uint32x4_t halves[2];  // the magnitudes, and whether each is negative, in the low and high 32 bits of a lane
+  for (int k = 0; k < 2; ++k) {
+    const uint8x16_t w = words[k];
+    // Bytes that are not digits, spread down to every lower byte of the lane: what is left above is the integer.
+    const uint64x2_t other = vreinterpretq_u64_u8(vcgtq_u8(vsubq_u8(w, vdupq_n_u8('0')), vdupq_n_u8(9)));
+    uint64x2_t before = vorrq_u64(other, vshrq_n_u64(other, 8));
+    before = vorrq_u64(before, vshrq_n_u64(before, 16));
+    before = vorrq_u64(before, vshrq_n_u64(before, 32));
+    const uint8x16_t digits = vbicq_u8(vandq_u8(w, vdupq_n_u8(0x0F)), vreinterpretq_u8_u64(before));
+    // The byte just before the digits is a '-' in a lane whose integer is negative.
+    const uint64x2_t lead = vbicq_u64(before, vshrq_n_u64(before, 8));
+    const uint64x2_t minus = vandq_u64(lead, vreinterpretq_u64_u8(vceqq_u8(w, vdupq_n_u8('-'))));
+    // Digits to pairs, pairs to fours, fours to the whole integer; the first byte of a lane is the highest digit.
+    const uint8x16_t tens = {10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1};
+    const uint16x8_t hundreds = {100, 1, 100, 1, 100, 1, 100, 1};
+    const uint32x4_t ten_thousands = {10000, 1, 10000, 1};
+    const uint16x8_t pairs = vpaddlq_u8(vmulq_u8(digits, tens));
+    const uint32x4_t fours = vpaddlq_u16(vmulq_u16(pairs, hundreds));
+    const uint64x2_t whole = vpaddlq_u32(vmulq_u32(fours, ten_thousands));
+    halves[k] = vreinterpretq_u32_u64(vorrq_u64(whole, vshlq_n_u64(vtstq_u64(minus, minus), 32)));
+  }
+  const uint32x4_t magnitudes = vuzp1q_u32(halves[0], halves[1]);
+  const uint32x4_t negative = vuzp2q_u32(halves[0], halves[1]);
+  // (x ^ n) - n: x when n is 0, -x when n is all ones.
+  const uint32x4_t values = vsubq_u32(veorq_u32(magnitudes, negative), negative);
+
+  // An integer starts just after the byte that ends the one before it, the first at the window's start.
+  const std::uint32_t starts[4] = {at, at + static_cast<std::uint32_t>(ends[0]) + 1,
+                                   at + static_cast<std::uint32_t>(ends[1]) + 1,
+                                   at + static_cast<std::uint32_t>(ends[2]) + 1};
+  vst2q_u32(static_cast<std::uint32_t*>(out), (uint32x4x2_t{{vld1q_u32(starts), values}}));
+}
+
+}  // namespace reef::detail::arm
