@@ -1,6 +1,7 @@
 #include "modules/fast_path/record_reader.hpp"
 
 #include <bit>
+#include <cstring>
 
 #include "modules/fast_path/record_window.hpp"
 #include "modules/fast_path/words.hpp"
@@ -28,6 +29,34 @@ bool RecordReader::record(std::size_t& p, std::uint32_t depth, std::size_t full)
   return true;
 }
 
+namespace {
+
+// Whether the seven bytes at `p` are ",\n    {"; the eight bytes at `p` must be readable.
+inline bool starts_next_line(const char* p) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    return std::memcmp(p, ",\n    {", 7) == 0;
+  } else {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return (w & 0x00FFFFFFFFFFFFFFULL) == 0x7B202020200A2CULL;
+  }
+}
+
+}  // namespace
+
+const char* RecordReader::skip_gap(const char* q, const char* end, const char* base) {
+  for (;;) {
+    q += end - q >= 8 ? leading_blanks(q) : 0;
+    while (q < end && (*q == ' ' || *q == '\t')) ++q;
+    if (q < end && *q == '\n') {
+      ++q;
+      data_.line_starts.push_back(static_cast<std::uint32_t>(q - base));
+      continue;
+    }
+    return q;
+  }
+}
+
 void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t full) {
   if (!on_ || depth + 1 > limits_.max_depth) return;
   const char* const base = text_.data();
@@ -45,19 +74,16 @@ void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t 
     const char* q = next;
     if (q == nullptr) {
       q = p;
-      if (q == end || *q != ',') break;
-      ++q;
-      for (;;) {
-        q += end - q >= 8 ? leading_blanks(q) : 0;
-        while (q < end && (*q == ' ' || *q == '\t')) ++q;
-        if (q < end && *q == '\n') {
-          ++q;
-          data_.line_starts.push_back(static_cast<std::uint32_t>(q - base));
-          continue;
-        }
-        break;
+      if (end - q >= 8 && starts_next_line(q)) {
+        // The way the track layout goes on to the next record, a record to a line indented by four.
+        data_.line_starts.push_back(static_cast<std::uint32_t>(q + 2 - base));
+        q += 6;
+      } else {
+        if (q == end || *q != ',') break;
+        ++q;
+        q = skip_gap(q, end, base);
+        if (q == end || *q != '{') return stop();
       }
-      if (q == end || *q != '{') return stop();
     }
     if (open_.size() >= full) return stop();
     if (windows_) {
@@ -78,41 +104,44 @@ void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t 
 
 // The integers of a compact record one by one: integers of up to seven digits and commas with nothing between
 // them. Such a table holds no nested table, so its values go straight to their final place. Anything else (a
-// blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves `p` where it was.
+// blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves `at` where it was.
 bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   auto& values = data_.values;
-  const std::size_t begin = values.size();
+  // Values are written past the arena's end and taken in only once the whole record is: the arena holds one value
+  // per ',' or '}' in the text, and a value is written only once its separator is seen.
+  RawValue* const first = values.tail();
+  RawValue* value = first;
   const char* const base = text_.data();
   const char* const end = base + text_.size();
   const char* p = base + at;
   for (;;) {
-    if (end - p < 16) break;  // a sign, eight digits and a separator always fit below
+    if (end - p < 16) return false;  // a sign, eight digits and a separator always fit below
     const char* const start = p;
     const bool negative = *p == '-';
     p += negative;
     std::uint32_t magnitude = 0;
     const int n = leading_digits(p, magnitude);
-    if (n == 0 || n == 8 || (n > 1 && *p == '0')) break;
+    if (n == 0 || n == 8 || (n > 1 && *p == '0')) return false;
     p += n;
+    const char c = *p++;
+    if (c != ',' && c != '}') return false;
     // Seven digits cannot overflow 32 bits.
     const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
-    // The arena holds one value per ',' or '}' in the text: a value goes in only once its separator is seen.
-    const char c = *p++;
-    if (c != ',' && c != '}') break;
-    values.push_back(make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v));
+    *value++ = make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v);
     if (c == ',') {
       if (*p != '}') continue;
       ++p;
     }
-    if (values.size() - begin > limits_.max_table_entries) break;  // the grammar reports the limit
-    at = static_cast<std::size_t>(p - base);
-    out = static_cast<std::int32_t>(data_.tables.size());
-    data_.tables.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(values.size() - begin),
-                            static_cast<std::uint32_t>(data_.keyed.size()), 0});
-    return true;
+    break;
   }
-  values.truncate(begin);
-  return false;
+  const auto count = static_cast<std::size_t>(value - first);
+  if (count > limits_.max_table_entries) return false;  // the grammar reports the limit
+  values.commit(value);
+  at = static_cast<std::size_t>(p - base);
+  out = static_cast<std::int32_t>(data_.tables.size());
+  data_.tables.push_back({static_cast<std::uint32_t>(first - values.data()), static_cast<std::uint32_t>(count),
+                          static_cast<std::uint32_t>(data_.keyed.size()), 0});
+  return true;
 }
 
 #if REEF_RECORD_KERNELS
