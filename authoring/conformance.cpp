@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "tracks/rotation.hpp"
@@ -81,7 +83,27 @@ Found first_break(Track t, const TrackSource& others, SizeClass size, std::int32
   return std::nullopt;
 }
 
+// The path from the tree's `authoring/` on, so that a message names the file the same on every machine.
+std::string tree_path(std::string_view file) {
+  const std::size_t at = file.rfind("authoring/");
+  return std::string(at == std::string_view::npos ? file : file.substr(at));
+}
+
+// Who a set of facts is about, as a failure names it.
+std::string subject(const Facts& f) {
+  switch (f.scope()) {
+    case Facts::Scope::folder:
+      return std::string(size_class_name(f.size())) + " folder";
+    case Facts::Scope::library:
+      return "library";
+    case Facts::Scope::track:
+      break;
+  }
+  return track_name(f.size(), f.id());
+}
+
 struct FactsEntry {
+  Facts::Scope scope;
   SizeClass size;
   std::int32_t id;
   FactsFn fn;
@@ -95,7 +117,19 @@ std::vector<FactsEntry>& facts_entries() {
 
 }  // namespace
 
-Facts::Facts(SizeClass size, std::int32_t id) : size_(size), id_(id) {}
+Facts::Facts(SizeClass size, std::int32_t id, std::string file) : size_(size), id_(id), file_(std::move(file)) {}
+
+Facts Facts::about_folder(SizeClass size, std::string file) {
+  Facts f(size, 0, std::move(file));
+  f.scope_ = Scope::folder;
+  return f;
+}
+
+Facts Facts::about_library(std::string file) {
+  Facts f(SizeClass::big, 0, std::move(file));
+  f.scope_ = Scope::library;
+  return f;
+}
 
 Facts& Facts::add(std::string says, std::function<Found(Track, const TrackSource&)> check) {
   facts_.push_back({std::move(says), std::move(check)});
@@ -121,6 +155,25 @@ Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const
     }
     std::vector<FolderTrack> tracks;
     for (std::size_t k = 0; k < held.size(); ++k) tracks.push_back({catalogue(size)[k], held[k]});
+    return check(tracks);
+  });
+}
+
+Facts& Facts::library_holds(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
+  return add(std::move(says), [check = std::move(check)](Track, const TrackSource& source) -> Found {
+    std::vector<std::vector<TrackPoint>> held;
+    std::vector<LibraryTrack> tracks;
+    for (const SizeClass size : kSizeClasses) {
+      for (const std::int32_t id : catalogue(size)) {
+        auto t = source(size, id);
+        if (!t) return "no track " + track_name(size, id);
+        held.push_back(std::move(*t));
+      }
+    }
+    std::size_t k = 0;
+    for (const SizeClass size : kSizeClasses) {
+      for (const std::int32_t id : catalogue(size)) tracks.push_back({size, id, held[k++]});
+    }
     return check(tracks);
   });
 }
@@ -321,40 +374,52 @@ Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr
              });
 }
 
-FactsRegistration::FactsRegistration(SizeClass size, std::int32_t id, FactsFn fn, const char* file) {
-  facts_entries().push_back({size, id, fn, file});
+FactsRegistration::FactsRegistration(Facts::Scope scope, SizeClass size, std::int32_t id, FactsFn fn,
+                                     const char* file) {
+  facts_entries().push_back({scope, size, id, fn, file});
 }
 
 std::vector<Facts> registered_facts() {
   std::vector<FactsEntry> entries = facts_entries();
   std::stable_sort(entries.begin(), entries.end(), [](const FactsEntry& a, const FactsEntry& b) {
-    return std::pair(a.size, a.id) < std::pair(b.size, b.id);
+    return std::tuple(a.scope, a.size, a.id) < std::tuple(b.scope, b.size, b.id);
   });
   std::vector<Facts> all;
   all.reserve(entries.size());
-  for (const FactsEntry& e : entries) all.push_back(e.fn(Facts(e.size, e.id)));
+  for (const FactsEntry& e : entries) {
+    const std::string file = tree_path(e.file);
+    switch (e.scope) {
+      case Facts::Scope::track:
+        all.push_back(e.fn(Facts(e.size, e.id, file)));
+        break;
+      case Facts::Scope::folder:
+        all.push_back(e.fn(Facts::about_folder(e.size, file)));
+        break;
+      case Facts::Scope::library:
+        all.push_back(e.fn(Facts::about_library(file)));
+        break;
+    }
+  }
   return all;
 }
 
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source) {
   std::vector<std::string> failures;
   for (const Facts& f : facts) {
-    if (f.whole_folder()) {
-      const std::string who = std::string(size_class_name(f.size())) + " folder";
-      for (const Facts::Fact& fact : f.facts()) {
-        if (const Found found = fact.check({}, source)) failures.push_back(who + ": " + fact.says + ": found " + *found);
+    const std::string who = (f.file().empty() ? "" : f.file() + ": ") + subject(f);
+    std::optional<std::vector<TrackPoint>> track;
+    if (f.scope() == Facts::Scope::track) {
+      track = source(f.size(), f.id());
+      if (!track) {
+        failures.push_back(who + ": no track");
+        continue;
       }
-      continue;
-    }
-    const std::string who = track_name(f.size(), f.id());
-    const auto track = source(f.size(), f.id());
-    if (!track) {
-      failures.push_back(who + ": no track");
-      continue;
     }
     for (const Facts::Fact& fact : f.facts()) {
-      if (const Found found = fact.check(*track, source))
+      const Track records = track ? Track(*track) : Track();
+      if (const Found found = fact.check(records, source)) {
         failures.push_back(who + ": " + fact.says + ": found " + *found);
+      }
     }
   }
   return failures;

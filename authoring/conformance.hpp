@@ -24,6 +24,13 @@ struct FolderTrack {
   std::span<const TrackPoint> records;
 };
 
+/// One track of the library, as a fact about both folders together sees it.
+struct LibraryTrack {
+  SizeClass size;
+  std::int32_t id;
+  std::span<const TrackPoint> records;
+};
+
 /// The facts the descriptions state about one track, kept as data and checked against the shipped modules.
 /// Record numbers count from 1. Each fact is one line of the report when it fails.
 class Facts {
@@ -34,15 +41,20 @@ class Facts {
     std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)> check;
   };
 
-  /// The ID that stands for the whole folder of a size class (no track has it): see `REEF_FOLDER_FACTS`.
-  static constexpr std::int32_t kWholeFolder = 0;
+  /// What the facts are about: one track, the whole folder of a size class, or both folders together.
+  enum class Scope { track, folder, library };
 
-  Facts(SizeClass size, std::int32_t id);
+  /// Facts about track (size, id), stated in `file` (named when one fails).
+  Facts(SizeClass size, std::int32_t id, std::string file = {});
+  /// Facts about the whole folder of `size`: see `REEF_FOLDER_FACTS`.
+  static Facts about_folder(SizeClass size, std::string file = {});
+  /// Facts about both folders together: see `REEF_LIBRARY_FACTS`.
+  static Facts about_library(std::string file = {});
 
+  Scope scope() const noexcept { return scope_; }
   SizeClass size() const noexcept { return size_; }
   std::int32_t id() const noexcept { return id_; }
-  /// Whether these are facts about the whole folder rather than one track.
-  bool whole_folder() const noexcept { return id_ == kWholeFolder; }
+  const std::string& file() const noexcept { return file_; }
   const std::vector<Fact>& facts() const noexcept { return facts_; }
 
   /// Exactly `records` records.
@@ -98,12 +110,17 @@ class Facts {
   /// found.
   Facts& folder_holds(std::string says,
                       std::function<std::optional<std::string>(std::span<const FolderTrack> tracks)> check);
+  /// A fact about every track of both folders at once, big first, each in catalogue order.
+  Facts& library_holds(std::string says,
+                       std::function<std::optional<std::string>(std::span<const LibraryTrack> tracks)> check);
 
  private:
   Facts& add(std::string says,
              std::function<std::optional<std::string>(std::span<const TrackPoint>, const TrackSource&)> check);
+  Scope scope_ = Scope::track;
   SizeClass size_;
   std::int32_t id_;
+  std::string file_;
   std::vector<Fact> facts_;
 };
 
@@ -112,31 +129,40 @@ using FactsFn = Facts (*)(Facts facts);
 
 /// Adds facts to the registry at static initialisation; use `REEF_TRACK_FACTS` instead.
 struct FactsRegistration {
-  FactsRegistration(SizeClass size, std::int32_t id, FactsFn fn, const char* file);
+  FactsRegistration(Facts::Scope scope, SizeClass size, std::int32_t id, FactsFn fn, const char* file);
 };
 
 /// Every registered set of facts, by size class and ID (a track may have several).
 std::vector<Facts> registered_facts();
 
 /// Checks facts against tracks from `source`: one line per failing fact, "big 10014: <fact>: found <what>", or
-/// "big 10014: no track" when the source has none; facts about a whole folder read "big folder: <fact>: ...". Empty when every fact holds. A relation to another track
-/// (same start, image, near image) names the other track and its transform, and the first record where it breaks.
+/// "big 10014: no track" when the source has none; facts about a whole folder read "big folder: <fact>: ...", and
+/// those about both folders "library: ...". Each line starts with the file that states the fact, where known
+/// ("authoring/facts/big/short_crossings.cpp: big 10014: ..."). Empty when every fact holds. A relation to another
+/// track (same start, image, near image) names the other track and its transform, and the first record where it
+/// breaks.
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
 
 }  // namespace reef::authoring
 
 #define REEF_FACTS_CONCAT_(a, b) a##b
-#define REEF_FACTS_NAME_(size, id) REEF_FACTS_CONCAT_(reef_track_facts_##size##_, id)
-#define REEF_FACTS_REGISTRATION_(size, id) REEF_FACTS_CONCAT_(reef_track_facts_registration_##size##_, id)
+#define REEF_FACTS_NAME_(scope, size, id) REEF_FACTS_CONCAT_(reef_##scope##_facts_##size##_, id)
+#define REEF_FACTS_REGISTRATION_(scope, size, id) REEF_FACTS_CONCAT_(reef_##scope##_facts_registration_##size##_, id)
+#define REEF_FACTS_(scope, size, id)                                                                           \
+  static ::reef::authoring::Facts REEF_FACTS_NAME_(scope, size, id)(::reef::authoring::Facts facts);           \
+  static const ::reef::authoring::FactsRegistration REEF_FACTS_REGISTRATION_(scope, size, id)(                 \
+      ::reef::authoring::Facts::Scope::scope, ::reef::SizeClass::size, id, &REEF_FACTS_NAME_(scope, size, id), \
+      __FILE__);                                                                                               \
+  static ::reef::authoring::Facts REEF_FACTS_NAME_(scope, size, id)([[maybe_unused]] ::reef::authoring::Facts facts)
 
 /// Registers the facts of the track (size, id): `REEF_TRACK_FACTS(big, 10014) { facts.length(315); return facts; }`.
 /// The body sees `facts`, a `reef::authoring::Facts` already named by its size class and ID.
-#define REEF_TRACK_FACTS(size, id)                                                                                \
-  static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)(::reef::authoring::Facts facts);                      \
-  static const ::reef::authoring::FactsRegistration REEF_FACTS_REGISTRATION_(size, id)( \
-      ::reef::SizeClass::size, id, &REEF_FACTS_NAME_(size, id), __FILE__);                                         \
-  static ::reef::authoring::Facts REEF_FACTS_NAME_(size, id)([[maybe_unused]] ::reef::authoring::Facts facts)
+#define REEF_TRACK_FACTS(size, id) REEF_FACTS_(track, size, id)
 
 /// Registers facts about the whole folder of a size class: `REEF_FOLDER_FACTS(big) { facts.folder_holds(...); ... }`.
-/// The body sees `facts`, a `reef::authoring::Facts` of that size class whose `whole_folder()` is true.
-#define REEF_FOLDER_FACTS(size) REEF_TRACK_FACTS(size, 0)
+/// The body sees `facts`, a `reef::authoring::Facts` of that size class and the folder scope.
+#define REEF_FOLDER_FACTS(size) REEF_FACTS_(folder, size, 0)
+
+/// Registers facts about both folders together: `REEF_LIBRARY_FACTS { facts.library_holds(...); ... }`, one block a
+/// file.
+#define REEF_LIBRARY_FACTS REEF_FACTS_(library, big, 0)

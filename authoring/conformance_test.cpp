@@ -165,7 +165,7 @@ TEST(Conformance, AFolderFactSeesEveryCataloguedTrackInOrder) {
   std::map<std::int32_t, std::vector<TrackPoint>> tracks;
   for (const std::int32_t id : catalogue(SizeClass::small)) tracks[id] = transformed(kTrack, Transform::shift(id, 0));
   std::vector<std::int32_t> seen;
-  Facts folder(SizeClass::small, Facts::kWholeFolder);
+  Facts folder = Facts::about_folder(SizeClass::small);
   folder.folder_holds("each track starts 4 units left of its ID", [&](std::span<const FolderTrack> all) {
     std::optional<std::string> found;
     for (const FolderTrack& t : all) {
@@ -189,6 +189,42 @@ TEST(Conformance, AFolderFactSeesEveryCataloguedTrackInOrder) {
   EXPECT_THAT(check_facts(std::span(&folder, 1), source_of(tracks)),
               testing::ElementsAre("small folder: each track starts 4 units left of its ID: found no track small 30054",
                                    "small folder: no track holds 7 records: found no track small 30054"));
+}
+
+TEST(Conformance, ALibraryFactSeesBothFoldersAndAFailureNamesItsFile) {
+  // Both folders hold the same tracks here: kTrack moved right by the ID.
+  const TrackSource both = [](SizeClass, std::int32_t id) -> std::optional<std::vector<TrackPoint>> {
+    return transformed(kTrack, Transform::shift(id, 0));
+  };
+  std::vector<std::string> seen;
+  Facts library = Facts::about_library("authoring/facts/library.cpp");
+  library.library_holds("no track starts right of x 40000", [&](std::span<const LibraryTrack> all) {
+    std::optional<std::string> found;
+    for (const LibraryTrack& t : all) {
+      seen.push_back(track_name(t.size, t.id));
+      if (t.records.front().x > 40000 && !found) found = track_name(t.size, t.id);
+    }
+    return found;
+  });
+  EXPECT_EQ(library.scope(), Facts::Scope::library);
+  EXPECT_THAT(check_facts(std::span(&library, 1), both),
+              testing::ElementsAre("authoring/facts/library.cpp: library: no track starts right of x 40000: found "
+                                   "big 50001"));
+  ASSERT_EQ(seen.size(), catalogue(SizeClass::big).size() + catalogue(SizeClass::small).size());
+  EXPECT_EQ(seen.front(), "big " + std::to_string(catalogue(SizeClass::big).front()));
+  EXPECT_EQ(seen.back(), "small " + std::to_string(catalogue(SizeClass::small).back()));
+
+  Facts track(SizeClass::small, 1, "authoring/facts/small/example.cpp");
+  track.length(3);
+  EXPECT_THAT(check_facts(std::span(&track, 1), source_of({})),
+              testing::ElementsAre("authoring/facts/small/example.cpp: small 1: no track"));
+}
+
+TEST(Conformance, EveryRegisteredFactNamesTheFileThatStatesIt) {
+  for (const Facts& f : registered_facts()) {
+    SCOPED_TRACE(f.file());
+    EXPECT_THAT(f.file(), testing::StartsWith("authoring/facts/"));
+  }
 }
 
 }  // namespace

@@ -23,12 +23,20 @@ namespace {
 using Params = std::vector<double>;
 using Piece = std::function<void(Design&, const Params&)>;
 
-// Turns by `total_deg` over `records` records with the turn gathered in a plateau of `width` records centred
-// `centre` records into the piece, eased in and out over `ramp` records on each side. Easing keeps the direction
-// of travel smooth enough for every record's rotation to agree with its neighbours' positions. `from` and `to`
-// lay only that part of the bend, so that a pin can be taken in the middle of one.
-void bend(Design& d, double total_deg, std::int32_t records, double centre, double width, double ramp,
-          std::int32_t from = 0, std::int32_t to = -1) {
+// A turn of `turn` degrees over `records` records, gathered in a plateau of `width` records centred `centre`
+// records into the piece and eased in and out over `ramp` records on each side. Easing keeps the direction of
+// travel smooth enough for every record's rotation to agree with its neighbours' positions.
+struct Bend {
+  double turn;
+  std::int32_t records;
+  double centre;
+  double width;
+  double ramp;
+};
+
+// Lays bend `b`; `from` and `to` lay only that part of it, so that a pin can be taken in the middle of one.
+void bend(Design& d, const Bend& b, std::int32_t from = 0, std::int32_t to = -1) {
+  const auto [total_deg, records, centre, width, ramp] = b;
   std::vector<double> weight(static_cast<std::size_t>(records));
   double sum = 0.0;
   for (std::int32_t i = 0; i < records; ++i) {
@@ -353,20 +361,23 @@ REEF_TRACK_DESIGN(small, 1027) {
   fit(design, {4.0, 40.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, -43.0, 85, p[1], 40.0, 15.0);
+        bend(d, {.turn = -43.0, .records = 85, .centre = p[1], .width = 40.0, .ramp = 15.0});
       },
       {656.0, 144.0});
   // 38 records at 12 to 13 turning counter-clockwise 93 degrees to face 6 at (917, 411) on record 208.
   design.speed(12.3).half_steps_every_records(7);
   fit(design, {15.0, 20.0},
-      [](Design& d, const Params& p) { bend(d, -93.0, 38, p[0], p[1], 6.0); }, {917.0, 411.0});
+      [](Design& d, const Params& p) {
+        bend(d, {.turn = -93.0, .records = 38, .centre = p[0], .width = p[1], .ramp = 6.0});
+      },
+      {917.0, 411.0});
   // 148 records at 4 in all, turning clockwise 45 degrees into the lead-out (3, 2) at 51, which ends at
   // (1240, 840): the course ends on record 304, the split step fills 305 and 306.
   design.speed(4).half_steps_every_records(21);
   fit(design, {4.0, 48.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, 45.0, 96, p[1], 50.0, 20.0);
+        bend(d, {.turn = 45.0, .records = 96, .centre = p[1], .width = 50.0, .ramp = 20.0});
       },
       {1087.0, 738.0});
   design.lead_out(3, 2, 50, Extra::split(), 51);
@@ -383,7 +394,7 @@ REEF_TRACK_DESIGN(small, 1028) {
   fit(design, {10.0, 40.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, -22.0, 60, p[1], 24.0, 10.0);
+        bend(d, {.turn = -22.0, .records = 60, .centre = p[1], .width = 24.0, .ramp = 10.0});
       },
       {354.0, 290.0});
   // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left. The 176.5 units
@@ -393,9 +404,9 @@ REEF_TRACK_DESIGN(small, 1028) {
   fit(design, {-10.0, 6.1},
       [](Design& d, const Params& p) {
         d.speed(8.06, Change::abrupt);
-        bend(d, p[0], 11, 5.5, 5.0, 3.0);
+        bend(d, {.turn = p[0], .records = 11, .centre = 5.5, .width = 5.0, .ramp = 3.0});
         d.speed(p[1], Change::abrupt);
-        bend(d, p[0], 15, 7.5, 7.0, 4.0);
+        bend(d, {.turn = p[0], .records = 15, .centre = 7.5, .width = 7.0, .ramp = 4.0});
       },
       {516.0, 220.0});
   // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303), most of the turn
@@ -404,7 +415,7 @@ REEF_TRACK_DESIGN(small, 1028) {
   fit(design, {2.0, 30.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, -36.0, 129, p[1], 30.0, 15.0);
+        bend(d, {.turn = -36.0, .records = 129, .centre = p[1], .width = 30.0, .ramp = 15.0});
       },
       {754.0, 303.0});
   // A jump to 10 turning clockwise about 41 degrees into the lead-out (10, -3) at 106, which ends at (1465, 242):
@@ -413,8 +424,8 @@ REEF_TRACK_DESIGN(small, 1028) {
   fit(design, {10.0, 20.0, 30.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 26, 13.0, 10.0, 6.0);
-        bend(d, p[2], 27, 13.5, 10.0, 6.0);
+        bend(d, {.turn = p[1], .records = 26, .centre = 13.0, .width = 10.0, .ramp = 6.0});
+        bend(d, {.turn = p[2], .records = 27, .centre = 13.5, .width = 10.0, .ramp = 6.0});
       },
       {1255.0, 305.0, 106.0});
   design.lead_out(10, -3, 20, Extra::split(), 106);
@@ -430,8 +441,9 @@ REEF_TRACK_DESIGN(small, 1030) {
   fit(design, {10.0, 20.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, -3.0, 4, 2.0, 4.0, 1.0);  // the turn begins at once, so the lead-in ends on record 22
-        bend(d, -21.0, 37, p[1], 16.0, 8.0);
+        // the turn begins at once, so the lead-in ends on record 22
+        bend(d, {.turn = -3.0, .records = 4, .centre = 2.0, .width = 4.0, .ramp = 1.0});
+        bend(d, {.turn = -21.0, .records = 37, .centre = p[1], .width = 16.0, .ramp = 8.0});
       },
       {716.0, 232.0});
   // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 293 there. The 179.8 units
@@ -442,9 +454,9 @@ REEF_TRACK_DESIGN(small, 1030) {
         d.speed(8);
         d.straight(1);
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 11, 5.5, 6.0, 3.0);
+        bend(d, {.turn = p[1], .records = 11, .centre = 5.5, .width = 6.0, .ramp = 3.0});
         d.speed(6, Change::abrupt);
-        bend(d, p[2], 15, 7.5, 7.0, 4.0);
+        bend(d, {.turn = p[2], .records = 15, .centre = 7.5, .width = 7.0, .ramp = 4.0});
       },
       {556.0, 314.0, 293.0});
   // 168 records at 2 heading left and a little up to (242, 431) on record 258, ending at 296. The two positions
@@ -454,8 +466,8 @@ REEF_TRACK_DESIGN(small, 1030) {
   fit(design, {2.0, -5.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 84, 10.0, 12.0, 6.0);
-        bend(d, 3.0 - p[1], 84, 74.0, 12.0, 6.0);
+        bend(d, {.turn = p[1], .records = 84, .centre = 10.0, .width = 12.0, .ramp = 6.0});
+        bend(d, {.turn = 3.0 - p[1], .records = 84, .centre = 74.0, .width = 12.0, .ramp = 6.0});
       },
       {242.0, 431.0});
   // A jump to 10 turning clockwise 25 degrees into the lead-out (-6, 8) at 321, which ends at (-194, 889): the
@@ -464,8 +476,8 @@ REEF_TRACK_DESIGN(small, 1030) {
   fit(design, {10.0, 12.0, 12.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 22, 11.0, 8.0, 6.0);
-        bend(d, p[2], 23, 11.5, 8.0, 6.0);
+        bend(d, {.turn = p[1], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
+        bend(d, {.turn = p[2], .records = 23, .centre = 11.5, .width = 8.0, .ramp = 6.0});
       },
       {-68.0, 721.0, 321.0});
   design.lead_out(-6, 8, 20, Extra::split(), 321);
@@ -481,7 +493,7 @@ REEF_TRACK_DESIGN(small, 1026) {
   fit(design, {6.0, 35.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, 112.0, 71, p[1], 30.0, 15.0);
+        bend(d, {.turn = 112.0, .records = 71, .centre = p[1], .width = 30.0, .ramp = 15.0});
       },
       {234.0, 256.0});
   // About 38 records at 8 to 10 with a small S to (488, 447) on record 144: a quick bend to the left, then back.
@@ -489,8 +501,8 @@ REEF_TRACK_DESIGN(small, 1026) {
   fit(design, {-40.0, 9.0},
       [](Design& d, const Params& p) {
         d.speed(p[1], Change::abrupt);
-        bend(d, p[0], 18, 9.0, 6.0, 6.0);
-        bend(d, 12.0, 20, 10.0, 8.0, 6.0);
+        bend(d, {.turn = p[0], .records = 18, .centre = 9.0, .width = 6.0, .ramp = 6.0});
+        bend(d, {.turn = 12.0, .records = 20, .centre = 10.0, .width = 8.0, .ramp = 6.0});
       },
       {488.0, 447.0});
   // 168 records at 2 (records 144 to 312) drifting right while turning clockwise 55 degrees to (815, 439): the
@@ -499,9 +511,9 @@ REEF_TRACK_DESIGN(small, 1026) {
   fit(design, {2.0, 25.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 40, 20.0, 20.0, 8.0);
+        bend(d, {.turn = p[1], .records = 40, .centre = 20.0, .width = 20.0, .ramp = 8.0});
         d.straight(88);
-        bend(d, 55.0 - p[1], 40, 20.0, 20.0, 8.0);
+        bend(d, {.turn = 55.0 - p[1], .records = 40, .centre = 20.0, .width = 20.0, .ramp = 8.0});
       },
       {815.0, 439.0});
   // A jump to 12 and 13 heading down-right, then level into the lead-out (12, 0) at 90: records 356 and 357
@@ -510,8 +522,8 @@ REEF_TRACK_DESIGN(small, 1026) {
   fit(design, {12.2, 10.0, -30.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 22, 11.0, 8.0, 6.0);
-        bend(d, p[2], 22, 11.0, 8.0, 6.0);
+        bend(d, {.turn = p[1], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
+        bend(d, {.turn = p[2], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
       },
       {1274.0, 253.0, 90.0});
   design.lead_out(12, 0, 17, Extra::repeat(), 90);
@@ -528,7 +540,7 @@ REEF_TRACK_DESIGN(small, 1022) {
   fit(design, {12.0, 0.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 14, 7.0, 10.0, 2.0);
+        bend(d, {.turn = p[1], .records = 14, .centre = 7.0, .width = 10.0, .ramp = 2.0});
       },
       {0.0, 540.0});
   // The S-bend: counter-clockwise to 40 by record 64, then clockwise again, through (294, 527) on record 67, to
@@ -538,11 +550,11 @@ REEF_TRACK_DESIGN(small, 1022) {
     const double turn = shortest_turn_deg(design.heading(), 40.0);
     fit_all(design, {12.0, 15.0, 12.0, 8.0}, [turn](Design& d, const Params& p) {
       d.speed(p[0], Change::abrupt);
-      bend(d, turn, 31, p[1], 12.0, 7.0);
+      bend(d, {.turn = turn, .records = 31, .centre = p[1], .width = 12.0, .ramp = 7.0});
       d.speed(p[2], Change::abrupt);
-      bend(d, 101.0, 22, p[3], 5.0, 7.0, 0, 3);
+      bend(d, {.turn = 101.0, .records = 22, .centre = p[3], .width = 5.0, .ramp = 7.0}, 0, 3);
       std::vector<double> r = miss(d, 294.0, 527.0);
-      bend(d, 101.0, 22, p[3], 5.0, 7.0, 3, 22);
+      bend(d, {.turn = 101.0, .records = 22, .centre = p[3], .width = 5.0, .ramp = 7.0}, 3, 22);
       d.speed(10).no_half_steps().straight(6);
       stairs_with_half_steps(d, {{8, 11}, {6, 14}, {4, 21}});
       const std::vector<double> r2 = miss(d, 665.0, 242.0);
@@ -556,7 +568,7 @@ REEF_TRACK_DESIGN(small, 1022) {
   fit(design, {2.0, 60.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, -15.0, 84, p[1], 16.0, 8.0);
+        bend(d, {.turn = -15.0, .records = 84, .centre = p[1], .width = 16.0, .ramp = 8.0});
       },
       {776.0, 117.0});
   // The jump: 25 degrees counter-clockwise at once, then 6, on round to the left and back to 72 for the
@@ -565,8 +577,8 @@ REEF_TRACK_DESIGN(small, 1022) {
   fit(design, {6.0, -40.0, 10.0},
       [](Design& d, const Params& p) {
         d.speed(p[0], Change::abrupt);
-        bend(d, p[1], 41, 20.0, 20.0, 8.0);
-        bend(d, p[2], 41, 20.0, 20.0, 8.0);
+        bend(d, {.turn = p[1], .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0});
+        bend(d, {.turn = p[2], .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0});
       },
       {1182.0, 280.0, 72.0});
   design.lead_out(6, 2, 33, Extra::split(), 72);

@@ -11,6 +11,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/big/families.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring::big_facts {
 
@@ -29,7 +30,7 @@ inline Facts& outside_field(Facts& facts) {
               });
   facts.holds("ends outside the field", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
     const TrackPoint& p = t.back();
-    if (p.x < 0 || p.x > 1136 || p.y < 0 || p.y > 640) return std::nullopt;
+    if (!inside_field(p)) return std::nullopt;
     return "last record at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
   });
   return facts;

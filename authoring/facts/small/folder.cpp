@@ -1063,54 +1063,10 @@ REEF_FOLDER_FACTS(small) {
   return facts;
 }
 
-// Sizes over both folders belong to the largest module, 10025, which sees the others through its source.
-REEF_TRACK_FACTS(small, 10025) {
-  facts.relates("the largest module of both folders, about 105 KB; the smallest holds 185 records; all about 3.6 MB",
-                [](std::span<const TrackPoint> self, const TrackSource& source) -> Found {
-                  const std::size_t own = track_module_text(self).size();
-                  std::size_t total = 0, fewest = SIZE_MAX;
-                  std::string larger;
-                  for (const SizeClass size : kSizeClasses) {
-                    for (const std::int32_t id : catalogue(size)) {
-                      const auto t = source(size, id);
-                      if (!t) return "no track " + track_name(size, id);
-                      const std::size_t bytes = track_module_text(*t).size();
-                      total += bytes;
-                      fewest = std::min(fewest, t->size());
-                      if (bytes > own) larger += track_name(size, id) + " ";
-                    }
-                  }
-                  // KB and MB of 1,000 or of 1,024: about the figure either way.
-                  const bool own_ok = about(double(own), 105000) || about(double(own), 105 * 1024.0);
-                  const bool total_ok = about(double(total), 3.6e6) || about(double(total), 3.6 * 1024 * 1024);
-                  if (larger.empty() && own_ok && total_ok && fewest == 185) return std::nullopt;
-                  return num(std::int64_t(own)) + " bytes" + (larger.empty() ? "" : ", smaller than " + larger) +
-                         "; the smallest " + num(std::int64_t(fewest)) + " records; " + num(std::int64_t(total)) +
-                         " bytes in all";
-                });
-  return facts;
-}
+// ---- both folders --------------------------------------------------------------------------------------------------
 
-// Starts and ends over both folders belong to 10101, one of the tracks that begin at the centre; it sees the big
-// folder through its source.
-struct Listed {
-  SizeClass size;
-  std::int32_t id;
-  std::vector<TrackPoint> records;
-};
-
-// Every catalogued track of both folders, or the name of the first one missing.
-std::variant<std::vector<Listed>, std::string> both_folders(const TrackSource& source) {
-  std::vector<Listed> all;
-  for (const SizeClass size : kSizeClasses) {
-    for (const std::int32_t id : catalogue(size)) {
-      auto t = source(size, id);
-      if (!t || t->empty()) return "no track " + track_name(size, id);
-      all.push_back({size, id, std::move(*t)});
-    }
-  }
-  return all;
-}
+using Listed = LibraryTrack;
+using Library = std::span<const LibraryTrack>;
 
 std::string name(const Listed& t) { return track_name(t.size, t.id); }
 
@@ -1119,70 +1075,81 @@ bool listed_whole(const Listed& t) {
   return t.size == SizeClass::big ? among({10014, 30018, 30054}, t.id) : among(kWhole, t.id);
 }
 
-using BothCheck = std::function<Found(const std::vector<Listed>&)>;
-
-void over_both_folders(Facts& facts, std::string says, BothCheck check) {
-  facts.relates(std::move(says), [check = std::move(check)](std::span<const TrackPoint>, const TrackSource& source) {
-    auto all = both_folders(source);
-    if (const auto* missing = std::get_if<std::string>(&all)) return Found(*missing);
-    return check(std::get<std::vector<Listed>>(all));
-  });
+// Module sizes over both folders: the largest is small 10025's.
+void library_sizes(Facts& facts) {
+  facts.library_holds(
+      "the largest module of both folders is small 10025's, about 105 KB; the smallest holds 185 records; all about "
+      "3.6 MB",
+      [](Library all) -> Found {
+        std::size_t total = 0, fewest = SIZE_MAX, largest = 0;
+        const Listed* of = nullptr;
+        for (const Listed& t : all) {
+          const std::size_t bytes = track_module_text(t.records).size();
+          total += bytes;
+          fewest = std::min(fewest, t.records.size());
+          if (bytes > largest) largest = bytes, of = &t;
+        }
+        if (of == nullptr) return "no track";
+        // KB and MB of 1,000 or of 1,024: about the figure either way.
+        const bool own_ok = about(double(largest), 105000) || about(double(largest), 105 * 1024.0);
+        const bool total_ok = about(double(total), 3.6e6) || about(double(total), 3.6 * 1024 * 1024);
+        const bool is_10025 = of->size == SizeClass::small && of->id == 10025;
+        if (is_10025 && own_ok && total_ok && fewest == 185) return std::nullopt;
+        return num(std::int64_t(largest)) + " bytes in " + name(*of) + "; the smallest " + num(std::int64_t(fewest)) +
+               " records; " + num(std::int64_t(total)) + " bytes in all";
+      });
 }
 
-REEF_TRACK_FACTS(small, 10101) {
-  over_both_folders(facts,
-                    "187 of the 203 tracks begin outside the field, 67 to 528 units beyond an edge; the other 16 "
-                    "are small tracks",
-                    [](const std::vector<Listed>& all) -> Found {
-                      std::size_t outside = 0;
-                      std::int32_t lo = 1 << 20, hi = 0;
-                      std::string big_inside;
-                      for (const Listed& t : all) {
-                        if (inside_field(t.records[0])) {
-                          if (t.size == SizeClass::big) big_inside += " " + name(t);
-                          continue;
-                        }
-                        ++outside;
-                        lo = std::min(lo, beyond_field(t.records[0])), hi = std::max(hi, beyond_field(t.records[0]));
-                      }
-                      if (all.size() == 203 && outside == 187 && lo == 67 && hi == 528 && big_inside.empty())
-                        return std::nullopt;
-                      return num(std::int64_t(outside)) + " of " + num(std::int64_t(all.size())) + ", " + num(lo) +
-                             " to " + num(hi) + " units beyond" + (big_inside.empty() ? "" : "; inside:" + big_inside);
-                    });
+// Starts and ends over both folders.
+void library_starts_and_ends(Facts& facts) {
+  facts.library_holds(
+      "187 of the 203 tracks begin outside the field, 67 to 528 units beyond an edge; the other 16 "
+      "are small tracks",
+      [](Library all) -> Found {
+        std::size_t outside = 0;
+        std::int32_t lo = 1 << 20, hi = 0;
+        std::string big_inside;
+        for (const Listed& t : all) {
+          if (inside_field(t.records[0])) {
+            if (t.size == SizeClass::big) big_inside += " " + name(t);
+            continue;
+          }
+          ++outside;
+          lo = std::min(lo, beyond_field(t.records[0])), hi = std::max(hi, beyond_field(t.records[0]));
+        }
+        if (all.size() == 203 && outside == 187 && lo == 67 && hi == 528 && big_inside.empty()) return std::nullopt;
+        return num(std::int64_t(outside)) + " of " + num(std::int64_t(all.size())) + ", " + num(lo) + " to " + num(hi) +
+               " units beyond" + (big_inside.empty() ? "" : "; inside:" + big_inside);
+      });
   // Turning in place: on the centre, the rotation changing within every three records, always the same way.
-  over_both_folders(facts, "those that begin at the centre first turn in place there for at least 93 records",
-                    [](const std::vector<Listed>& all) -> Found {
-                      std::size_t at_centre = 0;
-                      for (const Listed& t : all) {
-                        const auto centre = [](const TrackPoint& p) {
-                          return p.x == kFieldCentreX && p.y == kFieldCentreY;
-                        };
-                        if (!centre(t.records[0])) continue;
-                        ++at_centre;
-                        if (t.records.size() < 93)
-                          return name(t) + " holds " + num(std::int64_t(t.records.size())) + " records";
-                        std::int32_t sense = 0;
-                        for (std::size_t k = 1; k < 93; ++k) {
-                          if (!centre(t.records[k]))
-                            return name(t) + " leaves the centre at record " + num(std::int64_t(k + 1));
-                          std::int32_t d = normalize_deg(t.records[k].rotation - t.records[k - 1].rotation);
-                          if (d > 180) d -= 360;
-                          const std::int32_t way = (d > 0) - (d < 0);
-                          if (way != 0 && sense != 0 && way != sense)
-                            return name(t) + " turns back at record " + num(std::int64_t(k + 1));
-                          if (way != 0) sense = way;
-                          if (k >= 2 && t.records[k].rotation == t.records[k - 1].rotation &&
-                              t.records[k - 1].rotation == t.records[k - 2].rotation)
-                            return name(t) + " stops turning at record " + num(std::int64_t(k + 1));
-                        }
-                      }
-                      if (at_centre > 0) return std::nullopt;
-                      return "none begins at the centre";
-                    });
-  over_both_folders(
-      facts, "tracks end outside the field; the twenty listed tracks end 178 to 428 units beyond an edge",
-      [](const std::vector<Listed>& all) -> Found {
+  facts.library_holds(
+      "those that begin at the centre first turn in place there for at least 93 records", [](Library all) -> Found {
+        std::size_t at_centre = 0;
+        for (const Listed& t : all) {
+          const auto centre = [](const TrackPoint& p) { return p.x == kFieldCentreX && p.y == kFieldCentreY; };
+          if (!centre(t.records[0])) continue;
+          ++at_centre;
+          if (t.records.size() < 93) return name(t) + " holds " + num(std::int64_t(t.records.size())) + " records";
+          std::int32_t sense = 0;
+          for (std::size_t k = 1; k < 93; ++k) {
+            if (!centre(t.records[k])) return name(t) + " leaves the centre at record " + num(std::int64_t(k + 1));
+            std::int32_t d = normalize_deg(t.records[k].rotation - t.records[k - 1].rotation);
+            if (d > 180) d -= 360;
+            const std::int32_t way = (d > 0) - (d < 0);
+            if (way != 0 && sense != 0 && way != sense)
+              return name(t) + " turns back at record " + num(std::int64_t(k + 1));
+            if (way != 0) sense = way;
+            if (k >= 2 && t.records[k].rotation == t.records[k - 1].rotation &&
+                t.records[k - 1].rotation == t.records[k - 2].rotation)
+              return name(t) + " stops turning at record " + num(std::int64_t(k + 1));
+          }
+        }
+        if (at_centre > 0) return std::nullopt;
+        return "none begins at the centre";
+      });
+  facts.library_holds(
+      "tracks end outside the field; the twenty listed tracks end 178 to 428 units beyond an edge",
+      [](Library all) -> Found {
         std::size_t listed = 0;
         std::int32_t lo = 1 << 20, hi = 0;
         for (const Listed& t : all) {
@@ -1194,6 +1161,11 @@ REEF_TRACK_FACTS(small, 10101) {
         if (listed == 20 && lo == 178 && hi == 428) return std::nullopt;
         return num(std::int64_t(listed)) + " listed, ending " + num(lo) + " to " + num(hi) + " units beyond";
       });
+}
+
+REEF_LIBRARY_FACTS {
+  library_sizes(facts);
+  library_starts_and_ends(facts);
   return facts;
 }
 
