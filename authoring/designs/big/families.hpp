@@ -101,13 +101,31 @@ inline constexpr Member kFallingAboveRight[] = {
      .total = 450, .seed = 94},
 };
 
+/// Slow crossings, opening at 1 to 1.4 units per record on long courses. 40000's 135 steps end its lead-in 180
+/// units from the field's corner, as near as lead-ins come from outside. Laid out by their own function (a slow
+/// course whose half steps move on where they would leave the fish standing), only the opening, the turn, the
+/// total and the seed of these rows are read.
+inline constexpr Member kSlowCrossings[] = {
+    {.id = 30017, .x = -13, .y = -149, .rotation = 29, .dx = 0, .dy = 1, .lead_steps = 96, .at_least = 94,
+     .about = 950, .turns = {{.by = 20, .records = 60}}, .total = 950, .seed = 51},
+    {.id = 30050, .x = -275, .y = 173, .rotation = 33, .dx = 1, .dy = 1, .lead_steps = 94, .at_least = 92,
+     .about = 1300, .turns = {{.by = 30, .records = 80}}, .total = 1300, .seed = 52},
+    {.id = 30051, .x = -282, .y = 574, .rotation = 90, .dx = 1, .dy = 0, .lead_steps = 94, .at_least = 92,
+     .about = 1450, .turns = {{.by = 15, .records = 60}}, .total = 1450, .seed = 53},
+    {.id = 30053, .x = 184, .y = -136, .rotation = 47, .dx = 1, .dy = 1, .lead_steps = 96, .at_least = 94,
+     .about = 700, .turns = {{.by = -15, .records = 60}}, .total = 700, .seed = 54},
+    {.id = 40000, .x = -292, .y = -88, .rotation = 61, .dx = 1, .dy = 0, .lead_steps = 135, .at_least = 92,
+     .about = 1450, .turns = {{.by = -10, .records = 60}}, .total = 1450, .seed = 55},
+};
+
 /// The row of big track `id` in whichever family table holds it, found while compiling: an ID no table holds does
 /// not compile.
 consteval const Member& row(std::int32_t id) {
   for (const std::span<const Member> table :
        {std::span<const Member>(kRisingLowerLeft), std::span<const Member>(kFallingUpperLeft),
         std::span<const Member>(kBriskLeft), std::span<const Member>(kRisingLowerRight),
-        std::span<const Member>(kRisingBelowRight), std::span<const Member>(kFallingAboveRight)}) {
+        std::span<const Member>(kRisingBelowRight), std::span<const Member>(kFallingAboveRight),
+        std::span<const Member>(kSlowCrossings)}) {
     for (const Member& m : table) {
       if (m.id == id) return m;
     }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "authoring/designs/big/big_course.hpp"
+#include "authoring/designs/big/families.hpp"
 #include "authoring/registry.hpp"
+#include "authoring/rows.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -35,36 +37,16 @@ Design slow_course(const Design& opened, std::int32_t total, const std::function
   return moving_half_steps(make, varied_cadence(opened.record_count(), total, kHalfStepRecords));
 }
 
-REEF_TRACK_DESIGN(big, 30017) {
-  design.start(-13, -149, 29).lead_in(0, 1, 96);
-  return finish(slow_course(design, 950, [](Design& d) { d.turn_by(20, 60).fill(950, {.speed = kSlow, .seed = 51, .lead_out_speed = kLeaveSpeed}); }),
-                0);
+Design lay_out(Design design, const big_rows::Member& m) {
+  design.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
+  const auto course = [&m](Design& d) {
+    d.turn_by(m.turns[0].by, m.turns[0].records)
+        .fill(m.total, {.speed = kSlow, .seed = m.seed, .lead_out_speed = kLeaveSpeed});
+  };
+  return finish(slow_course(design, m.total, course), 0);
 }
 
-REEF_TRACK_DESIGN(big, 30050) {
-  design.start(-275, 173, 33).lead_in(1, 1, 94);
-  return finish(
-      slow_course(design, 1300, [](Design& d) { d.turn_by(30, 80).fill(1300, {.speed = kSlow, .seed = 52, .lead_out_speed = kLeaveSpeed}); }), 0);
-}
-
-REEF_TRACK_DESIGN(big, 30051) {
-  design.start(-282, 574, 90).lead_in(1, 0, 94);
-  return finish(
-      slow_course(design, 1450, [](Design& d) { d.turn_by(15, 60).fill(1450, {.speed = kSlow, .seed = 53, .lead_out_speed = kLeaveSpeed}); }), 0);
-}
-
-REEF_TRACK_DESIGN(big, 30053) {
-  design.start(184, -136, 47).lead_in(1, 1, 96);
-  return finish(
-      slow_course(design, 700, [](Design& d) { d.turn_by(-15, 60).fill(700, {.speed = kSlow, .seed = 54, .lead_out_speed = kLeaveSpeed}); }), 0);
-}
-
-REEF_TRACK_DESIGN(big, 40000) {
-  // 135 steps: the lead-in ends 180 units from the field's corner, as near as lead-ins come from outside.
-  design.start(-292, -88, 61).lead_in(1, 0, 135);
-  return finish(
-      slow_course(design, 1450, [](Design& d) { d.turn_by(-10, 60).fill(1450, {.speed = kSlow, .seed = 55, .lead_out_speed = kLeaveSpeed}); }), 0);
-}
+REEF_TRACK_ROWS(big, big_rows::kSlowCrossings, lay_out);
 
 // The near mirror of 40000 about the vertical centre line, moved by (-9, -5) and facing a degree more, over its
 // lead-in; the course is its own.

@@ -26,11 +26,11 @@ Facts& askew(Facts& facts) {
       });
 }
 
-REEF_TRACK_FACTS(big, 30017) { return askew(member(facts, -13, -149, 29, 0, 1, 94, Steps::at_least, 950)); }
-REEF_TRACK_FACTS(big, 30050) { return member(facts, -275, 173, 33, 1, 1, 92, Steps::at_least, 1300); }
-REEF_TRACK_FACTS(big, 30051) { return member(facts, -282, 574, 90, 1, 0, 92, Steps::at_least, 1450); }
-REEF_TRACK_FACTS(big, 30053) { return member(facts, 184, -136, 47, 1, 1, 94, Steps::at_least, 700); }
-REEF_TRACK_FACTS(big, 40000) { return askew(member(facts, -292, -88, 61, 1, 0, 92, Steps::at_least, 1450)); }
+REEF_TRACK_FACTS(big, 30017) { return askew(member(facts, big_rows::row(30017))); }
+REEF_TRACK_FACTS(big, 30050) { return member(facts, big_rows::row(30050)); }
+REEF_TRACK_FACTS(big, 30051) { return member(facts, big_rows::row(30051)); }
+REEF_TRACK_FACTS(big, 30053) { return member(facts, big_rows::row(30053)); }
+REEF_TRACK_FACTS(big, 40000) { return askew(member(facts, big_rows::row(40000))); }
 REEF_TRACK_FACTS(big, 51001) { return askew(member(facts, 1419, -93, 300, -1, 0, 88, Steps::at_least, 1400)); }
 
 }  // namespace
