@@ -12,6 +12,7 @@
 #include "playfield/stock.hpp"
 #include "tracks/pose_stepper.hpp"
 #include "tracks/track_point.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::playfield {
 
@@ -49,9 +50,7 @@ inline bool overlaps(const Shot& shot, const PlacedCircle& c) noexcept {
 }
 
 /// Whether a position lies inside the visible field, edges included.
-constexpr bool in_visible_field(std::int32_t x, std::int32_t y) noexcept {
-  return x >= 0 && x <= kFieldWidth && y >= 0 && y <= kFieldHeight;
-}
+constexpr bool in_visible_field(std::int32_t x, std::int32_t y) noexcept { return inside_field({x, y, 0, 0}); }
 
 /// What a run has counted so far.
 struct Tally {

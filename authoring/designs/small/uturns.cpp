@@ -30,12 +30,12 @@ void unwrite_up_in_turn(std::vector<TrackPoint>& records, std::size_t from) {
 void facing_round(std::vector<TrackPoint>& records, std::int32_t first, std::int32_t last, std::int32_t from_deg,
                   std::int32_t turn_deg, double cx, double cy, Sense sense) {
   const double sign = sense == Sense::clockwise ? 1.0 : -1.0;
-  const auto wrap = [](double d) { return std::remainder(d, 360.0); };
   double progress = 0.0, held = 0.0, previous = 0.0;
   for (std::int32_t k = first; k <= last; ++k) {
     TrackPoint& p = records[static_cast<std::size_t>(k - 1)];
     const double tangent = bearing(cx, cy, p.x, p.y) + sign * 90.0;
-    progress = k == first ? sign * wrap(tangent - from_deg) : progress + sign * wrap(tangent - previous);
+    progress = k == first ? sign * shortest_turn_deg(from_deg, tangent)
+                          : progress + sign * shortest_turn_deg(previous, tangent);
     previous = tangent;
     held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(turn_deg)));
     p.rotation =

@@ -11,6 +11,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/big/families.hpp"
+#include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring::big_facts {
@@ -71,7 +72,8 @@ inline Facts& holding(Facts& facts, std::int32_t first, std::int32_t last, std::
 /// from one to the other without overshooting either, and from `arrive` to `last` it holds `to`.
 inline Facts& turning_to(Facts& facts, std::int32_t first, std::int32_t arrive, std::int32_t last, std::int32_t from,
                          std::int32_t to) {
-  const bool clockwise = std::fmod(double(to - from) + 360.0, 360.0) < 180.0;
+  const std::int32_t turn = turn_deg(from, to);
+  const bool clockwise = turn >= 0 && turn < 180;
   facts.rotations_within(first, arrive, clockwise ? from : to, clockwise ? to : from);
   return facts.rotations_within(arrive, last, to, to);
 }

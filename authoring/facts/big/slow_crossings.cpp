@@ -7,6 +7,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/facts/big/member_facts.hpp"
+#include "tracks/rotation.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -20,7 +21,7 @@ Facts& askew(Facts& facts) {
       "faces about 30 degrees off its lead-in step", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
         if (t.size() < 2) return "no step";
         const double step_deg = std::atan2(double(t[1].x - t[0].x), double(t[1].y - t[0].y)) * 180.0 / 3.14159265358979;
-        const double off = std::fabs(std::remainder(double(t[0].rotation) - step_deg, 360.0));
+        const double off = std::fabs(shortest_turn_deg(step_deg, t[0].rotation));
         if (off >= 28.0 && off <= 32.0) return std::nullopt;
         return std::to_string(off) + " degrees off";
       });

@@ -352,7 +352,7 @@ Facts& one_pace(Facts& f) {
               return "no " + num(r.stated) + " records of " + small_name(r.id);
             double total = 0;
             for (std::size_t k = 1; k < std::size_t(r.stated); ++k) {
-              total += std::remainder(bearing_deg(r.cx, r.cy, (*t)[k]) - bearing_deg(r.cx, r.cy, (*t)[k - 1]), 360.0);
+              total += shortest_turn_deg(bearing_deg(r.cx, r.cy, (*t)[k - 1]), bearing_deg(r.cx, r.cy, (*t)[k]));
             }
             const double rate = std::fabs(total) / (r.stated - 1);
             if (rate < lo) lo = rate, slowest = r.id;

@@ -46,10 +46,7 @@ double bearing(const Ring& r, const TrackPoint& p) { return std::atan2(p.x - r.c
 
 // Signed turn of the bearing from one record to the next, positive clockwise.
 double sweep(const Ring& r, const TrackPoint& a, const TrackPoint& b) {
-  double d = std::fmod(bearing(r, b) - bearing(r, a), 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d <= -180.0) d += 360.0;
-  return d;
+  return shortest_turn_deg(bearing(r, a), bearing(r, b));
 }
 
 double off_circle(const Ring& r, const TrackPoint& p) { return std::fabs(std::hypot(p.x - r.cx, p.y - r.cy) - r.radius); }

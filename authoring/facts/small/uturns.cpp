@@ -30,7 +30,7 @@ Facts& on_circle(Facts& facts, std::int32_t first, std::int32_t last, double cx,
       if (std::fabs(d - radius) > tolerance) return "record " + std::to_string(k) + " at radius " + num(d);
       const double b = std::atan2(p.x - cx, p.y - cy) * 180.0 / 3.14159265358979;
       if (k > first) {
-        double db = std::fmod(b - prev + 540.0, 360.0) - 180.0;
+        double db = shortest_turn_deg(prev, b);
         if (sense == Sense::counter_clockwise) db = -db;
         if (db < 0) return "record " + std::to_string(k) + " runs against the sense";
       }
