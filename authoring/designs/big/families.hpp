@@ -118,6 +118,31 @@ inline constexpr Member kSlowCrossings[] = {
      .about = 1450, .turns = {{.by = -10, .records = 60}}, .total = 1450, .seed = 55},
 };
 
+/// Level from the left and from the right at 2 units per record, a half step about every 25 records: only their
+/// openings are rows, their courses are steered through waypoints in the family files.
+inline constexpr Member kLevelLeft[] = {
+    {.id = 10001, .x = -336, .y = 47, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 100, .at_least = 96,
+     .about = 1000, .speed = 2, .total = 1000},
+    {.id = 10002, .x = -303, .y = 173, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 94, .at_least = 92,
+     .about = 850, .speed = 2, .total = 850},
+    {.id = 10003, .x = -318, .y = 377, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 96, .at_least = 92,
+     .about = 950, .speed = 2, .total = 950},
+    {.id = 20000, .x = -323, .y = 302, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 95, .at_least = 92,
+     .about = 850, .speed = 2, .total = 850},
+    {.id = 30011, .x = -241, .y = 599, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 97, .at_least = 93,
+     .about = 900, .speed = 2, .total = 900},
+    {.id = 30020, .x = -240, .y = 287, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 96, .at_least = 93,
+     .about = 800, .speed = 2, .total = 800},
+};
+inline constexpr Member kLevelRight[] = {
+    {.id = 50001, .x = 1519, .y = 354, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 100, .at_least = 88,
+     .about = 1100, .speed = 2, .total = 1100},
+    {.id = 50002, .x = 1467, .y = 175, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 92, .at_least = 88,
+     .about = 950, .speed = 2, .total = 950},
+    {.id = 50027, .x = 1475, .y = 329, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 94, .at_least = 88,
+     .about = 800, .speed = 2, .total = 800},
+};
+
 /// The row of big track `id` in whichever family table holds it, found while compiling: an ID no table holds does
 /// not compile.
 consteval const Member& row(std::int32_t id) {
@@ -125,7 +150,8 @@ consteval const Member& row(std::int32_t id) {
        {std::span<const Member>(kRisingLowerLeft), std::span<const Member>(kFallingUpperLeft),
         std::span<const Member>(kBriskLeft), std::span<const Member>(kRisingLowerRight),
         std::span<const Member>(kRisingBelowRight), std::span<const Member>(kFallingAboveRight),
-        std::span<const Member>(kSlowCrossings)}) {
+        std::span<const Member>(kSlowCrossings), std::span<const Member>(kLevelLeft),
+        std::span<const Member>(kLevelRight)}) {
     for (const Member& m : table) {
       if (m.id == id) return m;
     }

@@ -1,6 +1,7 @@
 // Level from the left: big fish that enter from the left at 2 units per record facing 90 and cross the field on a
 // gently waving, mostly level course.
 #include "authoring/designs/big/big_course.hpp"
+#include "authoring/designs/big/families.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -9,43 +10,41 @@ namespace {
 
 using big_course::finish;
 using big_course::route;
-
-// A half step about every 25 records at the family's speed of 2.
-constexpr double kHalfStepUnits = 50.0;
+using big_rows::open;
 
 REEF_TRACK_DESIGN(big, 10001) {
-  design.start(-336, 47, 90).lead_in(2, 0, 100).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 1000, {{180, 70}, {400, 230}, {620, 90}, {820, 40}, {1000, 200}}, {1300, 260}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(10001);
+  route(open(design, m), m.total, {{180, 70}, {400, 230}, {620, 90}, {820, 40}, {1000, 200}}, {1300, 260}, m.speed);
   return finish(design, 0);
 }
 
 REEF_TRACK_DESIGN(big, 10002) {
-  design.start(-303, 173, 90).lead_in(2, 0, 94).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 850, {{200, 160}, {450, 260}, {700, 200}, {950, 130}}, {1300, 170}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(10002);
+  route(open(design, m), m.total, {{200, 160}, {450, 260}, {700, 200}, {950, 130}}, {1300, 170}, m.speed);
   return finish(design, 0);
 }
 
 REEF_TRACK_DESIGN(big, 10003) {
-  design.start(-318, 377, 90).lead_in(2, 0, 96).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 950, {{180, 390}, {460, 320}, {760, 400}}, {1300, 360}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(10003);
+  route(open(design, m), m.total, {{180, 390}, {460, 320}, {760, 400}}, {1300, 360}, m.speed);
   return finish(design, 0);
 }
 
 REEF_TRACK_DESIGN(big, 20000) {
-  design.start(-323, 302, 90).lead_in(2, 0, 95).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 850, {{200, 280}, {450, 360}, {720, 290}, {960, 340}}, {1300, 300}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(20000);
+  route(open(design, m), m.total, {{200, 280}, {450, 360}, {720, 290}, {960, 340}}, {1300, 300}, m.speed);
   return finish(design, 0);
 }
 
 REEF_TRACK_DESIGN(big, 30011) {
-  design.start(-241, 599, 90).lead_in(2, 0, 97).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 900, {{160, 560}, {380, 420}, {600, 560}, {840, 400}, {1000, 480}}, {1300, 430}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(30011);
+  route(open(design, m), m.total, {{160, 560}, {380, 420}, {600, 560}, {840, 400}, {1000, 480}}, {1300, 430}, m.speed);
   return finish(design, 0);
 }
 
 REEF_TRACK_DESIGN(big, 30020) {
-  design.start(-240, 287, 90).lead_in(2, 0, 96).speed(2).half_steps_every(kHalfStepUnits);
-  route(design, 800, {{200, 310}, {480, 230}, {760, 300}, {980, 250}}, {1300, 260}, 2);
+  constexpr const big_rows::Member& m = big_rows::row(30020);
+  route(open(design, m), m.total, {{200, 310}, {480, 230}, {760, 300}, {980, 250}}, {1300, 260}, m.speed);
   return finish(design, 0);
 }
 

@@ -42,10 +42,15 @@ struct Member {
   std::uint32_t seed = 1;
 };
 
-inline Design lay_out(Design d, const Member& m) {
+/// The opening of a row: record 1, the lead-in, the pinned record, and the course's speed and half steps.
+inline Design& open(Design& d, const Member& m) {
   d.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
   if (m.pin.record > 0) d.pin(m.pin.record, m.pin.x, m.pin.y);
-  d.speed(m.speed).half_steps_every(m.half_every, m.half_first);
+  return d.speed(m.speed).half_steps_every(m.half_every, m.half_first);
+}
+
+inline Design lay_out(Design d, const Member& m) {
+  open(d, m);
   if (m.straight > 0) d.straight(m.straight);
   for (const Turn& t : m.turns) {
     if (t.records == 0) continue;

@@ -7,17 +7,12 @@
 namespace reef::authoring {
 namespace {
 
-// A member's line: first record facing 90, a lead-in of (+2, 0) for at least `steps` steps, about `records`.
-Facts& member(Facts& facts, std::int32_t x, std::int32_t y, std::int32_t steps, std::int32_t records) {
-  return big_facts::member(facts, x, y, 90, 2, 0, steps, big_facts::Steps::at_least, records);
-}
-
-REEF_TRACK_FACTS(big, 10001) { return member(facts, -336, 47, 96, 1000); }
-REEF_TRACK_FACTS(big, 10002) { return member(facts, -303, 173, 92, 850); }
-REEF_TRACK_FACTS(big, 10003) { return member(facts, -318, 377, 92, 950); }
-REEF_TRACK_FACTS(big, 20000) { return member(facts, -323, 302, 92, 850); }
-REEF_TRACK_FACTS(big, 30011) { return member(facts, -241, 599, 93, 900); }
-REEF_TRACK_FACTS(big, 30020) { return member(facts, -240, 287, 93, 800); }
+REEF_TRACK_FACTS(big, 10001) { return big_facts::member(facts, big_rows::row(10001)); }
+REEF_TRACK_FACTS(big, 10002) { return big_facts::member(facts, big_rows::row(10002)); }
+REEF_TRACK_FACTS(big, 10003) { return big_facts::member(facts, big_rows::row(10003)); }
+REEF_TRACK_FACTS(big, 20000) { return big_facts::member(facts, big_rows::row(20000)); }
+REEF_TRACK_FACTS(big, 30011) { return big_facts::member(facts, big_rows::row(30011)); }
+REEF_TRACK_FACTS(big, 30020) { return big_facts::member(facts, big_rows::row(30020)); }
 
 // Parallel opening with 30020, 7 units away; after exactly 85 steps a level course at 2.5.
 REEF_TRACK_FACTS(big, 30056) {

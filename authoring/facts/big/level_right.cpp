@@ -6,11 +6,10 @@ namespace reef::authoring {
 namespace {
 
 using big_facts::member;
-using big_facts::Steps;
 
-REEF_TRACK_FACTS(big, 50001) { return member(facts, 1519, 354, 270, -2, 0, 88, Steps::at_least, 1100); }
-REEF_TRACK_FACTS(big, 50002) { return member(facts, 1467, 175, 270, -2, 0, 88, Steps::at_least, 950); }
-REEF_TRACK_FACTS(big, 50027) { return member(facts, 1475, 329, 270, -2, 0, 88, Steps::at_least, 800); }
+REEF_TRACK_FACTS(big, 50001) { return member(facts, big_rows::row(50001)); }
+REEF_TRACK_FACTS(big, 50002) { return member(facts, big_rows::row(50002)); }
+REEF_TRACK_FACTS(big, 50027) { return member(facts, big_rows::row(50027)); }
 
 }  // namespace
 }  // namespace reef::authoring
