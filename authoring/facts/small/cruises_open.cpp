@@ -20,6 +20,7 @@ namespace {
 
 using Track = std::span<const TrackPoint>;
 using opening_facts::lead_in_at_speed;
+using opening_facts::pace;
 using opening_facts::opening_reaches_field;
 using opening_facts::turns_at_most;
 using Found = std::optional<std::string>;
@@ -50,22 +51,6 @@ std::int32_t turned(Track t, std::int32_t from, std::int32_t to) {
   std::int32_t sum = 0;
   for (std::int32_t k = from + 1; k <= to; ++k) sum += turn_deg(at(t, k - 1).rotation, at(t, k).rotation);
   return sum;
-}
-
-// The speed of the steps arriving at records `first` to `last`: their mean without the half steps (those under
-// 70 percent of the middle length).
-double pace(Track t, std::int32_t first, std::int32_t last) {
-  std::vector<double> s;
-  for (std::int32_t k = first; k <= last; ++k) s.push_back(step(t, k));
-  std::vector<double> sorted = s;
-  std::sort(sorted.begin(), sorted.end());
-  const double middle = sorted[sorted.size() / 2];
-  double sum = 0.0;
-  std::int32_t n = 0;
-  for (const double v : s) {
-    if (v >= 0.7 * middle) sum += v, ++n;
-  }
-  return sum / n;
 }
 
 // The lead-in lasts `lo` to `hi` steps.

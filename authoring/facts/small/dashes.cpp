@@ -13,6 +13,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
@@ -23,6 +24,7 @@ namespace {
 using Track = std::span<const TrackPoint>;
 using Found = std::optional<std::string>;
 using crossing_facts::Side;
+using opening_facts::pace;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
@@ -37,24 +39,6 @@ const TrackPoint& at(Track t, std::int32_t k) { return t[static_cast<std::size_t
 
 // The length of the step arriving at record k.
 double step(Track t, std::int32_t k) { return std::hypot(at(t, k).x - at(t, k - 1).x, at(t, k).y - at(t, k - 1).y); }
-
-// The speed of the steps arriving at records `first` to `last`: their mean, leaving out half steps (those under
-// 70 percent of the middle length), so that rounded positions and a half step here and there leave it at the
-// stretch's speed.
-double pace(Track t, std::int32_t first, std::int32_t last) {
-  std::vector<double> s;
-  for (std::int32_t k = std::max(2, first); k <= std::min(last, size_of(t)); ++k) s.push_back(step(t, k));
-  if (s.empty()) return 0.0;
-  std::vector<double> sorted = s;
-  std::sort(sorted.begin(), sorted.end());
-  const double middle = sorted[sorted.size() / 2];
-  double sum = 0.0;
-  std::int32_t n = 0;
-  for (const double v : s) {
-    if (v >= 0.7 * middle) sum += v, ++n;
-  }
-  return sum / n;
-}
 
 // The records of the lead-in: record 1 and the run of its first step at its rotation.
 std::int32_t lead_in_records(Track t) { return static_cast<std::int32_t>(analyse_track(t).lead_in.last); }

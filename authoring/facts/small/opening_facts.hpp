@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "authoring/conformance.hpp"
 #include "authoring/design.hpp"
@@ -19,6 +20,25 @@
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring::opening_facts {
+
+/// The speed of the steps arriving at records `first` to `last` (those the track holds): their mean without the half
+/// steps, those under 70 percent of the middle length; 0 where there is no such step.
+inline double pace(std::span<const TrackPoint> t, std::int32_t first, std::int32_t last) {
+  std::vector<double> s;
+  for (std::int32_t k = std::max(2, first); k <= std::min<std::int32_t>(last, std::int32_t(t.size())); ++k) {
+    s.push_back(step_into(t, static_cast<std::size_t>(k)).length());
+  }
+  if (s.empty()) return 0.0;
+  std::vector<double> sorted = s;
+  std::sort(sorted.begin(), sorted.end());
+  const double middle = sorted[sorted.size() / 2];
+  double sum = 0.0;
+  std::int32_t n = 0;
+  for (const double v : s) {
+    if (v >= 0.7 * middle) sum += v, ++n;
+  }
+  return sum / n;
+}
 
 /// The lead-in, as far as the first step repeats at record 1's rotation, covers `lo` to `hi` units of travel.
 inline Facts& lead_in_travel(Facts& f, double lo, double hi) {
