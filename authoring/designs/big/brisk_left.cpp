@@ -1,4 +1,5 @@
 // Brisk from the left: big fish that open at 3 to 4 units per record and cross at about 3.
+#include "authoring/designs/big/families.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -11,12 +12,8 @@ constexpr double kAtOnce = 0.5;
 
 // Level across the field at 3.1, the facing drifting between 90 and 91.
 REEF_TRACK_DESIGN(big, 10012) {
-  design.start(-374, 114, 90)
-      .lead_in(3, 0, 75)
-      .speed(3.1)
-      .half_steps_every(80, kAtOnce)
-      .swing(0.9, 150, 150)
-      .fill(600, {.speed = 3.1, .seed = 42});
+  constexpr const big_rows::Member& m = big_rows::row(10012);
+  big_rows::open(design, m).swing(0.9, 150, 150).fill(m.total, {.speed = m.speed, .seed = m.seed});
   return design;
 }
 

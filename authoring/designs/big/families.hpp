@@ -143,6 +143,24 @@ inline constexpr Member kLevelRight[] = {
      .about = 800, .speed = 2, .total = 800},
 };
 
+/// The members laid out by hand in their family files (images of another member, a swing, a steered route): the
+/// opening their lines state. Those that are images pin record 1 to the row's; 10012 and 50005 open from it.
+inline constexpr Member kByHand[] = {
+    {.id = 10012, .x = -374, .y = 114, .rotation = 90, .dx = 3, .dy = 0, .lead_steps = 75, .about = 600,
+     .speed = 3.1, .half_every = 80, .half_first = 0.5, .total = 600, .seed = 42},
+    {.id = 10013, .x = -363, .y = 117, .rotation = 90, .dx = 3, .dy = 0, .lead_steps = 65, .about = 550},
+    {.id = 30015, .x = -286, .y = -84, .rotation = 54, .dx = 2, .dy = 1, .lead_steps = 98, .at_least = 93,
+     .about = 900},
+    {.id = 30016, .x = -243, .y = 763, .rotation = 122, .dx = 2, .dy = -1, .lead_steps = 85, .about = 800},
+    {.id = 30055, .x = -378, .y = -25, .rotation = 68, .dx = 2, .dy = 1, .lead_steps = 108, .at_least = 96,
+     .about = 1050},
+    {.id = 30056, .x = -238, .y = 280, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 85, .about = 700},
+    {.id = 50005, .x = 1094, .y = -144, .rotation = 311, .dx = -2, .dy = 1, .lead_steps = 84, .about = 650,
+     .speed = 2.3, .half_every = 52, .total = 650},
+    {.id = 51001, .x = 1419, .y = -93, .rotation = 300, .dx = -1, .dy = 0, .lead_steps = 135, .at_least = 88,
+     .about = 1400},
+};
+
 /// The row of big track `id` in whichever family table holds it, found while compiling: an ID no table holds does
 /// not compile.
 consteval const Member& row(std::int32_t id) {
@@ -151,7 +169,7 @@ consteval const Member& row(std::int32_t id) {
         std::span<const Member>(kBriskLeft), std::span<const Member>(kRisingLowerRight),
         std::span<const Member>(kRisingBelowRight), std::span<const Member>(kFallingAboveRight),
         std::span<const Member>(kSlowCrossings), std::span<const Member>(kLevelLeft),
-        std::span<const Member>(kLevelRight)}) {
+        std::span<const Member>(kLevelRight), std::span<const Member>(kByHand)}) {
     for (const Member& m : table) {
       if (m.id == id) return m;
     }

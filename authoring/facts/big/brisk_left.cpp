@@ -8,7 +8,6 @@ namespace {
 using big_facts::course_speed;
 using big_facts::holding;
 using big_facts::member;
-using big_facts::Steps;
 using big_facts::turning_to;
 
 // Beyond the bottom-left corner; 73 steps of (+3, +1), then a course at 2.8 turning to 73.
@@ -20,14 +19,14 @@ REEF_TRACK_FACTS(big, 10011) {
 
 // 75 steps of (+3, 0), then a level course at 3.1 facing 90 to 91.
 REEF_TRACK_FACTS(big, 10012) {
-  member(facts, -374, 114, 90, 3, 0, 75, Steps::exact, 600);
+  member(facts, big_rows::row(10012));
   holding(facts, 77, 376, 90, 91);
   return course_speed(facts, 77, 376, 3.1);
 }
 
 // 65 steps of (+3, 0), then a course at 3.3 bending upward, turning to 83.
 REEF_TRACK_FACTS(big, 10013) {
-  member(facts, -363, 117, 90, 3, 0, 65, Steps::exact, 550);
+  member(facts, big_rows::row(10013));
   turning_to(facts, 67, 92, 211, 90, 83);
   return course_speed(facts, 67, 211, 3.3);
 }

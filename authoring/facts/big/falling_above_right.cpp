@@ -8,7 +8,6 @@ namespace {
 using big_facts::course_speed;
 using big_facts::holding;
 using big_facts::member;
-using big_facts::Steps;
 using big_facts::turning_to;
 
 REEF_TRACK_FACTS(big, 50012) {

@@ -15,7 +15,6 @@ namespace {
 using big_facts::course_speed;
 using big_facts::holding;
 using big_facts::member;
-using big_facts::Steps;
 
 // Left of the field, 86 steps, then a course holding 113.
 REEF_TRACK_FACTS(big, 10004) {
@@ -61,7 +60,7 @@ REEF_TRACK_FACTS(big, 30013) {
 }
 
 REEF_TRACK_FACTS(big, 30016) {
-  member(facts, -243, 763, 122, 2, -1, 85, Steps::exact, 800);
+  member(facts, big_rows::row(30016));
   return holding(facts, 87, 236, 122, 122);
 }
 

@@ -16,13 +16,11 @@ REEF_TRACK_FACTS(big, 30020) { return big_facts::member(facts, big_rows::row(300
 
 // Parallel opening with 30020, 7 units away; after exactly 85 steps a level course at 2.5.
 REEF_TRACK_FACTS(big, 30056) {
-  facts.record(1, -238, 280, 90)
-      .lead_in(2, 0, 85)
-      .length_about(700)
+  big_facts::member(facts, big_rows::row(30056))
       .image_of(SizeClass::big, 30020, Transform::shift(2, -7), 86)
       .rotations_within(87, 340, 90, 90)
       .mean_speed(87, 340, 2.5, 0.1);
-  return big_facts::outside_field(facts);
+  return facts;
 }
 
 }  // namespace

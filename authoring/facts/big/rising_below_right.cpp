@@ -8,7 +8,6 @@ namespace {
 
 using big_facts::course_speed;
 using big_facts::member;
-using big_facts::Steps;
 using big_facts::turning_to;
 
 // Beyond the bottom-right corner; 53 steps of (0, +4) facing 353, then a course at 3.8 bending left to 326.

@@ -8,7 +8,6 @@ namespace {
 using big_facts::course_speed;
 using big_facts::holding;
 using big_facts::member;
-using big_facts::Steps;
 
 // Below the bottom edge at x 164; 77 steps, then a course at 2.7 holding 55.
 REEF_TRACK_FACTS(big, 10110) {
@@ -28,7 +27,7 @@ REEF_TRACK_FACTS(big, 30010) {
 
 REEF_TRACK_FACTS(big, 30012) { return member(facts, big_rows::row(30012)); }
 REEF_TRACK_FACTS(big, 30014) { return member(facts, big_rows::row(30014)); }
-REEF_TRACK_FACTS(big, 30015) { return member(facts, -286, -84, 54, 2, 1, 93, Steps::at_least, 900); }
+REEF_TRACK_FACTS(big, 30015) { return member(facts, big_rows::row(30015)); }
 REEF_TRACK_FACTS(big, 30019) { return member(facts, big_rows::row(30019)); }
 
 // 68 steps that end at the bottom-left corner, at (1, 3); then a course at 3 holding 61.
@@ -44,7 +43,7 @@ REEF_TRACK_FACTS(big, 30023) {
   return course_speed(facts, 88, 207, 2.5);
 }
 
-REEF_TRACK_FACTS(big, 30055) { return member(facts, -378, -25, 68, 2, 1, 96, Steps::at_least, 1050); }
+REEF_TRACK_FACTS(big, 30055) { return member(facts, big_rows::row(30055)); }
 
 }  // namespace
 }  // namespace reef::authoring

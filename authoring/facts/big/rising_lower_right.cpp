@@ -7,14 +7,13 @@ namespace {
 
 using big_facts::holding;
 using big_facts::member;
-using big_facts::Steps;
 
 REEF_TRACK_FACTS(big, 50003) { return member(facts, big_rows::row(50003)); }
 REEF_TRACK_FACTS(big, 50004) { return member(facts, big_rows::row(50004)); }
 
 // 84 steps, then a course holding 311.
 REEF_TRACK_FACTS(big, 50005) {
-  member(facts, 1094, -144, 311, -2, 1, 84, Steps::exact, 650);
+  member(facts, big_rows::row(50005));
   return holding(facts, 86, 235, 311, 311);
 }
 

@@ -13,7 +13,6 @@ namespace reef::authoring {
 namespace {
 
 using big_facts::member;
-using big_facts::Steps;
 
 // The fish faces about 30 degrees (28 to 32) away from the direction of its lead-in step.
 Facts& askew(Facts& facts) {
@@ -32,7 +31,7 @@ REEF_TRACK_FACTS(big, 30050) { return member(facts, big_rows::row(30050)); }
 REEF_TRACK_FACTS(big, 30051) { return member(facts, big_rows::row(30051)); }
 REEF_TRACK_FACTS(big, 30053) { return member(facts, big_rows::row(30053)); }
 REEF_TRACK_FACTS(big, 40000) { return askew(member(facts, big_rows::row(40000))); }
-REEF_TRACK_FACTS(big, 51001) { return askew(member(facts, 1419, -93, 300, -1, 0, 88, Steps::at_least, 1400)); }
+REEF_TRACK_FACTS(big, 51001) { return askew(member(facts, big_rows::row(51001))); }
 
 }  // namespace
 }  // namespace reef::authoring
