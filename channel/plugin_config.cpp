@@ -1,5 +1,7 @@
 #include "channel/plugin_config.hpp"
 
+#include "modules/excerpt.hpp"
+
 namespace reef {
 namespace {
 
@@ -19,7 +21,7 @@ Result<std::vector<std::string>> read_plugins(const ConfigTable& plugin_config) 
     const ConfigTable::Field f = plugin_config.field(i);
     if (f.key != "SessionPlugin") {
       return channel_error(module, f.value.pos(),
-                           "PluginConfig: expected only the key SessionPlugin, saw '" + std::string(f.key) + "'");
+                           "PluginConfig: expected only the key SessionPlugin, saw '" + excerpt(f.key) + "'");
     }
   }
   const std::optional<ConfigValue> v = plugin_config.find("SessionPlugin");
@@ -37,7 +39,7 @@ Result<std::vector<std::string>> read_plugins(const ConfigTable& plugin_config) 
     const ConfigTable::Field f = list->field(0);
     return channel_error(module, f.value.pos(),
                          "PluginConfig.SessionPlugin: expected a list of plugin names, saw the key '" +
-                             std::string(f.key) + "'");
+                             excerpt(f.key) + "'");
   }
   std::vector<std::string> names;
   names.reserve(list->size());
@@ -67,7 +69,7 @@ Status load_channel_config(ModuleLoader& loader) {
     // The global-assignment form sets exactly one global.
     const ModuleResult::Global& g = module.globals().front();
     if (g.name != kPluginConfigGlobal) {
-      return channel_error(path, g.table.pos(), "expected the global PluginConfig, saw '" + std::string(g.name) + "'");
+      return channel_error(path, g.table.pos(), "expected the global PluginConfig, saw '" + excerpt(g.name) + "'");
     }
     return {};
   });

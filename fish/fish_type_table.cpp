@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "modules/excerpt.hpp"
+
 namespace reef {
 namespace {
 
@@ -38,7 +40,7 @@ constexpr FieldRule kRules[kFishFieldCount] = {
 
 constexpr const FieldRule& rule(FishField f) noexcept { return kRules[static_cast<std::size_t>(f)]; }
 
-std::string key_path(std::string_view kind_key) { return "[\"" + std::string(kind_key) + "\"]"; }
+std::string key_path(std::string_view kind_key) { return "[\"" + excerpt(kind_key) + "\"]"; }
 
 Error fish_error(std::string_view module, SourcePos pos, std::string message) {
   return Error{ErrorKind::invalid_value, std::string(module), pos, std::move(message)};
@@ -166,7 +168,7 @@ Result<FishType> fish_type_from(const ConfigTable& record, std::string_view kind
     const bool known = std::any_of(std::begin(kRules), std::end(kRules), [&](const FieldRule& r) { return r.name == f.key; });
     if (!known) {
       return fish_error(module, f.value.pos(), path + ": expected one of the sixteen fish fields, saw the field '" +
-                                                   std::string(f.key) + "'");
+                                                   excerpt(f.key) + "'");
     }
   }
 
@@ -192,7 +194,7 @@ Result<FishType> fish_type_from(const ConfigTable& record, std::string_view kind
       if (!text) return wrong_kind();
       if (!r.suffix.empty() && (text->size() <= r.suffix.size() || !text->ends_with(r.suffix))) {
         return fish_error(module, v->pos(), where + ": expected a file name ending in \"" + std::string(r.suffix) +
-                                                "\", saw \"" + std::string(*text) + "\"");
+                                                "\", saw \"" + excerpt(*text) + "\"");
       }
       fish.fields_[static_cast<std::size_t>(field)] = FishValue(std::string(*text));
       continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "modules/excerpt.hpp"
 #include "modules/fast_path/record_reader.hpp"
 #include "modules/structure_count.hpp"
 #include "modules/utf8.hpp"
@@ -20,6 +21,18 @@ using detail::make_raw;
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// The words the wider notation reserves: none of them is a name, wherever a name stands.
+constexpr std::string_view kReservedWords[] = {"and",   "break", "do",    "else",   "elseif", "end",  "false",
+                                               "for",   "function", "goto", "if",   "in",     "local", "nil",
+                                               "not",   "or",    "repeat", "return", "then",  "true", "until",
+                                               "while"};
+constexpr bool is_reserved(std::string_view word) noexcept {
+  for (const std::string_view r : kReservedWords) {
+    if (word == r) return true;
+  }
+  return false;
+}
 
 // A keyed field while its table is still open: the key's own offset is kept for the duplicate-key message.
 struct PendingKeyed {
@@ -85,9 +98,13 @@ class Parser {
  private:
   // Upper bounds for every array, so that nothing reallocates while reading and almost no slack is held after.
   void reserve_arena() {
-    const StructureCount count = count_structure(text_, limits_.records == RecordPath::vector);
+    StructureCount count = count_structure(text_, limits_.records == RecordPath::vector);
     // Every table opens with '{', every stored value is followed by ',' or '}', every line but the first follows a
-    // line feed: upper bounds, so the arrays never grow.
+    // line feed: upper bounds, so the arrays never grow. Braces and commas in comments and texts count too, so a
+    // module whose counts ask for far more than the layout of real records needs is counted again, by what it can
+    // really hold.
+    const std::size_t asked = count.open_braces * sizeof(detail::RawTable) + count.separators * sizeof(RawValue);
+    if (asked > 4 * text_.size() + (std::size_t{1} << 20)) count = count_reachable_structure(text_, limits_.max_depth);
     data_->tables.allocate(count.open_braces);
     data_->values.allocate(count.separators);
     // One more line start than there can be: the record windows write the next one before they know it is one.
@@ -136,13 +153,13 @@ class Parser {
       std::size_t end = offset;
       while (end < text_.size() && is_name_char(text_[end])) ++end;
       const std::string_view word = text_.substr(offset, end - offset);
-      if (word == "local" || word == "return") return "keyword '" + std::string(word) + "'";
-      return "name '" + std::string(word.substr(0, 40)) + "'";
+      if (is_reserved(word)) return "keyword '" + std::string(word) + "'";
+      return "name '" + excerpt(word) + "'";
     }
     if (is_digit(c) || (c == '-' && offset + 1 < text_.size() && is_digit(text_[offset + 1]))) {
       std::size_t end = offset + 1;
-      while (end < text_.size() && is_digit(text_[end]) && end - offset < 24) ++end;
-      return "integer " + std::string(text_.substr(offset, end - offset));
+      while (end < text_.size() && is_digit(text_[end])) ++end;
+      return "integer " + excerpt(text_.substr(offset, end - offset), 24);
     }
     if (c == '"') return "a text";
     if (c == '\n') return "end of line";
@@ -250,9 +267,21 @@ class Parser {
     if (p_ >= text_.size() || !is_letter(text_[p_])) return expected(what, p_);
     const std::size_t start = p_;
     out = take_word();
-    if (out == "local" || out == "return") {
-      p_ = start;
-      return expected(what, p_);
+    return check_name(out, start, what);
+  }
+
+  // A name stands where `what` is expected: no reserved word, and no longer than a key may be.
+  bool check_name(std::string_view name, std::size_t at, std::string_view what) {
+    if (is_reserved(name)) {
+      p_ = at;
+      return fail(at, "expected " + std::string(what) + ", saw keyword '" + std::string(name) +
+                          "': a reserved word is no name");
+    }
+    if (name.size() > limits_.max_text_bytes) {
+      return fail(at,
+                  "name of " + std::to_string(name.size()) + " bytes exceeds the limit of " +
+                      std::to_string(limits_.max_text_bytes) + " bytes",
+                  ErrorKind::limit);
     }
     return true;
   }
@@ -287,7 +316,7 @@ class Parser {
     if (negative) v = -v;
     if (v < INT32_MIN || v > INT32_MAX) {
       return fail(start,
-                  "integer " + std::string(text_.substr(start, p_ - start)) +
+                  "integer " + excerpt(text_.substr(start, p_ - start), 24) +
                       " does not fit in 32 bits (-2147483648 to 2147483647)",
                   ErrorKind::limit);
     }
@@ -352,6 +381,7 @@ class Parser {
     if (word == "local") {
       if (!skip_space() || !read_name("a name after 'local'", local_name)) return false;
     } else {
+      if (!check_name(word, first, "'local' or a global name")) return false;
       global_form_ = true;
       data_->global_name = std::string(word);
     }
@@ -361,20 +391,21 @@ class Parser {
     if (!parse_table(1, root_table_)) return false;
     if (!skip_space()) return false;
     if (!global_form_) {
-      if (p_ >= text_.size()) return expected("'return " + std::string(local_name) + "'", p_);
+      const std::string local = excerpt(local_name);
+      if (p_ >= text_.size()) return expected("'return " + local + "'", p_);
       const std::size_t ret = p_;
       if (!is_letter(text_[p_]) || take_word() != "return") {
         p_ = ret;
-        return expected("'return " + std::string(local_name) + "'", ret);
+        return expected("'return " + local + "'", ret);
       }
       if (!skip_space()) return false;
       const std::size_t name_at = p_;
       std::string_view returned;
-      if (p_ >= text_.size() || !is_letter(text_[p_])) return expected("'" + std::string(local_name) + "'", p_);
+      if (p_ >= text_.size() || !is_letter(text_[p_])) return expected("'" + local + "'", p_);
       returned = take_word();
       if (returned != local_name) {
         p_ = name_at;
-        return expected("'" + std::string(local_name) + "' (the name after 'local')", name_at);
+        return expected("'" + local + "' (the name after 'local')", name_at);
       }
       if (!skip_space()) return false;
     }
@@ -394,13 +425,14 @@ class Parser {
     if (records_.table(p_, out)) return true;
     const std::size_t list_mark = scratch_values_.size();
     const std::size_t keyed_mark = scratch_keyed_.size();
-    const std::size_t list_full = list_mark + limits_.max_table_entries;  // the open list's size once it is full
+    // Fields of both parts count toward the limit: the open list is full once it holds what the keyed part leaves.
+    const auto list_full = [&] { return list_mark + limits_.max_table_entries - (scratch_keyed_.size() - keyed_mark); };
     if (!skip_space()) return false;
     if (at('}')) return fail(p_, "expected a field, saw '}': a table holds at least one field");
     for (;;) {
       if (p_ >= text_.size()) return unclosed(open);
-      if (!records_.record(p_, depth, list_full) && !parse_field(depth, list_mark, keyed_mark)) return false;
-      records_.record_run(p_, depth, list_full);
+      if (!records_.record(p_, depth, list_full()) && !parse_field(depth, list_mark, keyed_mark)) return false;
+      records_.record_run(p_, depth, list_full());
       if (!skip_space()) return false;
       if (at(',')) {
         ++p_;
@@ -422,32 +454,35 @@ class Parser {
 
   bool parse_field(std::uint32_t depth, std::size_t list_mark, std::size_t keyed_mark) {
     const char c = text_[p_];
-    if (c == '[') return parse_bracketed_field(depth, keyed_mark);
+    if (c == '[') return parse_bracketed_field(depth, list_mark, keyed_mark);
     if (is_letter(c)) {
       // A name followed by '=' is a named field; a name anywhere else is not a value.
       const std::size_t start = p_;
       const std::string_view name = take_word();
-      if (name == "local" || name == "return") {
-        p_ = start;
-        return expected("a field", start);
-      }
       if (!skip_space()) return false;
+      if (is_reserved(name)) {
+        if (!at('=')) return expected("a field", start);
+        return fail(start, "expected a field, saw keyword '" + std::string(name) +
+                               "': a reserved word is no name (a key of that text is written [\"" +
+                               std::string(name) + "\"])");
+      }
       if (!at('=')) {
-        return fail(start, "expected a value, saw name '" + std::string(name.substr(0, 40)) +
+        return fail(start, "expected a value, saw name '" + excerpt(name) +
                                "': a name stands only before '=' in a named field");
       }
+      if (!check_name(name, start, "a key")) return false;
       ++p_;
       const std::uint32_t key = add_text(name);
-      return parse_keyed_value(depth, keyed_mark, key, start);
+      return parse_keyed_value(depth, list_mark, keyed_mark, key, start);
     }
     RawValue v{};
     if (!parse_value(depth, v)) return false;
-    if (scratch_values_.size() - list_mark >= limits_.max_table_entries) return too_many(p_);
+    if (fields(list_mark, keyed_mark) >= limits_.max_table_entries) return too_many(p_);
     scratch_values_.push_back(v);
     return true;
   }
 
-  bool parse_bracketed_field(std::uint32_t depth, std::size_t keyed_mark) {
+  bool parse_bracketed_field(std::uint32_t depth, std::size_t list_mark, std::size_t keyed_mark) {
     const std::size_t open = p_;
     ++p_;
     if (!skip_space()) return false;
@@ -458,16 +493,22 @@ class Parser {
     if (!at(']')) return expected("']' to close '[' at " + pos_string(open), p_);
     ++p_;
     if (!skip_space() || !expect_char('=')) return false;
-    return parse_keyed_value(depth, keyed_mark, key, key_at);
+    return parse_keyed_value(depth, list_mark, keyed_mark, key, key_at);
   }
 
-  bool parse_keyed_value(std::uint32_t depth, std::size_t keyed_mark, std::uint32_t key, std::size_t key_at) {
+  bool parse_keyed_value(std::uint32_t depth, std::size_t list_mark, std::size_t keyed_mark, std::uint32_t key,
+                         std::size_t key_at) {
     if (!skip_space()) return false;
     RawValue v{};
     if (!parse_value(depth, v)) return false;
-    if (scratch_keyed_.size() - keyed_mark >= limits_.max_table_entries) return too_many(key_at);
+    if (fields(list_mark, keyed_mark) >= limits_.max_table_entries) return too_many(key_at);
     scratch_keyed_.push_back({{key, v}, static_cast<std::uint32_t>(key_at)});
     return true;
+  }
+
+  // The fields of the open table so far, of both parts.
+  std::size_t fields(std::size_t list_mark, std::size_t keyed_mark) const noexcept {
+    return (scratch_values_.size() - list_mark) + (scratch_keyed_.size() - keyed_mark);
   }
 
   bool too_many(std::size_t offset) {
@@ -518,7 +559,7 @@ class Parser {
     });
     for (auto it = kb; it != scratch_keyed_.end() && it + 1 != scratch_keyed_.end(); ++it) {
       if (d.text(it->keyed.key) == d.text((it + 1)->keyed.key)) {
-        return fail((it + 1)->key_offset, "key '" + std::string(d.text(it->keyed.key)) +
+        return fail((it + 1)->key_offset, "key '" + excerpt(d.text(it->keyed.key)) +
                                               "' stands twice in one table (first at " + pos_string(it->key_offset) +
                                               ")");
       }
@@ -555,7 +596,8 @@ Result<ModuleResult> read_module(std::string_view module_path, std::string_view 
   // A table has fewer entries than its text has bytes, so this bounds nothing, and counts of entries stay far
   // from overflowing.
   bounded.max_table_entries = std::min(bounded.max_table_entries, bounded.max_module_bytes);
-  return Parser(module_path, text, bounded).run();
+  bounded.max_depth = std::min(bounded.max_depth, kMaxNestingDepth);
+  return without_bad_alloc(module_path, [&] { return Parser(module_path, text, bounded).run(); });
 }
 
 }  // namespace reef

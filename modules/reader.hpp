@@ -13,6 +13,11 @@
 
 namespace reef {
 
+/// The deepest nesting any reader allows, whatever `ReaderLimits::max_depth` asks: the reader goes down one level
+/// of its own calls per table, and at this depth it needs under 256 KiB of stack, under 1 MiB with the address
+/// sanitizer's larger frames (a test reads a module this deep on a thread of that stack, every way records are read).
+inline constexpr std::uint32_t kMaxNestingDepth = 100;
+
 /// How the reader reads compact records such as `{-336,47,90,-2}`, the layout of every track module. Every way
 /// reads the same values, keys, positions and errors; they differ in speed alone, and stand side by side so that
 /// each can be held to the others.
@@ -26,10 +31,13 @@ enum class RecordPath : std::uint8_t {
 /// Bounds that keep hostile input from exhausting memory or the stack, each documented in the README, and the way
 /// records are read.
 struct ReaderLimits {
-  std::size_t max_module_bytes = 16u << 20;   ///< 16 MiB; the largest shipped module is about 105 KB
-  std::uint32_t max_depth = 8;                ///< tables inside tables; shipped modules nest 2 deep
-  std::size_t max_text_bytes = 4096;          ///< bytes between the quotes of one text or key
-  std::size_t max_table_entries = 1u << 20;   ///< fields in one table; the longest track has about 4,700 records
+  std::size_t max_module_bytes = 16u << 20;   ///< 16 MiB, at most 1 GiB; the largest shipped module is about 105 KB.
+                                              ///< The loader's content reader holds a file to it before reading it.
+  std::uint32_t max_depth = 8;                ///< tables inside tables, at most kMaxNestingDepth; shipped modules
+                                              ///< nest 2 deep
+  std::size_t max_text_bytes = 4096;          ///< bytes of one text, key, local name or global name
+  std::size_t max_table_entries = 1u << 20;   ///< fields in one table, of the list and keyed parts together; the
+                                              ///< longest track has about 4,700 records
   /// Not a bound: the way records are read, which changes nothing but speed.
   RecordPath records = RecordPath::vector;
 };

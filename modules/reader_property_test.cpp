@@ -57,7 +57,7 @@ class ReferenceReader {
   std::optional<std::string> read() {
     if (!space()) return std::nullopt;
     const std::string first = word();
-    if (first.empty() || first == "return") return std::nullopt;
+    if (first.empty() || (first != "local" && keyword(first))) return std::nullopt;
     std::string local;
     if (first == "local") {
       if (!space()) return std::nullopt;
@@ -75,7 +75,12 @@ class ReferenceReader {
   }
 
  private:
-  static bool keyword(const std::string& w) { return w == "local" || w == "return"; }
+  static bool keyword(const std::string& w) {
+    static const std::string reserved[] = {"and",   "break", "do",     "else",   "elseif", "end",   "false", "for",
+                                           "function", "goto", "if",   "in",     "local",  "nil",   "not",   "or",
+                                           "repeat", "return", "then", "true",   "until",  "while"};
+    return std::find(std::begin(reserved), std::end(reserved), w) != std::end(reserved);
+  }
   static bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
   static bool digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -3,6 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -154,7 +162,7 @@ TEST(Reader, ReportsWhereAMalformedModuleGoesWrong) {
       {"local t = {'a'}\nreturn t", {1, 12}, "double quotes"},
       {"local t = {\"a\\\"b\"}\nreturn t", {1, 14}, "escape sequences"},
       {"local t = {x}\nreturn t", {1, 12}, "expected a value, saw name 'x'"},
-      {"local t = {true}\nreturn t", {1, 12}, "saw name 'true'"},
+      {"local t = {true}\nreturn t", {1, 12}, "saw keyword 'true'"},
       {"local t = {[1] = 2}\nreturn t", {1, 13}, "expected a text key after '['"},
       {"local t = {[\"a\" = 2}\nreturn t", {1, 17}, "expected ']' to close '[' at 1:12"},
       {"local t = {a = 1, a = 2}\nreturn t", {1, 19}, "key 'a' stands twice in one table (first at 1:12)"},
@@ -254,6 +262,17 @@ TEST(Reader, HoldsTheLimitsExactlyAtTheirBounds) {
       {"local t = {1,2,3}\nreturn t", true, ""},
       {"local t = {1,2,3,4}\nreturn t", false, "more than the limit of 3 fields"},
       {"local t = {a=1,b=2,c=3,d=4}\nreturn t", false, "more than the limit of 3 fields"},
+      // Fields of the list and keyed parts count together, whichever way they stand and are read.
+      {"local t = {1,2,a=3}\nreturn t", true, ""},
+      {"local t = {1,2,a=3,4}\nreturn t", false, "more than the limit of 3 fields"},
+      {"local t = {a=1,b=2,3,4}\nreturn t", false, "more than the limit of 3 fields"},
+      {"local t = {a=1,{1},{2},{3}}\nreturn t", false, "more than the limit of 3 fields"},
+      {"local t = {a=1,[\"b\"]=2,{1},{2}}\nreturn t", false, "more than the limit of 3 fields"},
+      // A name is held to the byte limit of a key: bare keys, local names and global names alike.
+      {"local abcd = {abcd=1}\nreturn abcd", true, ""},
+      {"local t = {abcde=1}\nreturn t", false, "name of 5 bytes exceeds the limit of 4 bytes"},
+      {"local abcde = {1}\nreturn abcde", false, "name of 5 bytes exceeds the limit of 4 bytes"},
+      {"abcde = {1}", false, "name of 5 bytes exceeds the limit of 4 bytes"},
       {"local t = {1}\nreturn t -- padding to exactly 64 bytes...........", true, ""},
       {"local t = {1}\nreturn t -- padding to exactly 65 bytes............", false, "exceeds the limit of 64 bytes"},
   };
@@ -265,6 +284,147 @@ TEST(Reader, HoldsTheLimitsExactlyAtTheirBounds) {
       EXPECT_THAT(r.error().message, HasSubstr(c.says));
     }
   }
+}
+
+TEST(Reader, RefusesEveryReservedWordWhereANameStands) {
+  const std::string_view reserved[] = {"and",  "break", "do",  "else", "elseif", "end",    "false", "for",
+                                       "function", "goto", "if", "in", "local", "nil", "not", "or",
+                                       "repeat", "return", "then", "true", "until", "while"};
+  for (const std::string_view word : reserved) {
+    const std::string w(word);
+    struct Case {
+      std::string text;
+      SourcePos at;
+    };
+    const Case cases[] = {
+        {"local T = {" + w + " = 1}\nreturn T", {1, 12}},
+        {"local T = {x = 1, " + w + " = 2}\nreturn T", {1, 19}},
+        {"local " + w + " = {1}\nreturn " + w, {1, 7}},
+        {w + " = {1}", {1, 1}},  // for 'local' the name after it is missing
+    };
+    for (const Case& c : cases) {
+      if (word == "local" && c.at == SourcePos{1, 1}) continue;
+      SCOPED_TRACE(c.text);
+      const auto r = read_module("m", c.text);
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().kind, ErrorKind::syntax);
+      EXPECT_EQ(r.error().pos, c.at);
+      EXPECT_THAT(r.error().message, HasSubstr("saw keyword '" + w + "'"));
+      if (word != "return") {
+        EXPECT_THAT(r.error().message, HasSubstr("reserved word"));
+      }
+    }
+    // A bracketed key of that text is a text, and names that merely hold the word stay names.
+    const ConfigTable t = returned("local T = {[\"" + w + "\"] = 1, " + w + "ing = 2, x" + w + " = 3, " + w + "_ = 4}\nreturn T");
+    EXPECT_EQ(t.find(w)->as_integer(), 1);
+    EXPECT_EQ(t.find(w + "ing")->as_integer(), 2);
+  }
+  EXPECT_TRUE(read_module("m", "local nilly = {ending = 1, truex = 2}\nreturn nilly"));
+  EXPECT_TRUE(read_module("m", "ending = {1}"));
+  EXPECT_THAT(read_module("m", "local t = {x = nil}\nreturn t").error().message, HasSubstr("saw keyword 'nil'"));
+}
+
+TEST(Reader, QuotesOnlyAShortPieceOfTheOffendingText) {
+  const std::string digits(10'000'000, '7');
+  const std::string long_name(100'000, 'n');
+  const std::string texts[] = {
+      "local t = {" + digits + "}\nreturn t",
+      "local t = {-" + digits + "x}\nreturn t",
+      "local t = {" + long_name + "}\nreturn t",
+      "local " + long_name.substr(0, 4000) + " = {1}\nreturn other",
+      "local t = {" + long_name.substr(0, 4000) + " = 1, " + long_name.substr(0, 4000) + " = 2}\nreturn t",
+  };
+  for (const std::string& text : texts) {
+    const auto r = read_module("m", text);
+    ASSERT_FALSE(r);
+    EXPECT_LT(r.error().message.size(), 200u) << r.error().message.substr(0, 300);
+  }
+  EXPECT_THAT(read_module("m", texts[0]).error().message,
+              HasSubstr("integer 777777777777777777777777... (10000000 bytes) does not fit in 32 bits"));
+}
+
+TEST(Reader, CapsTheDepthAtOneItsOwnCallsSurviveOnASmallStack) {
+  const auto nested = [](std::size_t depth) {
+    return "local t = " + std::string(depth, '{') + "1" + std::string(depth, '}') + "\nreturn t";
+  };
+  ReaderLimits deep;
+  deep.max_depth = 1'000'000;
+  const std::string too_deep = nested(12'000);
+  const auto r = read_module("m", too_deep, deep);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, ErrorKind::limit);
+  EXPECT_THAT(r.error().message, HasSubstr("nest deeper than the limit of " + std::to_string(kMaxNestingDepth)));
+
+  // At the cap itself, on a thread with a stack of 256 KiB, every way of reading records.
+  const std::string at_cap = nested(kMaxNestingDepth);
+  bool read = false;
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  struct Job {
+    const std::string* text;
+    const ReaderLimits* limits;
+    bool* read;
+  } job{&at_cap, &deep, &read};
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* arg) -> void* {
+                  const Job& j = *static_cast<Job*>(arg);
+                  *j.read = true;
+                  for (const RecordPath path : {RecordPath::grammar, RecordPath::plain, RecordPath::vector}) {
+                    *j.read = *j.read && static_cast<bool>(read_module("m", *j.text, *j.limits, path));
+                  }
+                  return nullptr;
+                },
+                &job),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_TRUE(read);
+}
+
+// Runs `body` in a child process whose address space may grow by `room` bytes at most; gives its exit status.
+int exit_status_with_memory_room(std::size_t room, const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit limit{pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(90);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(Reader, SizesItsArenaByWhatTheModuleCanHoldAndRunsOutOfMemoryAsAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here allows";
+#else
+  constexpr std::size_t kRoom = std::size_t{48} << 20;
+  const std::size_t size = std::size_t{16} << 20;
+  // A module of nothing but '{', and a valid module with a long comment of commas: neither holds much.
+  std::string braces = "local t = ";
+  braces.append(size - braces.size(), '{');
+  std::string commented = "local t = {1, \"{,}\"}\nreturn t\n-- ";
+  commented.append(size - commented.size(), ',');
+  // A valid module that does need more than the room: four million records.
+  std::string records = "local t = {\n";
+  while (records.size() < size - 16) records += "{1},";
+  records += "}\nreturn t\n";
+  const int status = exit_status_with_memory_room(kRoom, [&] {
+    const auto b = read_module("m", braces);
+    if (b || b.error().kind != ErrorKind::limit) return 1;
+    const auto c = read_module("m", commented);
+    if (!c || c->returned()->size() != 2) return 2;
+    const auto r = read_module("m", records);
+    if (r || r.error().kind != ErrorKind::out_of_memory) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << "1: braces, 2: comment, 3: records; above 100 a signal (an abort is 106)";
+#endif
 }
 
 TEST(Reader, ValueTreeOfATrackStaysSmall) {

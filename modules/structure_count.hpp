@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace reef {
@@ -17,6 +18,12 @@ struct StructureCount {
 /// Counts them with the processor's vector kernels when `with_kernels` is true (AVX2 or SSE2 on x86-64, NEON on
 /// 64-bit ARM), and otherwise, as on every other processor, eight bytes at a time in portable code.
 StructureCount count_structure(std::string_view text, bool with_kernels = true) noexcept;
+
+/// The same counts over the part of `text` a reader can store anything from, for sizing the arena of a module whose
+/// raw counts ask for far more than its size: braces and separators inside comments and texts count for nothing,
+/// and counting stops where reading must fail (a table nested deeper than `max_depth`, or anything but blanks and
+/// comments after the module's table closes). Line feeds are counted over the whole text. Byte by byte.
+StructureCount count_reachable_structure(std::string_view text, std::uint32_t max_depth) noexcept;
 
 namespace detail {
 /// The count in portable code alone, eight bytes at a time.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "modules/excerpt.hpp"
+
 namespace reef {
 namespace {
 
@@ -18,7 +20,7 @@ Result<TrackSet> TrackSet::from_table(const ConfigTable& table) {
 Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
   if (table.keyed_size() != 0) {
     const ConfigTable::Field f = table.field(0);
-    return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + std::string(f.key) + "'");
+    return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + excerpt(f.key) + "'");
   }
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
   std::vector<TrackPoint> points(table.size());
@@ -48,7 +50,7 @@ Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
     if (record->keyed_size() != 0) {
       const ConfigTable::Field f = record->field(0);
       return track_error(table, f.value.pos(), where() + ": expected four integers, saw the keyed field '" +
-                                                   std::string(f.key) + "'");
+                                                   excerpt(f.key) + "'");
     }
     if (record->size() != 4) {
       return track_error(table, record->pos(), where() + ": expected four integers (x, y, rotation, aux), saw " +
