@@ -17,6 +17,13 @@
 namespace reef {
 namespace {
 
+// The stack the reader is held to survive at its deepest: the address sanitizer's frames are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSmallStack = 1024 * 1024;
+#else
+constexpr std::size_t kSmallStack = 256 * 1024;
+#endif
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -355,12 +362,12 @@ TEST(Reader, CapsTheDepthAtOneItsOwnCallsSurviveOnASmallStack) {
   EXPECT_EQ(r.error().kind, ErrorKind::limit);
   EXPECT_THAT(r.error().message, HasSubstr("nest deeper than the limit of " + std::to_string(kMaxNestingDepth)));
 
-  // At the cap itself, on a thread with a stack of 256 KiB, every way of reading records.
+  // At the cap itself, on a thread with a small stack, every way of reading records.
   const std::string at_cap = nested(kMaxNestingDepth);
   bool read = false;
   pthread_attr_t attr;
   ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, kSmallStack), 0);
   struct Job {
     const std::string* text;
     const ReaderLimits* limits;
@@ -373,7 +380,9 @@ TEST(Reader, CapsTheDepthAtOneItsOwnCallsSurviveOnASmallStack) {
                   const Job& j = *static_cast<Job*>(arg);
                   *j.read = true;
                   for (const RecordPath path : {RecordPath::grammar, RecordPath::plain, RecordPath::vector}) {
-                    *j.read = *j.read && static_cast<bool>(read_module("m", *j.text, *j.limits, path));
+                    ReaderLimits limits = *j.limits;
+                    limits.records = path;
+                    *j.read = *j.read && static_cast<bool>(read_module("m", *j.text, limits));
                   }
                   return nullptr;
                 },
@@ -384,6 +393,7 @@ TEST(Reader, CapsTheDepthAtOneItsOwnCallsSurviveOnASmallStack) {
   EXPECT_TRUE(read);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Runs `body` in a child process whose address space may grow by `room` bytes at most; gives its exit status.
 int exit_status_with_memory_room(std::size_t room, const std::function<int()>& body) {
   const pid_t child = ::fork();
@@ -398,6 +408,7 @@ int exit_status_with_memory_room(std::size_t room, const std::function<int()>& b
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+#endif
 
 TEST(Reader, SizesItsArenaByWhatTheModuleCanHoldAndRunsOutOfMemoryAsAnError) {
 #if defined(__SANITIZE_ADDRESS__)
