@@ -25,3 +25,9 @@ endfunction()
 # command is one of our targets by itself; scripts that run our programs take it as REEF_EMULATOR, joined by '|' so
 # that it survives the trip through add_test, and empty in a native build.
 string(REPLACE ";" "|" REEF_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+# The same for a test that runs one of our programs through the shell: the emulator's words and a space, to stand
+# before the program's path.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " REEF_EMULATOR_SHELL)
+if(REEF_EMULATOR_SHELL)
+  string(APPEND REEF_EMULATOR_SHELL " ")
+endif()

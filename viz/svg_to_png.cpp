@@ -46,6 +46,13 @@ int run(const std::vector<std::string>& argv, std::string& why) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // posix_spawn reports a program that cannot be run only where the C library sees the child's exec fail; under
+  // qemu-user, and with C libraries that spawn by fork and exec, the child exits with 127 instead. Asking first
+  // gives the same clear error everywhere.
+  if (::access(args[0], X_OK) != 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
   pid_t pid = 0;
   if (const int rc = ::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ); rc != 0) {
     why = std::strerror(rc);
