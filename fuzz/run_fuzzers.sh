@@ -13,7 +13,7 @@ artifacts=build/fuzz/artifacts  # kept: a finding must survive the run to become
 rm -rf "$artifacts"
 fork=()
 if [ "$workers" -gt 1 ]; then fork=(-fork="$workers"); fi  # one worker fuzzes in-process, with exact statistics
-for target in reader module_path track_set fish_table point_info; do
+for target in reader module_path track_set fish_table point_info grammar loader_tree; do
   mkdir -p "$scratch/$target" "$artifacts/$target"
   cp -r fuzz/corpus/$target/. "$scratch/$target/"
   echo "== fuzzing $target for ${seconds}s with $workers worker(s)"
