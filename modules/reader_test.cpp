@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -394,6 +395,8 @@ TEST(Reader, CapsTheDepthAtOneItsOwnCallsSurviveOnASmallStack) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+constexpr int kLimitNotHeld = 91;
+
 // Runs `body` in a child process whose address space may grow by `room` bytes at most; gives its exit status.
 int exit_status_with_memory_room(std::size_t room, const std::function<int()>& body) {
   const pid_t child = ::fork();
@@ -402,6 +405,10 @@ int exit_status_with_memory_room(std::size_t room, const std::function<int()>& b
     std::ifstream("/proc/self/statm") >> pages;
     const rlimit limit{pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
     if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(90);
+    // Some hosts accept the limit and hold nobody to it (qemu-user keeps the address space for itself): a block
+    // larger than the room must be refused, or the limit shows nothing.
+    void* beyond = std::malloc(room + (std::size_t{64} << 20));
+    if (beyond != nullptr) ::_exit(kLimitNotHeld);
     ::_exit(body());
   }
   int status = 0;
@@ -434,6 +441,7 @@ TEST(Reader, SizesItsArenaByWhatTheModuleCanHoldAndRunsOutOfMemoryAsAnError) {
     if (r || r.error().kind != ErrorKind::out_of_memory) return 3;
     return 0;
   });
+  if (status == kLimitNotHeld) GTEST_SKIP() << "this host does not hold a process to its address-space limit";
   EXPECT_EQ(status, 0) << "1: braces, 2: comment, 3: records; above 100 a signal (an abort is 106)";
 #endif
 }
