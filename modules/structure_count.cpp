@@ -27,11 +27,10 @@ void count_rest(const char* s, std::size_t i, std::size_t n, StructureCount& cou
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
-// One in each byte of `w` equal to `c`, zero in the others. Exact, since no carry crosses a byte.
-inline std::uint64_t bytes_equal(std::uint64_t w, char c) noexcept {
+// The top bit set in each byte of `w` not equal to `c`, whatever else. Exact, since no carry crosses a byte.
+inline std::uint64_t bytes_other(std::uint64_t w, char c) noexcept {
   const std::uint64_t x = w ^ (kEveryByte * static_cast<unsigned char>(c));
-  const std::uint64_t nonzero = ((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x;
-  return (~nonzero >> 7) & kEveryByte;
+  return ((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x;
 }
 
 // The sum of the eight bytes of `w`.
@@ -40,23 +39,24 @@ inline std::size_t sum_bytes(std::uint64_t w) noexcept {
   return static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
 }
 
-// Whole words of eight bytes, each byte of three words counting one class of character, up to 255 words before
-// the bytes are summed. Gives the bytes it counted.
+// Whole words of eight bytes, each byte of three words counting the bytes of a word that are not of one class of
+// character (fewer steps than counting those that are), up to 255 words before the bytes are summed and taken from
+// the bytes counted. Gives the bytes it counted.
 std::size_t count_words(const char* s, std::size_t n, StructureCount& count) noexcept {
   std::size_t i = 0;
   while (i + 8 <= n) {
-    std::uint64_t opens = 0, separators = 0, lines = 0;
+    std::uint64_t other_opens = 0, other_separators = 0, other_lines = 0;
     const std::size_t words = std::min<std::size_t>((n - i) / 8, 255);
     for (std::size_t k = 0; k < words; ++k, i += 8) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      opens += bytes_equal(w, '{');
-      separators += bytes_equal(w, '}') + bytes_equal(w, ',');
-      lines += bytes_equal(w, '\n');
+      other_opens += (bytes_other(w, '{') >> 7) & kEveryByte;
+      other_separators += ((bytes_other(w, '}') & bytes_other(w, ',')) >> 7) & kEveryByte;
+      other_lines += (bytes_other(w, '\n') >> 7) & kEveryByte;
     }
-    count.open_braces += sum_bytes(opens);
-    count.separators += sum_bytes(separators);
-    count.line_feeds += sum_bytes(lines);
+    count.open_braces += 8 * words - sum_bytes(other_opens);
+    count.separators += 8 * words - sum_bytes(other_separators);
+    count.line_feeds += 8 * words - sum_bytes(other_lines);
   }
   return i;
 }

@@ -86,11 +86,9 @@ void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t 
       }
     }
     if (open_.size() >= full) return stop();
-    if (windows_) {
-      if (const char* after = windowed_records(q, next, full)) {
-        p = after;
-        continue;
-      }
+    if (const char* after = windows_ ? windowed_records(q, next, full) : plain_records(q, next, full)) {
+      p = after;
+      continue;
     }
     std::size_t after = static_cast<std::size_t>(q - base) + 1;
     std::int32_t index = 0;
@@ -102,38 +100,70 @@ void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t 
   at = static_cast<std::size_t>(p - base);
 }
 
-// The integers of a compact record one by one: integers of up to seven digits and commas with nothing between
-// them. Such a table holds no nested table, so its values go straight to their final place. Anything else (a
-// blank, a comment, a leading zero, a long number, the last few bytes of the text) leaves `at` where it was.
+namespace {
+
+// The bytes from a field's start that reading it may look at.
+constexpr std::size_t kFieldReach = 16;
+
+// The integers of the compact record whose first field is at `p`, one by one: integers of up to seven digits and
+// commas with nothing between them, stored from `values` on. Gives the byte after its '}', with `values` past the
+// last one, or nothing, with `values` as it was, for anything else (a blank, a comment, a leading zero, a long
+// number, the last few bytes of the text). Values are written past the arena's end and taken in by the caller only
+// once the whole record is: the arena holds one value per ',' or '}' in the text, and a value is written only once
+// its separator is seen. `last` is the last byte at which the kFieldReach bytes a field may look at lie in the text.
+[[gnu::always_inline]] inline const char* compact_record(const char* p, const char* last, const char* base,
+                                                         RawValue*& values) noexcept {
+  // The least value of each number of digits without a leading zero; none, or eight, is none to take.
+  static constexpr std::uint64_t kLeast[9] = {1, 0, 10, 100, 1000, 10000, 100000, 1000000, 1ULL << 32};
+  RawValue* value = values;
+  for (;;) {
+    if (p > last) return nullptr;  // a sign, eight digits and a separator always fit below
+    const int negative = *p == '-';
+    const char* const digits = p + negative;
+    int n = 0;
+    std::uint32_t magnitude = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t w, digit_values;
+      std::memcpy(&w, digits, 8);
+      const int bit = leading_digits(w, digit_values);
+      n = bit >> 3;
+      magnitude = leading_digits_value(digit_values, bit);
+    } else {
+      while (n < 8 && digits[n] >= '0' && digits[n] <= '9') {
+        magnitude = magnitude * 10 + static_cast<std::uint32_t>(digits[n++] - '0');
+      }
+    }
+    if (magnitude < kLeast[n]) return nullptr;  // no digit, or a leading zero
+    // Seven digits cannot overflow 32 bits, nor their negation.
+    const RawValue read = make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(p - base),
+                                   static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude));
+    const char c = digits[n];
+    p = digits + n + 1;
+    if (c == ',') {
+      *value++ = read;
+      if (*p != '}') continue;
+      ++p;
+      break;
+    }
+    if (c != '}') return nullptr;
+    *value++ = read;
+    break;
+  }
+  values = value;
+  return p;
+}
+
+}  // namespace
+
+// One compact record at `at`, its values stored and its table added.
 bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   auto& values = data_.values;
-  // Values are written past the arena's end and taken in only once the whole record is: the arena holds one value
-  // per ',' or '}' in the text, and a value is written only once its separator is seen.
   RawValue* const first = values.tail();
   RawValue* value = first;
   const char* const base = text_.data();
-  const char* const end = base + text_.size();
-  const char* p = base + at;
-  for (;;) {
-    if (end - p < 16) return false;  // a sign, eight digits and a separator always fit below
-    const char* const start = p;
-    const bool negative = *p == '-';
-    p += negative;
-    std::uint32_t magnitude = 0;
-    const int n = leading_digits(p, magnitude);
-    if (n == 0 || n == 8 || (n > 1 && *p == '0')) return false;
-    p += n;
-    const char c = *p++;
-    if (c != ',' && c != '}') return false;
-    // Seven digits cannot overflow 32 bits.
-    const auto v = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : magnitude);
-    *value++ = make_raw(ConfigValue::Kind::integer, static_cast<std::uint32_t>(start - base), v);
-    if (c == ',') {
-      if (*p != '}') continue;
-      ++p;
-    }
-    break;
-  }
+  if (text_.size() < kFieldReach) return false;
+  const char* const p = compact_record(base + at, base + text_.size() - kFieldReach, base, value);
+  if (p == nullptr) return false;
   const auto count = static_cast<std::size_t>(value - first);
   if (count > limits_.max_table_entries) return false;  // the grammar reports the limit
   values.commit(value);
@@ -142,6 +172,59 @@ bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   data_.tables.push_back({static_cast<std::uint32_t>(first - values.data()), static_cast<std::uint32_t>(count),
                           static_cast<std::uint32_t>(data_.keyed.size()), 0});
   return true;
+}
+
+// Compact records from the '{' at `q` on in portable code, the arrays' ends kept in registers, and the way from one
+// to the next taken at once where it is the track layout's. Gives the end of the last record taken, or nothing when
+// the first is not one to take; `next` gets the '{' after the last one when the layout led to it, with the line
+// start before it recorded, and nothing otherwise. Stops before the list part holds `full` entries.
+const char* RecordReader::plain_records(const char* q, const char*& next, std::size_t full) {
+  auto& d = data_;
+  const char* const base = text_.data();
+  const char* const end = base + text_.size();
+  if (text_.size() < kFieldReach) return nullptr;
+  const char* const last = end - kFieldReach;
+  const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
+  RawValue* const values_base = d.values.data();
+  RawValue* values = d.values.tail();
+  RawTable* const tables_base = d.tables.data();
+  RawTable* tables = d.tables.tail();
+  std::uint32_t* line_starts = d.line_starts.tail();
+  // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this adds
+  // to the list, which is made room for once so that each is written without a check.
+  const std::size_t list_mark = open_.size();
+  const std::size_t room = std::min(d.tables.capacity() - d.tables.size(), full - list_mark);
+  open_.resize(list_mark + room);
+  RawValue* list = open_.data() + list_mark;
+  RawValue* const list_begin = list;
+  RawValue* const list_end = list + room;
+  const std::size_t most_fields = limits_.max_table_entries;
+  const char* after = nullptr;
+  bool led_on = false;
+  while (list != list_end) {
+    RawValue* const first = values;
+    const char* const record_end = compact_record(q + 1, last, base, values);
+    if (record_end == nullptr || static_cast<std::size_t>(values - first) > most_fields) {
+      values = first;
+      break;
+    }
+    *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
+               keyed_begin, 0};
+    *list++ = make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base),
+                       static_cast<std::int32_t>(tables - tables_base));
+    ++tables;
+    after = record_end;
+    led_on = end - after >= 8 && starts_next_line(after);
+    if (!led_on) break;
+    *line_starts++ = static_cast<std::uint32_t>(after + 2 - base);
+    q = after + 6;
+  }
+  open_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
+  d.values.commit(values);
+  d.tables.commit(tables);
+  d.line_starts.commit(line_starts);
+  next = after != nullptr && led_on ? q : nullptr;
+  return after;
 }
 
 #if REEF_RECORD_KERNELS

@@ -43,6 +43,7 @@ class RecordReader {
   bool integer_list(std::size_t& p, std::int32_t& out);
   // Blanks, tabs and line feeds from `q` on, the line starts recorded; gives the first byte after them.
   const char* skip_gap(const char* q, const char* end, const char* base);
+  const char* plain_records(const char* q, const char*& next, std::size_t full);
   const char* windowed_records(const char* q, const char*& next, std::size_t full);
 
   std::string_view text_;

@@ -17,14 +17,6 @@ inline std::uint32_t combine_digits(std::uint64_t d) noexcept {
   return static_cast<std::uint32_t>(((d & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
 }
 
-// The number spelled by the `n` (1 to 7) decimal digits at `p`; the eight bytes at `p` must be readable. The digits
-// are moved to the top of the word, so that the missing ones read as leading zeros.
-inline std::uint32_t digits_value(const char* p, int n) noexcept {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return combine_digits((w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - n)));
-}
-
 // The number spelled by the `n` (1 to 7) decimal digits that end just before `end`; the eight bytes before `end`
 // must be readable. The bytes before the digits are masked away, so that they read as leading zeros.
 inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
@@ -43,27 +35,21 @@ inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
   return combine_digits(w & kKeep[n]);
 }
 
-// The number of decimal digits that begin the eight bytes at `p` (8 when all are), and in `value` the number they
-// spell when there are fewer than 8. Reads the bytes as one little-endian word: no branch per digit.
-inline int leading_digits(const char* p, std::uint32_t& value) noexcept {
-  if constexpr (std::endian::native != std::endian::little) {
-    int n = 0;
-    value = 0;
-    while (n < 8 && p[n] >= '0' && p[n] <= '9') value = value * 10 + static_cast<std::uint32_t>(p[n++] - '0');
-    return n;
-  } else {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    // A digit byte maps to 0x33; a carry out of a non-digit byte only disturbs the bytes after it.
-    const std::uint64_t tag =
-        (w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
-    const std::uint64_t other = tag ^ 0x3333333333333333ULL;
-    if (other == 0) return 8;
-    const int n = std::countr_zero(other) / 8;
-    if (n == 0) return 0;
-    value = digits_value(p, n);
-    return n;
-  }
+// The digits that begin the little-endian word `w`: gives the bit index of the first byte that is none (8n + 7
+// for n digits), or 64 when there is none, and in `values` each digit byte before it turned into its value. A digit
+// byte turns into 0 to 9 and no other byte does, and adding 0x76 to those alone leaves the top bit clear; a carry
+// out of a byte only disturbs the bytes after the first that is no digit. The last byte turns a digit into 0x80 to
+// 0x89, so that eight digits read as seven and a byte that is none.
+inline int leading_digits(std::uint64_t w, std::uint64_t& values) noexcept {
+  values = w ^ 0xB030303030303030ULL;
+  return std::countr_zero((values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL);
+}
+
+// The number spelled by the digit values below bit `bit` of `values` (as leading_digits gives them, short of 64),
+// the first lowest: they are moved to the top of the word, so that the missing ones read as leading zeros (none
+// gives 0). The shift is taken modulo 64, as the processors' own shifts take it, so that 64 costs nothing to allow.
+inline std::uint32_t leading_digits_value(std::uint64_t values, int bit) noexcept {
+  return combine_digits((values << ((63 - bit) & 63)) << 8);
 }
 
 // The number of blanks (spaces) that begin the eight bytes at `p`: indentation is skipped a word at a time.
