@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "modules/fast_path/words.hpp"
 #include "modules/value.hpp"
 
 namespace reef::detail {
@@ -143,6 +145,37 @@ TEST(RecordWindow, FourIntegersOfEveryLengthAndSignReadAsOneByOne) {
 }
 
 #endif
+
+// The portable reading of an integer's digits from one word: any number of digits, then every byte value as the
+// first that is none (the carries of bytes from 0x80 up must not hide it), then anything at all.
+TEST(RecordWords, LeadingDigitsOfEveryLengthBeforeEveryByteReadAsOneByOne) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::mt19937 random(16);
+    for (int n = 0; n <= 8; ++n) {
+      for (int stop = 0; stop < 256; ++stop) {
+        if (n < 8 && stop >= '0' && stop <= '9') continue;
+        char bytes[8];
+        std::uint32_t want = 0;
+        for (int i = 0; i < 8; ++i) {
+          bytes[i] = i < n    ? static_cast<char>('0' + random() % 10)
+                     : i == n ? static_cast<char>(stop)
+                              : static_cast<char>(random() % 256);
+          if (i < n && n < 8) want = want * 10 + static_cast<std::uint32_t>(bytes[i] - '0');
+        }
+        std::uint64_t w, values;
+        std::memcpy(&w, bytes, 8);
+        const int bit = leading_digits(w, values);
+        // Eight digits read as seven and a byte that is none, seven before a byte from 0xB0 to 0xB9 as eight:
+        // neither ends an integer of a record.
+        const bool as_eight = n == 7 && stop >= 0xB0 && stop <= 0xB9;
+        ASSERT_EQ(bit, n == 8 ? 63 : as_eight ? 64 : 8 * n + 7) << n << " digits before byte " << stop;
+        if (n < 8 && !as_eight) {
+          EXPECT_EQ(leading_digits_value(values, bit), want) << n << " digits before byte " << stop;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace reef::detail

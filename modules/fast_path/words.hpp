@@ -36,10 +36,10 @@ inline std::uint32_t digits_value_before(const char* end, int n) noexcept {
 }
 
 // The digits that begin the little-endian word `w`: gives the bit index of the first byte that is none (8n + 7
-// for n digits), or 64 when there is none, and in `values` each digit byte before it turned into its value. A digit
-// byte turns into 0 to 9 and no other byte does, and adding 0x76 to those alone leaves the top bit clear; a carry
-// out of a byte only disturbs the bytes after the first that is no digit. The last byte turns a digit into 0x80 to
-// 0x89, so that eight digits read as seven and a byte that is none.
+// for n digits), and in `values` each digit byte before it turned into its value. A digit byte turns into 0 to 9 and
+// no other byte does, and adding 0x76 to those alone leaves the top bit clear; a carry out of a byte only disturbs
+// the bytes after the first that is no digit. The last byte is tagged apart: a digit there reads as none (63 for
+// eight digits), and seven digits before a byte from 0xB0 to 0xB9 give 64. Neither ends an integer of a record.
 inline int leading_digits(std::uint64_t w, std::uint64_t& values) noexcept {
   values = w ^ 0xB030303030303030ULL;
   return std::countr_zero((values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL);
