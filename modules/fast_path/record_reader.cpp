@@ -174,6 +174,22 @@ bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   return true;
 }
 
+[[gnu::always_inline]] inline RecordReader::ListRoom RecordReader::reserve_run(std::size_t full) {
+  const std::size_t mark = open_.size();
+  const std::size_t room = std::min(data_.tables.capacity() - data_.tables.size(), full - mark);
+  open_.resize(mark + room);
+  RawValue* const begin = open_.data() + mark;
+  return {mark, begin, begin + room};
+}
+
+[[gnu::always_inline]] inline void RecordReader::commit_run(ListRoom room, const RawValue* list, RawValue* values, RawTable* tables,
+                              std::uint32_t* line_starts) {
+  open_.resize(room.mark + static_cast<std::size_t>(list - room.begin));
+  data_.values.commit(values);
+  data_.tables.commit(tables);
+  data_.line_starts.commit(line_starts);
+}
+
 // Compact records from the '{' at `q` on in portable code, the arrays' ends kept in registers, and the way from one
 // to the next taken at once where it is the track layout's. Gives the end of the last record taken, or nothing when
 // the first is not one to take; `next` gets the '{' after the last one when the layout led to it, with the line
@@ -190,18 +206,12 @@ const char* RecordReader::plain_records(const char* q, const char*& next, std::s
   RawTable* const tables_base = d.tables.data();
   RawTable* tables = d.tables.tail();
   std::uint32_t* line_starts = d.line_starts.tail();
-  // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this adds
-  // to the list, which is made room for once so that each is written without a check.
-  const std::size_t list_mark = open_.size();
-  const std::size_t room = std::min(d.tables.capacity() - d.tables.size(), full - list_mark);
-  open_.resize(list_mark + room);
-  RawValue* list = open_.data() + list_mark;
-  RawValue* const list_begin = list;
-  RawValue* const list_end = list + room;
+  const ListRoom room = reserve_run(full);
+  RawValue* list = room.begin;
   const std::size_t most_fields = limits_.max_table_entries;
   const char* after = nullptr;
   bool led_on = false;
-  while (list != list_end) {
+  while (list != room.end) {
     RawValue* const first = values;
     const char* const record_end = compact_record(q + 1, last, base, values);
     if (record_end == nullptr || static_cast<std::size_t>(values - first) > most_fields) {
@@ -219,10 +229,7 @@ const char* RecordReader::plain_records(const char* q, const char*& next, std::s
     *line_starts++ = static_cast<std::uint32_t>(after + 2 - base);
     q = after + 6;
   }
-  open_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
-  d.values.commit(values);
-  d.tables.commit(tables);
-  d.line_starts.commit(line_starts);
+  commit_run(room, list, values, tables, line_starts);
   next = after != nullptr && led_on ? q : nullptr;
   return after;
 }
@@ -268,18 +275,12 @@ REEF_RECORD_KERNEL const char* RecordReader::windowed_records(const char* q, con
   const char* after = nullptr;
   // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
   if (q - base < 8 || text_.size() < kRecordWindowReach) return nullptr;
-  // Each record is a table, and the tables' array holds every table of the text: a bound on the entries this
-  // adds to the list, which is made room for once so that each is written without a check.
   const char* const last_window = base + text_.size() - kRecordWindowReach;
-  const std::size_t list_mark = open_.size();
-  const std::size_t room = std::min(d.tables.capacity() - d.tables.size(), full - list_mark);
-  open_.resize(list_mark + room);
-  RawValue* list = open_.data() + list_mark;
-  RawValue* const list_begin = list;
-  RawValue* const list_end = list + room;
+  const ListRoom room = reserve_run(full);
+  RawValue* list = room.begin;
   // A record's window holds at most half as many integers as bytes; only a limit below that needs checking.
   const std::size_t most_fields = limits_.max_table_entries;
-  while (q != nullptr && q < last_window && list != list_end) {
+  while (q != nullptr && q < last_window && list != room.end) {
     const char* const r = q + 1;
     const RecordShape shape = record_shape(r);
     if (shape.close == 0) break;
@@ -309,10 +310,7 @@ REEF_RECORD_KERNEL const char* RecordReader::windowed_records(const char* q, con
       q = r + shape.next;
     }
   }
-  open_.resize(list_mark + static_cast<std::size_t>(list - list_begin));
-  d.values.commit(values);
-  d.tables.commit(tables);
-  d.line_starts.commit(line_starts);
+  commit_run(room, list, values, tables, line_starts);
   next = after != nullptr ? q : nullptr;
   return after;
 #else

@@ -46,6 +46,18 @@ class RecordReader {
   const char* plain_records(const char* q, const char*& next, std::size_t full);
   const char* windowed_records(const char* q, const char*& next, std::size_t full);
 
+  // The list entries a run of records may write, made room for once: each record is one table, so the tables the
+  // arena still holds bound them, and the list part's own room bounds them too.
+  struct ListRoom {
+    std::size_t mark;  // where the run's entries begin in `open_`
+    RawValue* begin;
+    RawValue* end;
+  };
+  ListRoom reserve_run(std::size_t full);
+  // Gives back the room the run left unused and commits the arrays up to where it wrote them.
+  void commit_run(ListRoom room, const RawValue* list, RawValue* values, RawTable* tables,
+                  std::uint32_t* line_starts);
+
   std::string_view text_;
   ModuleData& data_;
   OpenList& open_;
