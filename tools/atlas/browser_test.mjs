@@ -254,6 +254,8 @@ test('playing a track moves the fish along the poses of its first records', asyn
   // Escape closes the viewer and gives the focus back to the thumbnail that opened it.
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.getElementById('viewer').open), false);
+  // The dialog's close event, which gives the focus back, comes in a task of its own after the key.
+  await page.waitForFunction((want) => document.activeElement?.dataset.id === want, id, { timeout: 5000 }).catch(() => {});
   assert.equal(await page.evaluate(() => document.activeElement.dataset.id), id);
   assert.deepEqual(problems, []);
   await page.close();
