@@ -5,6 +5,7 @@
 #         [-DLINK_FLAGS=] -P run.cmake
 cmake_minimum_required(VERSION 3.25)  # IN_LIST, and the policies of the project
 include(${CMAKE_CURRENT_LIST_DIR}/../build_against_install.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../expect_run.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(READ ${SOURCE_DIR}/README.md readme)
 set(marker "<!-- readme-snippet: ")
@@ -40,13 +41,7 @@ build_against_install(${WORK_DIR}/src "the README's snippet")
 function(swim root id expected_status expected_text)
   execute_process(COMMAND ${emulator} ${WORK_DIR}/build/swim ${root} ${id} OUTPUT_VARIABLE out ERROR_VARIABLE err
                   RESULT_VARIABLE status)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "swim ${root} ${id} exited ${status}, expected ${expected_status}:\n${out}${err}")
-  endif()
-  string(FIND "${out}${err}" "${expected_text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "swim ${root} ${id} did not print '${expected_text}':\n${out}${err}")
-  endif()
+  expect_run("swim ${root} ${id}" "${status}" ${expected_status} "${out}${err}" "${expected_text}")
   set(swum "${out}" PARENT_SCOPE)
 endfunction()
 

@@ -3,6 +3,7 @@
 # cut to 150 records, which leaves its fish inside the field, the check fails and names the last record.
 #   cmake -DREEF=<reef> -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch> [-DEMULATOR=<a|b>] -P relocated.cmake
 string(REPLACE "|" ";" emulator "${EMULATOR}")  # the emulator of a cross build, joined by '|'
+include(${CMAKE_CURRENT_LIST_DIR}/../expect_run.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/app/bin)
 file(COPY ${SOURCE_DIR}/res ${SOURCE_DIR}/distribution DESTINATION ${WORK_DIR}/app)
@@ -20,13 +21,7 @@ function(run_check folder root expected_status expected_text)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${emulator} ${reef} check
                   WORKING_DIRECTORY ${folder} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "reef check in ${folder} exited ${status}, expected ${expected_status}:\n${out}${err}")
-  endif()
-  string(FIND "${out}${err}" "${expected_text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "reef check in ${folder} did not print '${expected_text}':\n${out}${err}")
-  endif()
+  expect_run("reef check in ${folder}" "${status}" ${expected_status} "${out}${err}" "${expected_text}")
 endfunction()
 
 # Found three folders up, and written the way one would type it from there.

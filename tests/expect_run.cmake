@@ -1,0 +1,10 @@
+# Fails the script unless a run ended with `expected_status` and printed `expected_text` somewhere in `output`.
+function(expect_run what status expected_status output expected_text)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "${what} exited ${status}, expected ${expected_status}:\n${output}")
+  endif()
+  string(FIND "${output}" "${expected_text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what} did not print '${expected_text}':\n${output}")
+  endif()
+endfunction()
