@@ -78,4 +78,11 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
   return result;
 }
 
+std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32_t id) {
+  Result<std::vector<TrackPoint>> built = built_track(size, id);
+  if (built) return std::move(*built);
+  design.fail(built.error().message);
+  return {};
+}
+
 }  // namespace reef::authoring

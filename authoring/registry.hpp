@@ -38,6 +38,11 @@ std::vector<DesignEntry> designs(SizeClass size);
 /// does a track registered twice or not at all.
 Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id);
 
+/// Another track's built records for `design` to start from. When that track cannot be built, `design` fails with
+/// its error and the records are none: the pieces after a fault do nothing, so only a design that reads the records
+/// itself (indexes them, takes the last) needs to ask `design.failed()` first.
+std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32_t id);
+
 }  // namespace reef::authoring
 
 #define REEF_DESIGN_CONCAT_(a, b) a##b

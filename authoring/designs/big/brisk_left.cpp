@@ -19,12 +19,8 @@ REEF_TRACK_DESIGN(big, 10012) {
 
 // Opens as 10012 moved by (11, 3) and leaves it after 65 steps, bending upward to 83.
 REEF_TRACK_DESIGN(big, 10013) {
-  const auto base = built_track(SizeClass::big, 10012);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  design.start_with(transformed(first(*base, 66), Transform::shift(11, 3)))
+  const auto base = built_records(design, SizeClass::big, 10012);
+  design.start_with(transformed(first(base, 66), Transform::shift(11, 3)))
       .speed(3.3)
       .half_steps_every(85, kAtOnce)
       .turn_to(83, 25)

@@ -14,12 +14,8 @@ constexpr double kHalfStepUnits = 50.0;
 
 // The near mirror of 30014 about the horizontal centre line, moved by (19, -7), over its 85 lead-in steps.
 REEF_TRACK_DESIGN(big, 30016) {
-  const auto base = built_track(SizeClass::big, 30014);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  const auto image = transformed(transformed(first(*base, 86), Transform::mirror_y(320)), Transform::shift(19, -7));
+  const auto base = built_records(design, SizeClass::big, 30014);
+  const auto image = transformed(transformed(first(base, 86), Transform::mirror_y(320)), Transform::shift(19, -7));
   design.start_with(image)
       .speed(2.3)
       .half_steps_every(kHalfStepUnits, kAtOnce)

@@ -50,13 +50,9 @@ REEF_TRACK_DESIGN(big, 30020) {
 
 // Opens as 30020 moved by (2, -7); the courses part after its 85 lead-in steps, 30056 going on level at 2.5.
 REEF_TRACK_DESIGN(big, 30056) {
-  const auto base = built_track(SizeClass::big, 30020);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
+  const auto base = built_records(design, SizeClass::big, 30020);
   // A speed a hair over 2.5 makes the first course step 3 units, so the lead-in ends after exactly 85 steps.
-  design.start_with(transformed(first(*base, 86), Transform::shift(2, -7)))
+  design.start_with(transformed(first(base, 86), Transform::shift(2, -7)))
       .face(90)
       .speed(2.52)
       .half_steps_every(63)

@@ -22,12 +22,8 @@ std::vector<TrackPoint> parallel(std::span<const TrackPoint> records, std::int32
 
 // Opens as 30012 moved by (17, -18), facing a degree less; the lead-in runs on past 30012's.
 REEF_TRACK_DESIGN(big, 30015) {
-  const auto base = built_track(SizeClass::big, 30012);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  design.start_with(parallel(first(*base, 95), 17, -18, -1))
+  const auto base = built_records(design, SizeClass::big, 30012);
+  design.start_with(parallel(first(base, 95), 17, -18, -1))
       .lead_in(2, 1, 4)
       .speed(2.2)
       .half_steps_every(kHalfStepUnits)
@@ -38,12 +34,8 @@ REEF_TRACK_DESIGN(big, 30015) {
 
 // Opens as 30019 moved by (-52, -11), facing a degree less, with a longer lead-in of its own.
 REEF_TRACK_DESIGN(big, 30055) {
-  const auto base = built_track(SizeClass::big, 30019);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  design.start_with(parallel(first(*base, 97), -52, -11, -1))
+  const auto base = built_records(design, SizeClass::big, 30019);
+  design.start_with(parallel(first(base, 97), -52, -11, -1))
       .lead_in(2, 1, 12)
       .speed(2.2)
       .half_steps_every(kHalfStepUnits)

@@ -51,13 +51,9 @@ REEF_TRACK_ROWS(big, big_rows::kSlowCrossings, lay_out);
 // The near mirror of 40000 about the vertical centre line, moved by (-9, -5) and facing a degree more, over its
 // lead-in; the course is its own.
 REEF_TRACK_DESIGN(big, 51001) {
-  const auto base = built_track(SizeClass::big, 40000);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
+  const auto base = built_records(design, SizeClass::big, 40000);
   std::vector<TrackPoint> image =
-      transformed(transformed(first(*base, 136), Transform::mirror_x(568)), Transform::shift(-9, -5));
+      transformed(transformed(first(base, 136), Transform::mirror_x(568)), Transform::shift(-9, -5));
   for (TrackPoint& p : image) p.rotation += 1;
   design.start_with(image);
   return finish(

@@ -23,14 +23,11 @@ bool open(Design& d, const Crossing& c) {
     d.start(c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps);
     return true;
   }
-  const auto base = built_track(SizeClass::small, c.image.of);
-  if (!base) {
-    d.fail(base.error().message);
-    return false;
-  }
+  const auto base = built_records(d, SizeClass::small, c.image.of);
+  if (d.failed()) return false;
   const Transform& then = c.image.then;
   const bool moved = then.kind != Transform::Kind::shift || then.a != 0 || then.b != 0;
-  std::vector<TrackPoint> records = first(*base, c.image.whole ? base->size() : std::size_t(c.lead_steps) + 1);
+  std::vector<TrackPoint> records = first(base, c.image.whole ? base.size() : std::size_t(c.lead_steps) + 1);
   records = transformed(records, c.image.t, c.image.up);
   if (moved) records = transformed(records, then, c.image.up);
   if (c.image.whole) {

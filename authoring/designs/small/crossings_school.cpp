@@ -15,12 +15,8 @@ Design lay_out_member(Design d, const school::Member& m) {
   if (m.id == school::kLead.id) {
     d.start(m.x, m.y, 180).lead_in(0, -2, school::kInStep - 1);
   } else {
-    const auto lead = built_track(SizeClass::small, school::kLead.id);
-    if (!lead) {
-      d.fail(lead.error().message);
-      return d;
-    }
-    d.start_with(transformed(first(*lead, school::kInStep), Transform::shift(m.x - school::kLead.x, m.y - school::kLead.y)));
+    const auto lead = built_records(d, SizeClass::small, school::kLead.id);
+    d.start_with(transformed(first(lead, school::kInStep), Transform::shift(m.x - school::kLead.x, m.y - school::kLead.y)));
   }
   d.speed(2).half_steps_every(85).straight(m.straight).speed(3);
   d.fill(m.total, {.speed = 3, .seed = static_cast<std::uint32_t>(m.id), .avoid_up = m.avoid_up});

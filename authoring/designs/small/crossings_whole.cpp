@@ -25,12 +25,8 @@ REEF_TRACK_DESIGN(small, 30004) {
 // The other arm of the V: 30004 mirrored about x = 568 and moved by (-12, -7) up to its standing record, then on
 // along the same line to a split step and the lead-out.
 REEF_TRACK_DESIGN(small, 30003) {
-  const auto base = built_track(SizeClass::small, 30004);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  const auto image = transformed(transformed(first(*base, 150), Transform::mirror_x(568)), Transform::shift(-12, -7));
+  const auto base = built_records(design, SizeClass::small, 30004);
+  const auto image = transformed(transformed(first(base, 150), Transform::mirror_x(568)), Transform::shift(-12, -7));
   design.start_with(image)
       .pin(150, -54, 151)
       .half_steps_every(85, 60)
@@ -45,12 +41,9 @@ REEF_TRACK_DESIGN(small, 30003) {
 // Starts on the positions of the big 30054 for 37 records, facing 50 where the big one faces 51, then runs a
 // little more steeply to (1291, 588), which stands twice, and leaves as the big one does.
 REEF_TRACK_DESIGN(small, 30054) {
-  const auto big = built_track(SizeClass::big, 30054);
-  if (!big) {
-    design.fail(big.error().message);
-    return design;
-  }
-  std::vector<TrackPoint> opening = first(*big, 37);
+  const auto big = built_records(design, SizeClass::big, 30054);
+  if (design.failed()) return design;
+  std::vector<TrackPoint> opening = first(big, 37);
   for (TrackPoint& p : opening) p.rotation = 50;
   const TrackPoint& last = opening.back();
   // The course's first step is (4, 4), so that the lead-in step does not run on past record 37.

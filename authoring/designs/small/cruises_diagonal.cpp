@@ -49,11 +49,7 @@ void unwrite_up_in_turns(std::vector<TrackPoint>& records) {
 // 10005's first records up to the turn, then the rest of the variant that turns from `c.turn_from`, both carried
 // by `to_side` and moved by (dx, dy).
 Design& diagonal_image(Design& design, const DiagonalCourse& c, Transform to_side, std::int32_t dx, std::int32_t dy) {
-  const auto base = built_track(SizeClass::small, 10005);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
+  const auto base = built_records(design, SizeClass::small, 10005);
   Design variant(SizeClass::small, design.id());
   diagonal_in_10005_frame(variant, c);
   const auto built = variant.build();
@@ -62,7 +58,7 @@ Design& diagonal_image(Design& design, const DiagonalCourse& c, Transform to_sid
     return design;
   }
   const auto before_turn = static_cast<std::size_t>(c.turn_from - 1);
-  std::vector<TrackPoint> records = first(*base, before_turn);
+  std::vector<TrackPoint> records = first(base, before_turn);
   records.insert(records.end(), built->begin() + static_cast<std::ptrdiff_t>(before_turn), built->end());
   records = transformed(transformed(records, to_side), Transform::shift(dx, dy));
   unwrite_up_in_turns(records);

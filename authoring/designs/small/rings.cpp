@@ -264,13 +264,11 @@ void lay_mirrored(Design& design, const Ring& r) {
   for (const Ring& m : rings::kRings) {
     if (m.id == r.mirror.of) other = &m;
   }
-  const auto base = built_track(SizeClass::small, r.mirror.of);
-  if (!other || !base) {
-    design.fail(base ? "no ring " + std::to_string(r.mirror.of) + " in the table" : base.error().message);
-    return;
-  }
+  const auto base = built_records(design, SizeClass::small, r.mirror.of);
+  if (!other) design.fail("no ring " + std::to_string(r.mirror.of) + " in the table");
+  if (design.failed()) return;
   std::vector<TrackPoint> image =
-      transformed(first(*base, static_cast<std::size_t>(r.mirror.records)), Transform::mirror_x(r.mirror.axis));
+      transformed(first(base, static_cast<std::size_t>(r.mirror.records)), Transform::mirror_x(r.mirror.axis));
   if (r.mirror.near) {
     const TrackPoint image_end = image.back();
     double best_error = 1e9;

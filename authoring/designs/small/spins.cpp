@@ -46,12 +46,8 @@ REEF_TRACK_DESIGN(small, 10102) {
 
 // 10101's opening of 93 records, the same spin on; facing down at record 1081, it leaves downward.
 REEF_TRACK_DESIGN(small, 10104) {
-  const auto base = built_track(SizeClass::small, 10101);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
-  design.start_with(first(*base, 93)).spin(Sense::counter_clockwise, 1081 - 93, 0.5, 0.5);
+  const auto base = built_records(design, SizeClass::small, 10101);
+  design.start_with(first(base, 93)).spin(Sense::counter_clockwise, 1081 - 93, 0.5, 0.5);
   swim_out(design, 1400);
   design.pin_length(1400);
   return design;

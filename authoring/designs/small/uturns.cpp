@@ -78,15 +78,12 @@ REEF_TRACK_DESIGN(small, 10008) {
 // 10008 mirrored about y = 320 from record 103 on, moved by (0, 1) at record 104 and, drifting a unit at a time
 // along the circle, by (-2, -1) from record 271 on; the lead-out faces 315 (the image would face 317).
 REEF_TRACK_DESIGN(small, 10010) {
-  const auto base = built_track(SizeClass::small, 10008);
-  if (!base) {
-    design.fail(base.error().message);
-    return design;
-  }
+  const auto base = built_records(design, SizeClass::small, 10008);
+  if (design.failed()) return design;
   Design lead = design;
   lead.start(-301, 524, 125).lead_in(3, -2, 101);
   std::vector<TrackPoint> records = lead.records();
-  const std::vector<TrackPoint> image = transformed(*base, Transform::mirror_y(320));
+  const std::vector<TrackPoint> image = transformed(base, Transform::mirror_y(320));
   for (std::size_t k = records.size(); k < image.size(); ++k) {
     const double along = std::clamp((static_cast<double>(k + 1) - 104.0) / (271.0 - 104.0), 0.0, 1.0);
     TrackPoint p = image[k];
@@ -112,12 +109,8 @@ REEF_TRACK_DESIGN(small, 10010) {
 // The image of 10010's first `count` records under `t`, facing `lead_in_rotation` over 10010's lead-in.
 std::vector<TrackPoint> image_of_10010(Design& design, const std::vector<Transform>& ts, std::size_t count,
                                        std::int32_t lead_in_rotation) {
-  const auto base = built_track(SizeClass::small, 10010);
-  if (!base) {
-    design.fail(base.error().message);
-    return {};
-  }
-  std::vector<TrackPoint> records = first(*base, count);
+  const auto base = built_records(design, SizeClass::small, 10010);
+  std::vector<TrackPoint> records = first(base, count);
   for (const Transform& t : ts) records = transformed(records, t);
   for (std::size_t k = 0; k < 102 && k < records.size(); ++k) records[k].rotation = lead_in_rotation;
   return records;
