@@ -1,13 +1,17 @@
 // What the family lines say of a big track, as facts: the opening (first record, lead-in, length), where it starts
-// and ends against the field, and the opening of its course (a facing held or turned to, at a speed).
+// and ends against the field, and the opening of its course (a facing held or turned to, at a speed); and the
+// registration of one kind of fact for every row of a table.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/big/families.hpp"
@@ -16,19 +20,59 @@
 
 namespace reef::authoring::big_facts {
 
-/// Whether a lead-in's stated length is exact or a least.
-enum class Steps { exact, at_least };
+namespace detail {
+
+template <const auto& kRows, std::size_t I, auto kState>
+Facts state_row(Facts facts) {
+  kState(facts, kRows[I]);
+  return facts;
+}
+
+template <const auto& kRows, auto kState, std::size_t... I>
+void register_rows(const char* file, std::index_sequence<I...>) {
+  (FactsRegistration(Facts::Scope::track, SizeClass::big, kRows[I].id, &state_row<kRows, I, kState>, file), ...);
+}
+
+}  // namespace detail
+
+/// Registers, for every row of `kRows` (rows with a field `id`), the facts `kState(facts, row)` states of big track
+/// `row.id`, as stated in `file`: one function per kind of fact, applied to every row of its table.
+template <const auto& kRows, auto kState>
+struct RowFacts {
+  explicit RowFacts(const char* file) {
+    detail::register_rows<kRows, kState>(file, std::make_index_sequence<std::size(kRows)>{});
+  }
+};
+
+/// How far a record lies from the field's nearest point; 0 inside it or on an edge.
+inline double beyond_field(const TrackPoint& p) {
+  const double dx = std::max({0.0, -double(p.x), double(p.x) - kFieldWidth});
+  const double dy = std::max({0.0, -double(p.y), double(p.y) - kFieldHeight});
+  return std::hypot(dx, dy);
+}
+
+/// Every big track starts 136 to 383 units beyond the field's nearest point (what is off, or nothing).
+inline std::optional<std::string> starts_beyond_field(const TrackPoint& start) {
+  const double d = beyond_field(start);
+  if (d >= 136.0 && d <= 383.0) return std::nullopt;
+  return "start " + std::to_string(d) + " units beyond";
+}
+
+/// "Ends `lo` to `hi` units beyond an edge": the last record lies that far past the edge line it is furthest past.
+inline Facts& ends_beyond_edge(Facts& facts, std::int32_t lo, std::int32_t hi) {
+  return facts.holds("ends " + std::to_string(lo) + " to " + std::to_string(hi) + " units beyond an edge",
+                     [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                       const double beyond = beyond_edge(t.back().x, t.back().y);
+                       if (beyond >= lo && beyond <= hi) return std::nullopt;
+                       return "last record at (" + std::to_string(t.back().x) + ", " + std::to_string(t.back().y) +
+                              "), " + std::to_string(std::lround(beyond)) + " units beyond";
+                     });
+}
 
 /// Every big track starts 136 to 383 units beyond the field's nearest point and ends outside the field.
 inline Facts& outside_field(Facts& facts) {
   facts.holds("starts 136 to 383 units beyond the field",
-              [](std::span<const TrackPoint> t) -> std::optional<std::string> {
-                const double dx = std::max({0.0, -double(t.front().x), double(t.front().x) - 1136.0});
-                const double dy = std::max({0.0, -double(t.front().y), double(t.front().y) - 640.0});
-                const double d = std::hypot(dx, dy);
-                if (d >= 136.0 && d <= 383.0) return std::nullopt;
-                return "start " + std::to_string(d) + " units beyond";
-              });
+              [](std::span<const TrackPoint> t) { return starts_beyond_field(t.front()); });
   facts.holds("ends outside the field", [](std::span<const TrackPoint> t) -> std::optional<std::string> {
     const TrackPoint& p = t.back();
     if (!inside_field(p)) return std::nullopt;
@@ -37,24 +81,17 @@ inline Facts& outside_field(Facts& facts) {
   return facts;
 }
 
-/// A member's line: record 1 at (x, y) facing `rotation_deg`, a lead-in of `steps` steps of (dx, dy) (exactly or
-/// at least), about `records` records.
-inline Facts& member(Facts& facts, std::int32_t x, std::int32_t y, std::int32_t rotation_deg, std::int32_t dx,
-                     std::int32_t dy, std::int32_t steps, Steps kind, std::int32_t records) {
-  facts.record(1, x, y, rotation_deg).length_about(records);
-  if (kind == Steps::exact) {
-    facts.lead_in(dx, dy, steps);
-  } else {
-    facts.lead_in_at_least(dx, dy, steps);
-  }
-  return outside_field(facts);
-}
-
-/// A member's line as its row in the family table states it, and the record the row pins.
+/// A member's line as its row in the family table states it: record 1, the lead-in (exactly or at least so many
+/// steps), about so many records, the record the row pins, and where it starts and ends against the field.
 inline Facts& member(Facts& facts, const big_rows::Member& m) {
-  member(facts, m.x, m.y, m.rotation, m.dx, m.dy, m.at_least > 0 ? m.at_least : m.lead_steps,
-         m.at_least > 0 ? Steps::at_least : Steps::exact, m.about);
-  return m.pin.record > 0 ? facts.position(m.pin.record, m.pin.x, m.pin.y) : facts;
+  facts.record(1, m.x, m.y, m.rotation).length_about(m.about);
+  if (m.at_least > 0) {
+    facts.lead_in_at_least(m.dx, m.dy, m.at_least);
+  } else {
+    facts.lead_in(m.dx, m.dy, m.lead_steps);
+  }
+  if (m.pin.record > 0) facts.position(m.pin.record, m.pin.x, m.pin.y);
+  return outside_field(facts);
 }
 
 /// "A course at `speed`": the mean step over records `first` to `last` is the speed within 5 percent (half steps
@@ -63,19 +100,94 @@ inline Facts& course_speed(Facts& facts, std::int32_t first, std::int32_t last, 
   return facts.mean_speed(first, last, speed, 0.05 * speed);
 }
 
-/// "A course holding `lo` (to `hi`)": every record from `first` to `last` faces within that range.
-inline Facts& holding(Facts& facts, std::int32_t first, std::int32_t last, std::int32_t lo, std::int32_t hi) {
-  return facts.rotations_within(first, last, lo, hi);
+/// A course a line states after the lead-in, over records `first` (the first after the lead-in) to `last`: turning
+/// from the lead-in's facing `from` to `lo` up to record `arrive` (no turn when `arrive` is `first`), then facing
+/// `lo` to `hi`; with a `speed` (0: none stated), the mean step over it all is that within `tolerance`.
+struct Course {
+  std::int32_t id;
+  std::int32_t first, arrive, last;
+  std::int32_t from, lo, hi;
+  double speed, tolerance;
+};
+
+/// Whether a line states its course's speed.
+enum class Speed { stated, unstated };
+
+/// What a line states of its course that its row does not hold (a member laid out by hand has no pieces in its
+/// row); 0 where the row holds it.
+struct Stated {
+  std::int32_t to = 0;      // turning: the facing turned to; holding: the facing held beside the lead-in's
+  std::int32_t arrive = 0;  // turning: the record the turn arrives on
+  std::int32_t last = 0;    // the last record the course is stated over
+  double speed = 0.0;
+  double tolerance = 0.0;   // 0: 5 percent of the speed
+};
+
+namespace detail {
+
+// Not constexpr: a course that reaches one of these stops the compile.
+inline void given_twice_or_not_at_all() {}
+inline void not_a_course_of_one_turn() {}
+
+// The number the row holds or else the one the line states, exactly one of them (0: not given).
+constexpr std::int32_t given_once(std::int32_t in_row, std::int32_t stated) {
+  if ((in_row == 0) == (stated == 0)) given_twice_or_not_at_all();
+  return in_row != 0 ? in_row : stated;
 }
 
-/// "A course turning to `to`" from the lead-in's facing `from`: over records `first` to `arrive` the facing moves
-/// from one to the other without overshooting either, and from `arrive` to `last` it holds `to`.
-inline Facts& turning_to(Facts& facts, std::int32_t first, std::int32_t arrive, std::int32_t last, std::int32_t from,
-                         std::int32_t to) {
-  const std::int32_t turn = turn_deg(from, to);
-  const bool clockwise = turn >= 0 && turn < 180;
-  facts.rotations_within(first, arrive, clockwise ? from : to, clockwise ? to : from);
-  return facts.rotations_within(arrive, last, to, to);
+// The course of row `m` over its first `records` course records (0: as many as `s` states), `s` filling in what
+// the row lacks; its facings are the lead-in's until `holding` or `turning` says otherwise.
+constexpr Course course_of(const big_rows::Member& m, std::int32_t records, Speed speed, const Stated& s) {
+  if (m.at_least != 0) not_a_course_of_one_turn();
+  const std::int32_t first = m.lead_steps + 2;
+  Course c{.id = m.id, .first = first, .arrive = first, .last = given_once(records != 0 ? first + records - 1 : 0, s.last),
+           .from = m.rotation, .lo = m.rotation, .hi = m.rotation, .speed = 0.0, .tolerance = 0.0};
+  if (speed == Speed::stated) {
+    if ((m.speed == 0.0) == (s.speed == 0.0)) given_twice_or_not_at_all();
+    c.speed = m.speed != 0.0 ? m.speed : s.speed;
+    c.tolerance = s.tolerance != 0.0 ? s.tolerance : 0.05 * c.speed;
+  } else if (s.speed != 0.0 || s.tolerance != 0.0) {
+    given_twice_or_not_at_all();
+  }
+  return c;
+}
+
+}  // namespace detail
+
+/// "Then a course (at its speed) holding the lead-in's facing": from the row, over its straight records, and over a
+/// first turn of under a degree (which lets the facing beside it be written too) with the straight after it; for a
+/// member laid out by hand, over the records and beside the facing that `s` states.
+constexpr Course holding(const big_rows::Member& m, Speed speed, Stated s = {}) {
+  const big_rows::Turn& t = m.turns[0];
+  const bool drifts = t.to == 0 && t.by != 0.0 && t.by > -1.0 && t.by < 1.0;
+  Course c = detail::course_of(m, m.straight + (drifts ? t.records + t.straight : 0), speed, s);
+  if (s.arrive != 0 || (drifts && s.to != 0)) detail::given_twice_or_not_at_all();
+  const std::int32_t beside = !drifts ? (s.to != 0 ? s.to : m.rotation) : t.by < 0.0 ? m.rotation - 1 : m.rotation + 1;
+  c.lo = std::min(m.rotation, beside);
+  c.hi = std::max(m.rotation, beside);
+  return c;
+}
+
+/// "Then a course (at its speed) turning to a facing": from the row, its straight records, its first turn and the
+/// straight after it; for a member laid out by hand, to the facing, on the record and over the records that `s`
+/// states.
+constexpr Course turning(const big_rows::Member& m, Speed speed, Stated s = {}) {
+  const big_rows::Turn& t = m.turns[0];
+  Course c = detail::course_of(m, t.to != 0 ? m.straight + t.records + t.straight : 0, speed, s);
+  c.lo = c.hi = detail::given_once(t.to, s.to);
+  c.arrive = detail::given_once(t.to != 0 ? c.first + m.straight + t.records : 0, s.arrive);
+  return c;
+}
+
+/// The facts of a stated course: the turn without overshooting either facing, the facings held, the speed.
+inline Facts& course(Facts& facts, const Course& c) {
+  if (c.arrive > c.first) {
+    const std::int32_t turn = turn_deg(c.from, c.lo);
+    const bool clockwise = turn >= 0 && turn < 180;
+    facts.rotations_within(c.first, c.arrive, clockwise ? c.from : c.lo, clockwise ? c.lo : c.from);
+  }
+  facts.rotations_within(c.arrive, c.last, c.lo, c.hi);
+  return c.speed > 0.0 ? facts.mean_speed(c.first, c.last, c.speed, c.tolerance) : facts;
 }
 
 }  // namespace reef::authoring::big_facts

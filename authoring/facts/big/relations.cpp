@@ -2,6 +2,7 @@
 // openings. Each is checked over the records the two tracks are stated to share the shape of, their lead-ins, to
 // within the stated offset.
 #include "authoring/conformance.hpp"
+#include "authoring/designs/big/families.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -51,6 +52,14 @@ REEF_TRACK_FACTS(big, 50002) {
 // steps, facing 90 like it; then 10012 stays level and 10013 bends upward.
 REEF_TRACK_FACTS(big, 10013) {
   facts.near_image_of(SizeClass::big, 10012, Transform::shift(0, 0), 66, 11.5, 0);
+  return facts;
+}
+
+// 30056's opening runs parallel to 30020's, 7 units away: its 85 steps are 30020's moved from its start to 30056's.
+REEF_TRACK_FACTS(big, 30056) {
+  constexpr const big_rows::Member& m = big_rows::row(30056);
+  constexpr const big_rows::Member& other = big_rows::row(30020);
+  facts.image_of(SizeClass::big, other.id, Transform::shift(m.x - other.x, m.y - other.y), m.lead_steps + 1);
   return facts;
 }
 
