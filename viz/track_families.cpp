@@ -1,44 +1,13 @@
 #include "viz/track_families.hpp"
 
+#include "authoring/track_families.hpp"
+
 namespace reef::viz {
 
 namespace {
 
-// Big tracks fall into families by where they enter, which way they face and how fast they open.
-constexpr std::int32_t kLevelLeft[] = {10001, 10002, 10003, 20000, 30011, 30020, 30056};
-constexpr std::int32_t kRisingLowerLeft[] = {10110, 30009, 30010, 30012, 30014, 30015, 30019, 30021, 30023, 30055};
-constexpr std::int32_t kFallingUpperLeft[] = {10004, 10005, 10016, 30008, 30013, 30016, 30022, 30052};
-constexpr std::int32_t kBriskLeft[] = {10011, 10012, 10013, 10015};
-constexpr std::int32_t kSlowCrossings[] = {30017, 30050, 30051, 30053, 40000, 51001};
-constexpr std::int32_t kLevelRight[] = {50001, 50002, 50027};
-constexpr std::int32_t kRisingLowerRight[] = {50003, 50004, 50005};
-constexpr std::int32_t kRisingBelowRight[] = {50011, 50014, 50015};
-constexpr std::int32_t kFallingAboveRight[] = {50012, 50013, 50016, 50110};
-constexpr std::int32_t kShortCrossings[] = {10014, 30018, 30054};
-
-// Small tracks fall into six families by their opening; the named parts are sets their designers keep together.
-constexpr std::int32_t kSchool[] = {11101, 11102, 11103, 11104, 11105, 11106, 11108,
-                                    11109, 11110, 11111, 11112, 11113, 11114, 11115};
-constexpr std::int32_t kWholeCrossings[] = {30003, 30004, 30054};
-constexpr std::int32_t kFarOutCrossings[] = {10017, 10018, 10019, 10020, 10021, 10022};
-constexpr std::int32_t kSpeedOneCrossings[] = {4001, 4002, 4003, 4004, 4005, 4006, 4007, 30002};
-constexpr std::int32_t kOtherCrossings[] = {101,   102,   104,   105,   106,   107,   108,   112,   113,   114,
-                                            1002,  1007,  1029,  3001,  3002,  3003,  3004,  3005,  3006,  3007,
-                                            3008,  3009,  3010,  10000, 10001, 10003, 10004, 10014, 10015, 10016,
-                                            10025, 20001, 20002, 30056, 30060, 30061, 30062, 30064, 30065, 30066};
-constexpr std::int32_t kWholeCruises[] = {103, 109, 2003, 2010, 30000, 30058, 30059};
-constexpr std::int32_t kDiagonalFour[] = {10005, 10006, 10007, 10012};
-constexpr std::int32_t kOtherCruises[] = {110,   111,   115,   1008,  1011,  1021,  1025, 2001,  2002,
-                                          2004,  2005,  2006,  2007,  2008,  2009,  2011, 10002, 10013,
-                                          30001, 30005, 30006, 30007, 30017, 30023, 30057};
-constexpr std::int32_t kWholeDashes[] = {1022, 1026, 1027, 1028, 1030};
-constexpr std::int32_t kOtherDashes[] = {1001, 1003, 1004, 1005, 1006, 1009, 1010, 1012, 1013,  1014,
-                                         1015, 1016, 1017, 1018, 1019, 1020, 1023, 1024, 30063, 30067};
-constexpr std::int32_t kUTurns[] = {10008, 10009, 10010, 10011};
-constexpr std::int32_t kSlowRings[] = {10023, 10024, 10026, 10027, 10028, 10029, 10105};
-constexpr std::int32_t kFastRings[] = {40001, 40002, 40003, 40004};
-constexpr std::int32_t kSideRings[] = {40100, 40101};
-constexpr std::int32_t kSpins[] = {10101, 10102, 10104};
+// The lists stand with the facts that check them; this file gives them their headings.
+using namespace authoring::families;
 
 constexpr SizeClass big = SizeClass::big;
 constexpr SizeClass small = SizeClass::small;

@@ -15,6 +15,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/rounding.hpp"
+#include "authoring/track_families.hpp"
 #include "authoring/writer.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
@@ -50,7 +51,11 @@ Ids join(std::initializer_list<Ids> parts) {
   return all;
 }
 
-bool among(const Ids& ids, std::int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+Ids as_ids(std::span<const std::int32_t> list) { return {list.begin(), list.end()}; }
+
+bool among(std::span<const std::int32_t> ids, std::int32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 bool among(std::initializer_list<std::int32_t> ids, std::int32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -114,42 +119,16 @@ void number_of(Facts& facts, std::string says, std::size_t count, std::function<
   });
 }
 
-// ---- the families, as the family table lists them ----------------------------------------------------------------
+// ---- the families ------------------------------------------------------------------------------------------------
 
-const Ids kSchool = join({range(11101, 11106), range(11108, 11115)});
-const Ids kCrossings = join({{101, 102},
-                             range(104, 108),
-                             range(112, 114),
-                             {1002, 1007, 1029},
-                             range(3001, 3010),
-                             range(4001, 4007),
-                             {10000, 10001, 10003, 10004},
-                             range(10014, 10022),
-                             {10025},
-                             kSchool,
-                             {20001, 20002, 30002, 30003, 30004, 30054, 30056},
-                             range(30060, 30062),
-                             range(30064, 30066)});
-const Ids kCruises = join({{103},
-                           range(109, 111),
-                           {115, 1008, 1011, 1021, 1025},
-                           range(2001, 2011),
-                           {10002, 10005, 10006, 10007, 10012, 10013},
-                           {30000, 30001},
-                           range(30005, 30007),
-                           {30017, 30023, 30057, 30058, 30059}});
-const Ids kDashes = join({{1001},
-                          range(1003, 1006),
-                          {1009, 1010},
-                          range(1012, 1020),
-                          range(1022, 1024),
-                          range(1026, 1028),
-                          {1030, 30063, 30067}});
-const Ids kUTurns = range(10008, 10011);
-const Ids kRings = join({{10023, 10024}, range(10026, 10029), {10105}, range(40001, 40004), {40100, 40101}});
-const Ids kSpins = {10101, 10102, 10104};
-const Ids kWhole = {103,   109,   1022,  1026,  1027,  1028,  1030,  2003, 2010,
-                    10008, 10010, 30000, 30003, 30004, 30054, 30058, 30059};
+using families::kCrossings;
+using families::kCruises;
+using families::kDashes;
+using families::kRings;
+using families::kSchool;
+using families::kSpins;
+using families::kUTurns;
+using families::kWhole;
 
 // How far a point lies beyond the field, measured past the edge line it is furthest beyond (a point beyond a
 // corner counts by the larger of its two distances); 0 inside.
@@ -226,7 +205,7 @@ std::int64_t records(const Track& t) { return static_cast<std::int64_t>(t.record
 bool about(double value, double stated) { return value >= stated * 0.95 - 1e-9 && value <= stated * 1.05 + 1e-9; }
 
 // Every listed track holds "about lo to about hi" records.
-Found lengths_about(Tracks folder, const Ids& ids, double lo, double hi) {
+Found lengths_about(Tracks folder, std::span<const std::int32_t> ids, double lo, double hi) {
   std::string found;
   for (const std::int32_t id : ids) {
     const Track* t = find(folder, id);
@@ -398,8 +377,8 @@ void families(Facts& facts) {
     return found;
   });
   facts.folder_holds("71 crossings, 36 cruises, 25 dashes, 4 U-turns, 13 rings and 3 spins", [](Tracks) -> Found {
-    const std::size_t sizes[] = {kCrossings.size(), kCruises.size(), kDashes.size(),
-                                 kUTurns.size(),    kRings.size(),   kSpins.size()};
+    const std::size_t sizes[] = {std::size(kCrossings), std::size(kCruises), std::size(kDashes),
+                                 std::size(kUTurns),    std::size(kRings),   std::size(kSpins)};
     const std::size_t stated[] = {71, 36, 25, 4, 13, 3};
     if (std::equal(std::begin(sizes), std::end(sizes), std::begin(stated))) return std::nullopt;
     std::string found;
@@ -411,7 +390,7 @@ void families(Facts& facts) {
   // stated for those tracks. The U-turns' 101-step lead-ins make their openings straight at one speed too, yet the
   // family table names them U-turns.
   const Ids kinked = {3001, 3002, 30003, 30004, 30054};
-  exactly(facts, "71 crossings: straight at one speed (1, 2, 3, 4 or 6) through the opening", kCrossings,
+  exactly(facts, "71 crossings: straight at one speed (1, 2, 3, 4 or 6) through the opening", as_ids(kCrossings),
           [kinked](const Track& t) {
             if (!has_lead_in(t) || t.records.size() < 85) return false;
             const LeadIn in = lead_in_of(t.records);
@@ -455,7 +434,7 @@ void families(Facts& facts) {
          return "no slow stretch at " + fixed1(slow);
        });
   // A U-turn enters from a side edge, turns one way by about half a turn and leaves across the same edge.
-  exactly(facts, "4 U-turns: in from a side edge, half a turn one way, out across the same edge", kUTurns,
+  exactly(facts, "4 U-turns: in from a side edge, half a turn one way, out across the same edge", as_ids(kUTurns),
           [](const Track& t) {
             if (!has_lead_in(t) || t.records.size() < 2) return false;
             const TrackPoint& first = t.records.front();
@@ -474,11 +453,11 @@ void families(Facts& facts) {
                    turning <= std::abs(turned) + 15;
           });
   // Rings start on their circle inside the field and move from record 1; spins hold the centre turning.
-  exactly(facts, "13 rings: in the field from record 1, moving at once", kRings, [](const Track& t) {
+  exactly(facts, "13 rings: in the field from record 1, moving at once", as_ids(kRings), [](const Track& t) {
     return t.records.size() > 1 && inside_field(t.records[0]) &&
            (t.records[1].x != t.records[0].x || t.records[1].y != t.records[0].y);
   });
-  exactly(facts, "3 spins: at the centre for at least 93 records, turning in place", kSpins, [](const Track& t) {
+  exactly(facts, "3 spins: at the centre for at least 93 records, turning in place", as_ids(kSpins), [](const Track& t) {
     if (t.records.size() < 93) return false;
     const bool still = std::all_of(t.records.begin(), t.records.begin() + 93,
                                    [](const TrackPoint& p) { return p.x == kFieldCentreX && p.y == kFieldCentreY; });
@@ -669,8 +648,8 @@ void half_steps(Facts& facts) {
   // Spins do not travel; 10008, 10010 and 40001 to 40004 have their own cadence, and so have 10009 and 10011 as
   // images of 10010. At one unit per record a half step would stand still, so the speed-1 crossings have none.
   // The slow rings' half steps (0.2 degrees of arc among 0.4) are lost in the rounding, so the windows skip rings.
-  const Ids own_cadence = {10008, 10009, 10010, 10011, 40001, 40002, 40003, 40004};
-  const Ids speed1 = join({range(4001, 4007), {30002}});
+  const Ids own_cadence = join({as_ids(kUTurns), as_ids(families::kFastRings)});
+  const auto& speed1 = families::kSpeedOneCrossings;
   // Where the speed holds at 4 and more, over the moving tracks together, each family, and each band of speeds.
   const auto moving = [=](const Track& t) { return !among(kSpins, t.id) && !among(own_cadence, t.id); };
   struct Band {
@@ -703,7 +682,9 @@ void half_steps(Facts& facts) {
       "where the speed holds at 4 units per record and more, half steps come about once every 85 units of travel; "
       "a step at a change of speed is no half step",
       [=](Tracks folder) { return about_85(spacing(folder, every_track, kFastFrom, 99), 0.05); });
-  for (const auto& [name, ids] : {std::pair{"cruises", kCruises}, {"dashes", kDashes}, {"crossings", kCrossings}}) {
+  for (const auto& [name, ids] : {std::pair<const char*, std::span<const std::int32_t>>{"cruises", kCruises},
+                                 {"dashes", kDashes},
+                                 {"crossings", kCrossings}}) {
     facts.folder_holds(
         std::string("in the ") + name + ", half steps come about once every 85 units where the speed holds",
         [=, ids = ids](Tracks folder) {
@@ -829,7 +810,7 @@ void values(Facts& facts) {
 }
 
 void starts_and_ends(Facts& facts) {
-  exactly(facts, "16 tracks start inside the field: the rings and the spins", join({kRings, kSpins}),
+  exactly(facts, "16 tracks start inside the field: the rings and the spins", join({as_ids(kRings), as_ids(kSpins)}),
           [](const Track& t) { return inside_field(t.records[0]); });
   facts.folder_holds("the rings start at x 568 to 570, (408, 320), (728, 320) and (541, 57), the spins at the centre",
                      [](Tracks folder) -> Found {
@@ -840,7 +821,7 @@ void starts_and_ends(Facts& facts) {
                                              ? p.x == kFieldCentreX && p.y == kFieldCentreY
                                              : (p.x >= 568 && p.x <= 570) || (p.x == 408 && p.y == 320) ||
                                                    (p.x == 728 && p.y == 320) || (p.x == 541 && p.y == 57);
-                         if (among(join({kRings, kSpins}), t.id) && !ok) found += num(t.id) + " at " + at(p) + " ";
+                         if (among(join({as_ids(kRings), as_ids(kSpins)}), t.id) && !ok) found += num(t.id) + " at " + at(p) + " ";
                        }
                        if (found.empty()) return std::nullopt;
                        return found;
@@ -953,7 +934,7 @@ void starts_and_ends(Facts& facts) {
                               range(4001, 4007),
                               {10000, 10001, 10003, 10004, 10009, 10011},
                               range(10014, 10022),
-                              kSchool,
+                              as_ids(kSchool),
                               {20001, 20002, 30002, 30056},
                               range(30060, 30062),
                               range(30064, 30066)});
@@ -997,12 +978,12 @@ void lengths(Facts& facts) {
     return num(longest->id) + " of " + num(records(*longest));
   });
   facts.folder_holds("the rings about the centre run about 2,600 to 4,500 records", [](Tracks folder) {
-    return lengths_about(folder, join({{10023, 10024}, range(10026, 10029), {10105}}), 2600, 4500);
+    return lengths_about(folder, families::kSlowRings, 2600, 4500);
   });
   facts.folder_holds("the spins run about 1,400 to 3,800 records",
                      [](Tracks folder) { return lengths_about(folder, kSpins, 1400, 3800); });
   facts.folder_holds("the crossings at speed 1 run about 840 to 1,800 records", [](Tracks folder) {
-    return lengths_about(folder, join({range(4001, 4007), {30002}}), 840, 1800);
+    return lengths_about(folder, families::kSpeedOneCrossings, 840, 1800);
   });
   facts.folder_holds(
       "the speed-2 crossings 101 to 114, 10017 to 10022, 30056 and 30060 to 30066 run about 790 to 1,500",
