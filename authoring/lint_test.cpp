@@ -136,46 +136,40 @@ TEST(Lint, EachRuleFindsItsFaultAtTheRecord) {
   EXPECT_EQ(found(lint_track(SizeClass::big, 1, {})), (std::vector<Found>{{"shape", 0}}));
 }
 
-TEST(Lint, StepLengthsCountToOneDecimal) {
+TEST(Lint, StepLengthsCountToOneDecimalAndLeadStepsAreTheFacingRoundedPerAxis) {
   struct Case {
-    std::int32_t dx, dy;
+    const char* rule;  // the rule that measures the step into record 2
+    Track track;
     bool allowed;
   };
-  // sqrt(185) = 13.601 is the stated 13.6; the next whole step, sqrt(193) = 13.89, is too long.
-  const Case cases[] = {{8, 11, true},    {-11, 8, true}, {10, 9, true},  {12, 7, false},
-                        {-7, -12, false}, {13, 0, true},  {0, -13, true}, {14, 0, false},
-                        {0, 14, false},   {13, 1, true},  {13, 5, false}, {1, -13, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step (" << c.dx << ", " << c.dy << ")");
-    const auto r = lint(Track().start(-300, -300, 90).steps(c.dx, c.dy, 1));
-    std::vector<Found> steps;
-    for (const Found& f : found(r)) {
-      if (f.first == "step") steps.push_back(f);
-    }
-    const std::vector<Found> want = c.allowed ? std::vector<Found>{} : std::vector<Found>{{"step", 2}};
-    EXPECT_EQ(steps, want);
-  }
-}
-
-TEST(Lint, LeadStepsAreTheFacingRoundedPerAxis) {
-  struct Case {
-    std::int32_t dx, dy, rotation;
-    bool allowed;
+  const auto step = [](std::int32_t dx, std::int32_t dy, bool allowed) {
+    return Case{"step", Track().start(-300, -300, 90).steps(dx, dy, 1), allowed};
   };
-  // (2, 2) at 54 is speed 3; (0, 1) at 29 is speed 1; (2, 1) at 69 or 74 is speed 2. (2, 2) at 60 would need
-  // a speed of at least 3 across and at most 2.9 up; (0, 6) at 6 leans too far for its length.
-  const Case cases[] = {{2, 2, 54, true},   {0, 1, 29, true},  {2, 1, 69, true}, {2, 1, 74, true},
-                        {2, 2, 60, false},  {0, 6, 6, false},  {0, 6, 4, true},  {-1, 11, 352, true},
-                        {2, -6, 156, true}, {2, -1, 131, true}};
+  const auto lead_in = [](std::int32_t dx, std::int32_t dy, std::int32_t rotation, bool allowed) {
+    return Case{"lead-in", Track().start(-400, -400, rotation).steps(dx, dy, 20).steps(0, 3, 20, 360), allowed};
+  };
+  const Case cases[] = {
+      // sqrt(185) = 13.601 is the stated 13.6; the next whole step, sqrt(193) = 13.89, is too long.
+      step(8, 11, true), step(-11, 8, true), step(10, 9, true), step(12, 7, false), step(-7, -12, false),
+      step(13, 0, true), step(0, -13, true), step(14, 0, false), step(0, 14, false), step(13, 1, true),
+      step(13, 5, false), step(1, -13, true),
+      // (2, 2) at 54 is speed 3; (0, 1) at 29 is speed 1; (2, 1) at 69 or 74 is speed 2. (2, 2) at 60 would need
+      // a speed of at least 3 across and at most 2.9 up; (0, 6) at 6 leans too far for its length.
+      lead_in(2, 2, 54, true), lead_in(0, 1, 29, true), lead_in(2, 1, 69, true), lead_in(2, 1, 74, true),
+      lead_in(2, 2, 60, false), lead_in(0, 6, 6, false), lead_in(0, 6, 4, true), lead_in(-1, 11, 352, true),
+      lead_in(2, -6, 156, true), lead_in(2, -1, 131, true),
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ") at " << c.rotation);
-    const auto r = lint(Track().start(-400, -400, c.rotation).steps(c.dx, c.dy, 20).steps(0, 3, 20, 360));
-    std::vector<Found> lead_in;
-    for (const Found& f : found(r)) {
-      if (f.first == "lead-in") lead_in.push_back(f);
+    const TrackPoint& from = c.track.points[0];
+    const TrackPoint& to = c.track.points[1];
+    SCOPED_TRACE(testing::Message() << c.rule << " (" << to.x - from.x << ", " << to.y - from.y << ") at "
+                                    << from.rotation);
+    std::vector<Found> of_rule;
+    for (const Found& f : found(lint(c.track))) {
+      if (f.first == c.rule) of_rule.push_back(f);
     }
-    const std::vector<Found> want = c.allowed ? std::vector<Found>{} : std::vector<Found>{{"lead-in", 2}};
-    EXPECT_EQ(lead_in, want);
+    const std::vector<Found> want = c.allowed ? std::vector<Found>{} : std::vector<Found>{{c.rule, 2}};
+    EXPECT_EQ(of_rule, want);
   }
 }
 
