@@ -288,6 +288,18 @@ async function openShipped(t, ...tracks) {
   return opened;
 }
 
+// A test on the shipped atlas opened on the link to the first of `tracks`, skipped when the tree lacks any of
+// them: `body` works on the page, which must have logged no problem by the end.
+function shippedTest(name, tracks, body) {
+  test(name, async (t) => {
+    const opened = await openShipped(t, ...tracks);
+    if (!opened) return;
+    await body(opened.page);
+    assert.deepEqual(opened.problems, []);
+    await opened.page.close();
+  });
+}
+
 test('the search narrows the gallery, a link opens its track and back and forward move between tracks', async (t) => {
   const file = shippedAtlas();
   const { page, problems } = await openPage(file);
@@ -378,10 +390,8 @@ const hover = (page) => page.evaluate(() => {
   return h.hidden ? null : { record: Number(h.dataset.record), track: h.dataset.track, text: h.textContent };
 });
 
-test('after a zoom and a pan the hover readout names the record under the cursor', async (t) => {
-  const opened = await openShipped(t, 'small/10025');
-  if (!opened) return;
-  const { page, problems } = opened;
+shippedTest('after a zoom and a pan the hover readout names the record under the cursor',
+            ['small/10025'], async (page) => {
   const poses = posesOf(realRoot, 'small', 10025);
   const box = await page.locator('#stage').boundingBox();
   // Records at a place no other record of the track takes, so the record under the cursor is that one alone.
@@ -462,8 +472,6 @@ test('after a zoom and a pan the hover readout names the record under the cursor
   const pinched = await screenPoint(page, between.x, between.y);
   assert.ok(Math.hypot(pinched.x - mid.x, pinched.y - mid.y) < 1, `the point between the fingers stays put: ${JSON.stringify([pinched, mid])}`);
   await cdp.detach();
-  assert.deepEqual(problems, []);
-  await page.close();
 });
 
 const fishAt = (page, id) => page.evaluate((id) => {
@@ -518,10 +526,8 @@ test('the graphs follow the playback and a click on the speed graph seeks to its
   await page.close();
 });
 
-test('the graphs shade the stretches and mark the half steps and the repeated record', async (t) => {
-  const opened = await openShipped(t, 'small/10025');
-  if (!opened) return;
-  const { page, problems } = opened;
+shippedTest('the graphs shade the stretches and mark the half steps and the repeated record',
+            ['small/10025'], async (page) => {
   const shape = await page.evaluate(() => {
     const d = JSON.parse(document.getElementById('atlas-data').textContent).tracks.find((t) => t.size === 'small' && t.id === 10025);
     return { leadIn: d.leadIn, leadOut: d.leadOut, repeats: d.repeats, halfSteps: d.halfSteps.length };
@@ -545,14 +551,10 @@ test('the graphs shade the stretches and mark the half steps and the repeated re
   assert.ok(colours.course[0] > 240 || colours.course[2] > 200, 'the course unshaded');
   if (colours.repeat) assert.ok(colours.repeat[0] > 150 && colours.repeat[1] < 100, `the repeated record marked: ${colours.repeat}`);
   await page.screenshot({ path: path.join(work, 'graphs.png') });
-  assert.deepEqual(problems, []);
-  await page.close();
 });
 
-test('an overlay plays a second track in step, with the distance between the records at the cursor', async (t) => {
-  const opened = await openShipped(t, 'small/10023', 'small/10027');
-  if (!opened) return;
-  const { page, problems } = opened;
+shippedTest('an overlay plays a second track in step, with the distance between the records at the cursor',
+            ['small/10023', 'small/10027'], async (page) => {
   const mine = posesOf(realRoot, 'small', 10023);
   const theirs = posesOf(realRoot, 'small', 10027);
   // The named relation's button shows the partner.
@@ -606,8 +608,6 @@ test('an overlay plays a second track in step, with the distance between the rec
   await page.selectOption('#compare', '');
   assert.equal(await page.locator('#pair-readout').isHidden(), true);
   assert.equal(await button.getAttribute('aria-pressed'), 'false');
-  assert.deepEqual(problems, []);
-  await page.close();
 });
 
 test('a planted lint finding shows on the page and seeks to its record', async () => {
@@ -653,14 +653,11 @@ test('a planted lint finding shows on the page and seeks to its record', async (
   await page.close();
 });
 
-test('stated facts show with their state, and a broken one seeks to where it breaks', async (t) => {
-  const opened = await openShipped(t, 'small/10025');
-  if (!opened) return;
-  const { page, problems } = opened;
+shippedTest('stated facts show with their state, and a broken one seeks to where it breaks',
+            ['small/10025'], async (page) => {
   const facts = await page.evaluate(() => [...document.querySelectorAll('#facts li.fact')].map((li) => li.className));
   assert.ok(facts.length > 0 && facts.every((c) => c === 'fact held'), 'the shipped track keeps its facts');
   assert.match(await page.textContent('#facts-count'), /^\d+ held$/);
-  await page.close();
   // In the planted tree small 101 is still the shipped 101 with one record moved; its facts are those of the
   // shipped track, so some break there.
   const planted = writeAtlas(path.join(work, 'planted-root'), 'atlas-planted.html');
@@ -673,7 +670,7 @@ test('stated facts show with their state, and a broken one seeks to where it bre
     await p2.page.click(`#facts button.seek[data-record="${b.record}"]`);
     assert.equal((await fishAt(p2.page, 'fish')).record, b.record);
   }
-  assert.deepEqual([...problems, ...p2.problems], []);
+  assert.deepEqual(p2.problems, []);
   await p2.page.close();
 });
 
