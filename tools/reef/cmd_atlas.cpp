@@ -1,5 +1,4 @@
 // reef atlas: one self-contained HTML page with every track, and a viewer that swims a fish along each.
-#include <fstream>
 #include <iostream>
 
 #include "authoring/conformance.hpp"
@@ -89,16 +88,7 @@ void add_atlas_command(CLI::App& app) {
               << contents.problems.size() << " unreadable; " << contents.kinds.size() << " fish kinds\n";
     for (const std::string& problem : contents.problems) std::cerr << problem << '\n';
     if (!contents.kinds_note.empty()) std::cerr << "no hit circles: " << contents.kinds_note << '\n';
-    if (out_path->empty()) {
-      viz::write_atlas_html(std::cout, contents);
-      return;
-    }
-    std::ofstream file(*out_path, std::ios::binary);
-    viz::write_atlas_html(file, contents);
-    file.close();
-    if (!file) {
-      usage_error("atlas", "--out " + *out_path + ": could not be written");
-    }
+    write_output("atlas", *out_path, [&contents](std::ostream& out) { viz::write_atlas_html(out, contents); });
   });
 }
 

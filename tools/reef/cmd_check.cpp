@@ -273,11 +273,7 @@ void add_check_command(CLI::App& app) {
   cmd->callback([root, format] {
     Check check(resolve_track_root(*root, "check"));
     const int status = check.run();
-    if (*format == OutputFormat::json) {
-      print_json(std::cout, check.json());
-    } else {
-      check.print_text(std::cout);
-    }
+    print_report(*format, [&check] { return check.json(); }, [&check] { check.print_text(std::cout); });
     std::cout.flush();
     if (status != kExitOk) exit_with(status);
   });

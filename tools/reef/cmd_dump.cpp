@@ -26,10 +26,7 @@ void add_dump_command(CLI::App& app) {
     if (const Status valid = check_module_path(*path); !valid) usage_error("dump", valid.error().to_string());
     ModuleLoader loader(resolve_root(*root, "dump"));
     const Result<ModuleResult> module = loader.load(*path);
-    if (!module) {
-      std::cerr << module.error().to_string() << '\n';
-      exit_with(kExitProblems);
-    }
+    if (!module) exit_problem(module.error().to_string());
     print_json(std::cout, module_json(*module));
   });
 }

@@ -128,21 +128,14 @@ void add_fish_command(CLI::App& app) {
     }
     ModuleLoader loader(resolve_root(*root, "fish"));
     const Result<FishTypeTable> table = FishTypeTable::load(loader, static_cast<std::int32_t>(*toll));
-    if (!table) {
-      std::cerr << table.error().to_string() << '\n';
-      exit_with(kExitProblems);
-    }
+    if (!table) exit_problem(table.error().to_string());
     const FishType* fish = table->find(*kind);
-    if (fish == nullptr) {
-      std::cerr << table->module_path() << ": no kind " << *kind << " in toll " << *toll << '\n';
-      exit_with(kExitProblems);
-    }
     const std::string module(table->module_path());
-    if (*format == OutputFormat::json) {
-      print_json(std::cout, fish_json(*fish, *toll, module, pose));
-    } else {
-      print_text(*fish, *toll, module, pose);
+    if (fish == nullptr) {
+      exit_problem(module + ": no kind " + std::to_string(*kind) + " in toll " + std::to_string(*toll));
     }
+    print_report(
+        *format, [&] { return fish_json(*fish, *toll, module, pose); }, [&] { print_text(*fish, *toll, module, pose); });
   });
 }
 

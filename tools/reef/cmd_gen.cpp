@@ -9,7 +9,7 @@
 #include "authoring/writer.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
-#include "tools/reef/strict_number.hpp"
+#include "tools/reef/track_source.hpp"
 
 namespace reef::cli {
 
@@ -24,18 +24,15 @@ void add_gen_command(CLI::App& app) {
                   "Root folder to write res/GameReefHuntRes/config/track/... under (default: the app root, found as "
                   "the other commands find it)")
       ->type_name("DIR");
-  cmd->add_option("size", *size, "Size class: only its designs")->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs: only these designs")->check(decimal_in(1, kMaxId));
+  add_size_argument(*cmd, *size, "Size class: only its designs");
+  add_id_argument(*cmd, "ids", *ids, "Track IDs: only these designs");
   set_examples(*cmd,
                "  reef gen                        every track module of the app root from its design\n"
                "  reef gen small 101 --out /tmp/t one module, written beside the repository");
   cmd->callback([out, size, ids] {
     const std::string root = resolve_root(*out, "gen");
     std::vector<std::pair<SizeClass, std::int32_t>> todo;
-    if (size->empty()) {
-      for (const auto& d : authoring::designs()) todo.emplace_back(d.size, d.id);
-    } else {
-      const SizeClass sc = *parse_size_class(*size);
+    for (const SizeClass sc : sizes_named(*size)) {
       if (ids->empty()) {
         for (const auto& d : authoring::designs(sc)) todo.emplace_back(d.size, d.id);
       } else {

@@ -11,7 +11,6 @@
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
-#include "tools/reef/strict_number.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
 #include "tracks/track_library.hpp"
@@ -134,16 +133,15 @@ void add_lint_command(CLI::App& app) {
   auto ids = std::make_shared<std::vector<std::int32_t>>();
   auto verbose = std::make_shared<bool>(false);
   cmd->add_flag("--verbose,-v", *verbose, "Also show the stretches found in each track (clean ones too)");
-  cmd->add_option("size", *size, "Size class: only its tracks")->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs: only these (needs the size class)")->check(decimal_in(1, kMaxId));
+  add_size_argument(*cmd, *size, "Size class: only its tracks");
+  add_id_argument(*cmd, "ids", *ids, "Track IDs: only these (needs the size class)");
   set_examples(*cmd,
                "  reef lint                       every track of the app root\n"
                "  reef lint small 101 102 -v      two small-fish tracks, with the stretches found");
   cmd->callback([root, format, size, ids, verbose] {
     for (const std::int32_t id : *ids) require_catalogued("lint", *parse_size_class(*size), id);
     Lint lint(resolve_track_root(*root, "lint"), *verbose, *format);
-    for (const SizeClass sc : kSizeClasses) {
-      if (!size->empty() && size_class_name(sc) != *size) continue;
+    for (const SizeClass sc : sizes_named(*size)) {
       if (!ids->empty()) {
         for (const std::int32_t id : *ids) lint.track(sc, id);
         continue;

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "tools/reef/commands.hpp"
+#include "tools/reef/track_source.hpp"
 #include "tracks/catalogue.hpp"
 
 namespace reef::cli {
@@ -11,14 +12,13 @@ namespace {
 void add_list_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("list", "Print the catalogue: the track IDs of a size class, or of both");
   auto size = std::make_shared<std::string>();
-  cmd->add_option("size", *size, "Size class: only its IDs, one per line")->check(CLI::IsMember({"big", "small"}));
+  add_size_argument(*cmd, *size, "Size class: only its IDs, one per line");
   cmd->footer("With a size class each line is an ID; without one, each line is the size class, a tab and an ID.");
   set_examples(*cmd,
                "  reef list small | wc -l          152\n"
                "  reef list | grep -w 30054        the ID in both folders");
   cmd->callback([size] {
-    for (const SizeClass sc : kSizeClasses) {
-      if (!size->empty() && size_class_name(sc) != *size) continue;
+    for (const SizeClass sc : sizes_named(*size)) {
       for (const std::int32_t id : catalogue(sc)) {
         if (size->empty()) std::cout << size_class_name(sc) << '\t';
         std::cout << id << '\n';

@@ -3,62 +3,52 @@
 // ticks it took goes to standard error.
 #include <iostream>
 
-#include "modules/loader.hpp"
-#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
-#include "tools/reef/strict_number.hpp"
 #include "tools/reef/track_source.hpp"
 #include "tracks/pose_stepper.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::cli {
 
 namespace {
 
-void add_play_command(CLI::App& app) {
-  auto* cmd = app.add_subcommand("play", "Print a track's poses tick by tick: tick, record, x, y, rotation, aux");
-  auto track = add_track_arguments(*cmd);
-  auto root = add_root_option(*cmd);
-  auto format = add_format_option(*cmd);
-  set_examples(*cmd,
-               "  reef play big 10014 > 10014.tsv\n"
-               "  reef play small 101 --format json | jq '.poses[-1]'");
-  cmd->callback([track, root, format] {
-    const std::shared_ptr<const TrackSet> found = find_named_track(*track, *root, "play");
-    const bool json = *format == OutputFormat::json;
-    nlohmann::json poses = nlohmann::json::array();
-    if (!json) std::cout << "tick\trecord\tx\ty\trotation\taux\n";
-    PoseStepper stepper(*found);
-    std::size_t tick = 1;
-    for (;;) {
-      const TrackPoint& p = stepper.pose();
-      const std::size_t record = stepper.progress().record;
-      if (json) {
-        poses.push_back(
-            {{"tick", tick}, {"record", record}, {"x", p.x}, {"y", p.y}, {"rotation", p.rotation}, {"aux", p.aux}});
-      } else {
-        std::cout << tick << '\t' << record << '\t' << p.x << '\t' << p.y << '\t' << p.rotation << '\t' << p.aux
-                  << '\n';
-      }
-      if (stepper.advance() == PoseStepper::Step::finished) break;
-      ++tick;
-    }
+void play(const NamedTrack& track, OutputFormat format) {
+  const bool json = format == OutputFormat::json;
+  nlohmann::json poses = nlohmann::json::array();
+  if (!json) std::cout << "tick\trecord\tx\ty\trotation\taux\n";
+  PoseStepper stepper(*track.track);
+  std::size_t tick = 1;
+  for (;;) {
+    const TrackPoint& p = stepper.pose();
+    const std::size_t record = stepper.progress().record;
     if (json) {
-      print_json(std::cout, {{"size", track->size},
-                             {"id", track->id},
-                             {"module", *track_module_path(*parse_size_class(track->size), track->id)},
-                             {"ticks", tick},
-                             {"poses", std::move(poses)}});
+      poses.push_back(
+          {{"tick", tick}, {"record", record}, {"x", p.x}, {"y", p.y}, {"rotation", p.rotation}, {"aux", p.aux}});
+    } else {
+      std::cout << tick << '\t' << record << '\t' << p.x << '\t' << p.y << '\t' << p.rotation << '\t' << p.aux
+                << '\n';
     }
-    std::cout.flush();
-    std::cerr << "finished after " << tick << " ticks\n";
-  });
+    if (stepper.advance() == PoseStepper::Step::finished) break;
+    ++tick;
+  }
+  if (json) {
+    print_json(std::cout, {{"size", std::string(size_class_name(track.size))},
+                           {"id", track.id},
+                           {"module", track.module},
+                           {"ticks", tick},
+                           {"poses", std::move(poses)}});
+  }
+  std::cout.flush();
+  std::cerr << "finished after " << tick << " ticks\n";
 }
 
-}  // namespace
+const TrackCommandRegistration play_command(
+    30, "play", "Print a track's poses tick by tick: tick, record, x, y, rotation, aux",
+    "  reef play big 10014 > 10014.tsv\n"
+    "  reef play small 101 --format json | jq '.poses[-1]'",
+    play);
 
-REEF_COMMAND(30, add_play_command);
+}  // namespace
 
 }  // namespace reef::cli

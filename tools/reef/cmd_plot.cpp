@@ -3,17 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "modules/loader.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
-#include "tools/reef/strict_number.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/track_library.hpp"
 #include "viz/svg_plot.hpp"
 #include "viz/svg_to_png.hpp"
 
@@ -37,9 +32,8 @@ std::string rasterizer() {
   const char* path = std::getenv("PATH");
   std::string program = viz::find_program(viz::kRasterizer, path ? path : "");
   if (program.empty()) {
-    std::cerr << "reef plot: a PNG needs " << viz::kRasterizer << ", which is not on PATH; install it ('apt-get install "
-              << viz::kRasterizerPackage << "') or write the picture as .svg\n";
-    exit_with(kExitProblems);
+    exit_problem("reef plot: a PNG needs " + std::string(viz::kRasterizer) + ", which is not on PATH; install it "
+                 "('apt-get install " + std::string(viz::kRasterizerPackage) + "') or write the picture as .svg");
   }
   return program;
 }
@@ -49,9 +43,8 @@ void add_plot_command(CLI::App& app) {
   auto size = std::make_shared<std::string>();
   auto ids = std::make_shared<std::vector<std::int64_t>>();
   auto out_path = std::make_shared<std::string>();
-  cmd->add_option("size", *size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd->add_option("ids", *ids, "Track IDs; several are overlaid in distinct colours")->required()->check(
-      decimal_in(1, kMaxId));
+  add_size_argument(*cmd, *size, "Size class")->required();
+  add_id_argument(*cmd, "ids", *ids, "Track IDs; several are overlaid in distinct colours")->required();
   cmd->add_option("--out", *out_path,
                   "File to write, .svg, or .png through rsvg-convert (default: SVG to standard output)");
   auto root = add_root_option(*cmd);
@@ -60,42 +53,20 @@ void add_plot_command(CLI::App& app) {
     // Refused before anything is read: a wrong name is a wrong use, and a missing rasterizer is no news later.
     const PictureFormat format = out_path->empty() ? PictureFormat::svg : format_of(*out_path);
     const std::string program = format == PictureFormat::png ? rasterizer() : std::string();
-    const SizeClass sc = *parse_size_class(*size);
-    for (const std::int64_t id : *ids) require_catalogued("plot", sc, id);
-    ModuleLoader loader(resolve_track_root(*root, "plot"));
-    TrackLibrary library(loader);
     std::vector<viz::PlotTrack> tracks;
-    for (std::int64_t id : *ids) {
-      FoundTrack found = library.find(sc, id);
-      if (!found) {
-        std::cerr << why_not_found(found, sc, id).to_string() << '\n';
-        exit_with(kExitProblems);
-      }
-      tracks.push_back({sc, id, std::move(found.track)});
-    }
-    if (out_path->empty()) {
-      viz::write_plot_svg(std::cout, tracks);
+    for (NamedTrack& t : read_named_tracks(*parse_size_class(*size), *ids, *root, "plot"))
+      tracks.push_back({t.size, t.id, std::move(t.track)});
+    if (format == PictureFormat::svg) {
+      write_output("plot", *out_path, [&tracks](std::ostream& out) { viz::write_plot_svg(out, tracks); });
       return;
     }
-    if (format == PictureFormat::png) {
-      // As for an SVG, a place that cannot be written is a wrong use; what the rasterizer does is not.
-      const std::filesystem::path folder = std::filesystem::path(*out_path).parent_path();
-      if (!std::filesystem::is_directory(folder.empty() ? "." : folder))
-        usage_error("plot", "--out " + *out_path + ": could not be written");
-      std::ostringstream svg;
-      viz::write_plot_svg(svg, tracks);
-      if (const Status written = viz::write_png(svg.str(), *out_path, program); !written) {
-        std::cerr << written.error().to_string() << '\n';
-        exit_with(kExitProblems);
-      }
-      return;
-    }
-    std::ofstream file(*out_path, std::ios::binary);
-    viz::write_plot_svg(file, tracks);
-    file.close();
-    if (!file) {
-      usage_error("plot", "--out " + *out_path + ": could not be written");
-    }
+    // As for an SVG, a place that cannot be written is a wrong use; what the rasterizer does is not.
+    const std::filesystem::path folder = std::filesystem::path(*out_path).parent_path();
+    if (!std::filesystem::is_directory(folder.empty() ? "." : folder)) unwritable_out("plot", *out_path);
+    std::ostringstream svg;
+    viz::write_plot_svg(svg, tracks);
+    if (const Status written = viz::write_png(svg.str(), *out_path, program); !written)
+      exit_problem(written.error().to_string());
   });
 }
 

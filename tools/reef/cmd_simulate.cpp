@@ -64,17 +64,11 @@ void add_simulate_command(CLI::App& app) {
   cmd->callback([rules, ticks, root] {
     ModuleLoader loader(resolve_track_root(*root, "simulate"));
     Result<FishTypeTable> table = FishTypeTable::load(loader, 1);
-    if (!table) {
-      std::cerr << table.error().to_string() << '\n';
-      exit_with(kExitProblems);
-    }
+    if (!table) exit_problem(table.error().to_string());
     TrackLibrary library(loader);
     std::vector<Error> unreadable;
     Result<playfield::Stock> stock = playfield::Stock::from_table(*table, library, unreadable);
-    if (!stock) {
-      std::cerr << "cannot stock the field: " << stock.error().message << '\n';
-      exit_with(kExitProblems);
-    }
+    if (!stock) exit_problem("cannot stock the field: " + stock.error().message);
     rules->entry_ticks = std::min<std::uint32_t>(100, std::max<std::uint32_t>(*ticks, 1));
 
     std::size_t big_kinds = 0;

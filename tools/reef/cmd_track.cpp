@@ -3,15 +3,11 @@
 #include <iostream>
 #include <string>
 
-#include "modules/loader.hpp"
-#include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/number_format.hpp"
 #include "tools/reef/output_format.hpp"
-#include "tools/reef/strict_number.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/track_library.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::cli {
@@ -101,47 +97,45 @@ nlohmann::json shape_json(const TrackSet& t, const TrackShape& shape) {
                                             : range_json({shape.enters_field, shape.leaves_field})}};
 }
 
-void add_track_command(CLI::App& app) {
-  auto* cmd = app.add_subcommand("track", "Summarise a track: first and last record, length, lead-in, course, lead-out");
-  auto track = add_track_arguments(*cmd);
-  auto root = add_root_option(*cmd);
-  auto format = add_format_option(*cmd);
-  set_examples(*cmd,
-               "  reef track big 10014\n"
-               "  reef track small 101 --format json | jq .lead_in");
-  cmd->callback([track, root, format] {
-    const std::shared_ptr<const TrackSet> found = find_named_track(*track, *root, "track");
-    const TrackSet& t = *found;
-    const std::string& size = track->size;
-    const std::int64_t id = track->id;
-    const SizeClass sc = *parse_size_class(size);
-    const TrackShape shape = analyse_track(t.points());
-    if (*format == OutputFormat::json) {
-      nlohmann::json out = shape_json(t, shape);
-      out["size"] = size;
-      out["id"] = id;
-      out["module"] = *track_module_path(sc, id);
-      print_json(std::cout, out);
-      return;
-    }
-    std::cout << size << ' ' << id << ": " << *track_module_path(sc, id) << ", " << group_digits(t.size())
-              << (t.size() == 1 ? " record\n" : " records\n");
-    std::cout << "first     " << pose(t.front()) << '\n';
-    std::cout << "last      " << pose(t.back()) << '\n';
-    std::cout << "lead-in   " << describe(shape.lead_in, no_lead_in(shape)) << '\n';
-    std::cout << "course    records " << shape.course.first << " to " << shape.course.last << ", "
-              << shape.half_steps.size() << (shape.half_steps.size() == 1 ? " half step\n" : " half steps\n");
-    std::cout << "extra     " << describe(shape.extra) << '\n';
-    std::cout << "lead-out  " << describe(shape.lead_out, shape.records == 1 ? "a track of one record" : "the lead-in runs to the end") << '\n';
-    for (const RecordRange& turn : shape.turns_in_place) {
-      std::cout << "in place  records " << turn.first << " to " << turn.last << '\n';
-    }
-    std::cout << "field     " << describe_field(shape) << '\n';
-  });
+void print_shape(const NamedTrack& track, const TrackShape& shape) {
+  const TrackSet& t = *track.track;
+  std::cout << size_class_name(track.size) << ' ' << track.id << ": " << track.module << ", " << group_digits(t.size())
+            << (t.size() == 1 ? " record\n" : " records\n");
+  std::cout << "first     " << pose(t.front()) << '\n';
+  std::cout << "last      " << pose(t.back()) << '\n';
+  std::cout << "lead-in   " << describe(shape.lead_in, no_lead_in(shape)) << '\n';
+  std::cout << "course    records " << shape.course.first << " to " << shape.course.last << ", "
+            << shape.half_steps.size() << (shape.half_steps.size() == 1 ? " half step\n" : " half steps\n");
+  std::cout << "extra     " << describe(shape.extra) << '\n';
+  std::cout << "lead-out  "
+            << describe(shape.lead_out, shape.records == 1 ? "a track of one record" : "the lead-in runs to the end")
+            << '\n';
+  for (const RecordRange& turn : shape.turns_in_place) {
+    std::cout << "in place  records " << turn.first << " to " << turn.last << '\n';
+  }
+  std::cout << "field     " << describe_field(shape) << '\n';
 }
 
-}  // namespace
+void summarise(const NamedTrack& track, OutputFormat format) {
+  const TrackShape shape = analyse_track(track.track->points());
+  print_report(
+      format,
+      [&] {
+        nlohmann::json out = shape_json(*track.track, shape);
+        out["size"] = std::string(size_class_name(track.size));
+        out["id"] = track.id;
+        out["module"] = track.module;
+        return out;
+      },
+      [&] { print_shape(track, shape); });
+}
 
-REEF_COMMAND(40, add_track_command);
+const TrackCommandRegistration track_command(
+    40, "track", "Summarise a track: first and last record, length, lead-in, course, lead-out",
+    "  reef track big 10014\n"
+    "  reef track small 101 --format json | jq .lead_in",
+    summarise);
+
+}  // namespace
 
 }  // namespace reef::cli

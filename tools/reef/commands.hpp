@@ -1,6 +1,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -17,11 +19,23 @@ inline constexpr int kExitUsage = 2;     ///< wrong use: unknown command or opti
 /// Ends the running command with kExitUsage after printing "reef COMMAND: message" to standard error.
 [[noreturn]] void usage_error(std::string_view command, std::string_view message);
 
+/// Ends the running command with kExitProblems after printing `message` as a line of standard error.
+[[noreturn]] void exit_problem(std::string_view message);
+
+/// Ends the running command with kExitUsage: the file `--out PATH` names cannot be written, a wrong place given.
+[[noreturn]] void unwritable_out(std::string_view command, const std::string& out_path);
+
+/// What `write` puts out goes to standard output when `out_path` is empty, else to that file, which ends the
+/// command as unwritable_out when it cannot be written.
+void write_output(std::string_view command, const std::string& out_path,
+                  const std::function<void(std::ostream&)>& write);
+
 /// Adds one subcommand (its options and its callback) to the app. A callback ends with a status other than
 /// kExitOk through exit_with or usage_error.
-using CommandAdder = void (*)(CLI::App& app);
+using CommandAdder = std::function<void(CLI::App& app)>;
 
-/// Registers a subcommand from its own file; `order` sets where it stands in --help.
+/// Registers a subcommand from its own file; `order` sets where it stands in --help. A command on one track
+/// registers through a TrackCommandRegistration (track_source.hpp), any other through REEF_COMMAND.
 struct CommandRegistration {
   CommandRegistration(int order, CommandAdder adder);
 };

@@ -1,23 +1,16 @@
 // reef: the command-line tool of the configuration side. Each subcommand lives in a cmd_<name>.cpp of its own
 // and registers itself with REEF_COMMAND.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "tools/reef/commands.hpp"
 #include "tools/reef/manual.hpp"
 
 namespace reef::cli {
 namespace {
-
-std::vector<std::pair<int, CommandAdder>>& registry() {
-  static std::vector<std::pair<int, CommandAdder>> adders;
-  return adders;
-}
 
 // `reef --write-man-page FILE` and `--write-bash-completion FILE`, run by the build, not by users.
 int write_generated(std::string_view what, const char* file, const CLI::App& app) {
@@ -36,28 +29,6 @@ int write_generated(std::string_view what, const char* file, const CLI::App& app
 }
 
 }  // namespace
-
-CommandRegistration::CommandRegistration(int order, CommandAdder adder) { registry().emplace_back(order, adder); }
-
-void add_registered_commands(CLI::App& app) {
-  auto& adders = registry();
-  std::stable_sort(adders.begin(), adders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : adders) entry.second(app);
-}
-
-void exit_with(int status) { throw CLI::RuntimeError(status); }
-
-void usage_error(std::string_view command, std::string_view message) {
-  std::cerr << "reef " << command << ": " << message << '\n';
-  exit_with(kExitUsage);
-}
-
-void set_examples(CLI::App& cmd, std::string_view examples) {
-  std::string footer = cmd.get_footer();
-  if (!footer.empty()) footer += "\n\n";
-  cmd.footer(footer + "Example:\n" + std::string(examples));
-}
-
 }  // namespace reef::cli
 
 int main(int argc, char** argv) {

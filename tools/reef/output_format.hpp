@@ -1,8 +1,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <string>
+
+#include "tools/reef/json_output.hpp"
 
 namespace reef::cli {
 
@@ -18,6 +21,17 @@ inline std::shared_ptr<OutputFormat> add_format_option(CLI::App& cmd) {
       ->check(CLI::IsMember({"text", "json"}))
       ->type_name("text|json");
   return format;
+}
+
+/// Prints a report to standard output in the form asked for: the document `json()` returns, or what `text()`
+/// writes. Only the one asked for is made.
+template <class Json, class Text>
+void print_report(OutputFormat format, const Json& json, const Text& text) {
+  if (format == OutputFormat::json) {
+    print_json(std::cout, json());
+  } else {
+    text();
+  }
 }
 
 }  // namespace reef::cli

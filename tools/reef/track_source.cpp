@@ -1,6 +1,6 @@
 #include "tools/reef/track_source.hpp"
 
-#include <iostream>
+#include <utility>
 
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
@@ -28,25 +28,45 @@ SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
   return record_pos[static_cast<std::size_t>(number - 1)];
 }
 
-std::shared_ptr<TrackArguments> add_track_arguments(CLI::App& cmd) {
-  auto track = std::make_shared<TrackArguments>();
-  cmd.add_option("size", track->size, "Size class")->required()->check(CLI::IsMember({"big", "small"}));
-  cmd.add_option("id", track->id, "Track ID (see reef list)")->required()->check(decimal_in(1, kMaxId));
-  return track;
+CLI::Option* add_size_argument(CLI::App& cmd, std::string& size, const std::string& help) {
+  return cmd.add_option("size", size, help)->check(CLI::IsMember({"big", "small"}));
 }
 
-std::shared_ptr<const TrackSet> find_named_track(const TrackArguments& track, const std::string& root_option,
-                                                 std::string_view command) {
-  const SizeClass size = *parse_size_class(track.size);
-  require_catalogued(command, size, track.id);
+std::vector<SizeClass> sizes_named(const std::string& size) {
+  std::vector<SizeClass> named;
+  for (const SizeClass sc : kSizeClasses) {
+    if (size.empty() || size_class_name(sc) == size) named.push_back(sc);
+  }
+  return named;
+}
+
+std::vector<NamedTrack> read_named_tracks(SizeClass size, const std::vector<std::int64_t>& ids,
+                                          const std::string& root_option, std::string_view command) {
+  for (const std::int64_t id : ids) require_catalogued(command, size, id);
   ModuleLoader loader(resolve_track_root(root_option, command));
   TrackLibrary library(loader);
-  FoundTrack found = library.find(size, track.id);
-  if (!found) {
-    std::cerr << why_not_found(found, size, track.id).to_string() << '\n';
-    exit_with(kExitProblems);
+  std::vector<NamedTrack> tracks;
+  for (const std::int64_t id : ids) {
+    FoundTrack found = library.find(size, id);
+    if (!found) exit_problem(why_not_found(found, size, id).to_string());
+    tracks.push_back({size, id, track_module_path(size, id).value_or(""), std::move(found.track)});
   }
-  return std::move(found.track);
+  return tracks;
+}
+
+void add_track_command(CLI::App& app, const std::string& name, const std::string& description,
+                       std::string_view examples, TrackCommand run) {
+  auto* cmd = app.add_subcommand(name, description);
+  auto size = std::make_shared<std::string>();
+  auto id = std::make_shared<std::int64_t>(0);
+  add_size_argument(*cmd, *size, "Size class")->required();
+  add_id_argument(*cmd, "id", *id, "Track ID (see reef list)")->required();
+  auto root = add_root_option(*cmd);
+  auto format = add_format_option(*cmd);
+  set_examples(*cmd, examples);
+  cmd->callback([name, size, id, root, format, run] {
+    run(read_named_tracks(*parse_size_class(*size), {*id}, *root, name).front(), *format);
+  });
 }
 
 TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeClass size, std::int32_t id) {

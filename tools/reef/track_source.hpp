@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "modules/loader.hpp"
+#include "tools/reef/commands.hpp"
+#include "tools/reef/output_format.hpp"
+#include "tools/reef/strict_number.hpp"
 #include "tracks/track_library.hpp"
 
 namespace reef::cli {
@@ -32,20 +36,45 @@ void require_catalogued(std::string_view command, SizeClass size, std::int64_t i
 /// Why a catalogued track was not found: the loader's error, or "missing track module" when there is no file.
 Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id);
 
-/// The track a command works on, as given on its command line: `big|small ID`.
-struct TrackArguments {
-  std::string size;
+/// Adds the positional `size` (big or small) to a command; `help` says what naming one does.
+CLI::Option* add_size_argument(CLI::App& cmd, std::string& size, const std::string& help);
+
+/// The size classes an optional `size` argument names: both, big first, when it is not given.
+std::vector<SizeClass> sizes_named(const std::string& size);
+
+/// Adds the positional `name`: one track ID, or several into a vector, each a plain decimal.
+template <class Ids>
+CLI::Option* add_id_argument(CLI::App& cmd, const std::string& name, Ids& ids, const std::string& help) {
+  return cmd.add_option(name, ids, help)->check(decimal_in(1, kMaxId));
+}
+
+/// A track named on a command line and read.
+struct NamedTrack {
+  SizeClass size = SizeClass::big;
   std::int64_t id = 0;
+  std::string module;
+  std::shared_ptr<const TrackSet> track;
 };
 
-/// Adds the positionals `size` (big or small) and `id` (a plain decimal ID) to a command.
-std::shared_ptr<TrackArguments> add_track_arguments(CLI::App& cmd);
+/// The tracks `ids` of `size`, in the order given, read under the app root found from `root_option`. Ends the
+/// command with kExitUsage for an ID the catalogue does not list (before anything is read) or a root without
+/// tracks, and with kExitProblems, after saying why, at the first track whose module is missing or unreadable.
+std::vector<NamedTrack> read_named_tracks(SizeClass size, const std::vector<std::int64_t>& ids,
+                                          const std::string& root_option, std::string_view command);
 
-/// The track the arguments name, read under the app root found from `root_option`. Ends the command with
-/// kExitUsage for a pair the catalogue does not list or a root without tracks, and with kExitProblems, after
-/// saying why, when the track's module is missing or cannot be read.
-std::shared_ptr<const TrackSet> find_named_track(const TrackArguments& track, const std::string& root_option,
-                                                 std::string_view command);
+/// What a command on one track does with it, read, in the output format asked for.
+using TrackCommand = std::function<void(const NamedTrack& track, OutputFormat format)>;
+
+/// Adds the subcommand `name big|small ID [--root DIR] [--format text|json]`, which reads the track named, or
+/// ends as read_named_tracks does, and hands it to `run`.
+void add_track_command(CLI::App& app, const std::string& name, const std::string& description,
+                       std::string_view examples, TrackCommand run);
+
+/// Registers a command on one track, added by add_track_command; put one in the command's cmd_<name>.cpp.
+struct TrackCommandRegistration : CommandRegistration {
+  TrackCommandRegistration(int order, std::string name, std::string description, std::string examples, TrackCommand run)
+      : CommandRegistration(order, [=](CLI::App& app) { add_track_command(app, name, description, examples, run); }) {}
+};
 
 /// Finds the track through `library` and reads the positions of its records from the module's value tree, which
 /// is dropped again afterwards unless the loader kept it already.
