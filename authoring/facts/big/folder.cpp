@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/big/families.hpp"
+#include "authoring/facts/big/member_facts.hpp"
+#include "authoring/facts/big/short_crossings.hpp"
+#include "authoring/rows.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -25,35 +30,64 @@ std::string big(std::int32_t id) { return "big " + num(id); }
 
 std::string pose(const TrackPoint& p) { return "(" + num(p.x) + ", " + num(p.y) + ") facing " + num(p.rotation); }
 
-struct Step {
-  std::int32_t dx;
-  std::int32_t dy;
-  bool operator==(const Step&) const = default;
+Step first_step(const FolderTrack& t) { return t.records.size() < 2 ? Step{} : step_into(t.records, 2); }
+
+// The short crossings' listed lengths.
+Facts& listed_length(Facts& f, const big_facts::ShortCrossing& c) {
+  return f.folder_holds(big(c.id) + " holds " + num(c.records) + " records", [c](Tracks all) -> Found {
+    for (const FolderTrack& t : all) {
+      if (t.id == c.id) return t.records.size() == std::size_t(c.records) ? Found() : num(std::int64_t(t.records.size()));
+    }
+    return "no " + big(c.id);
+  });
+}
+
+// ---- where the tracks start -----------------------------------------------------------------------------------------
+
+// A track that starts facing up, or nearly, and the facing its line states.
+struct Up {
+  std::int32_t id, rotation;
 };
 
-Step first_step(const FolderTrack& t) {
-  if (t.records.size() < 2) return {0, 0};
-  return {t.records[1].x - t.records[0].x, t.records[1].y - t.records[0].y};
-}
+constexpr Up up(const auto& line) { return {line.id, line.rotation}; }
 
-double length_of(Step s) { return std::hypot(double(s.dx), double(s.dy)); }
+// The tracks below 50000 start from the left, at an x of at most `x`; those from 50000 up from the right, at an x
+// of at least `x`. Each faces `lo` to `hi`, but for those that start facing up or nearly.
+struct Side {
+  bool from_50000;
+  std::int32_t x, lo, hi;
+  Up up[3];
+};
 
-// The records of `id` in the folder, or nothing.
-std::optional<std::span<const TrackPoint>> track(Tracks all, std::int32_t id) {
-  for (const FolderTrack& t : all) {
-    if (t.id == id) return t.records;
+constexpr Side kSides[] = {
+    {.from_50000 = false, .x = 380, .lo = 29, .hi = 142,
+     .up = {up(row_of(big_facts::kShortCrossings, 30018))}},
+    {.from_50000 = true, .x = 974, .lo = 198, .hi = 311,
+     .up = {up(big_rows::row(50011)), up(big_rows::row(50014)), up(big_rows::row(50015))}},
+};
+
+Facts& starts_on(Facts& f, const Side& side) {
+  std::string ups;
+  for (const Up& u : side.up) {
+    if (u.id != 0) ups += (ups.empty() ? "" : ", ") + num(u.id) + " facing " + num(u.rotation);
   }
-  return std::nullopt;
-}
-
-// The three short crossings have listed lengths.
-Facts& listed_length(Facts& f, std::int32_t id, std::int32_t records) {
-  return f.folder_holds(big(id) + " holds " + num(records) + " records", [=](Tracks all) -> Found {
-    const auto t = track(all, id);
-    if (!t) return "no " + big(id);
-    if (t->size() == static_cast<std::size_t>(records)) return std::nullopt;
-    return num(static_cast<std::int64_t>(t->size()));
-  });
+  return f.folder_holds("every track " + std::string(side.from_50000 ? "from 50000 up" : "below 50000") +
+                            " starts at an x of " + (side.from_50000 ? "at least " : "at most ") + num(side.x) +
+                            " facing " + num(side.lo) + " to " + num(side.hi) + ", or up: " + ups,
+                        [side](Tracks all) -> Found {
+                          for (const FolderTrack& t : all) {
+                            if ((t.id >= 50000) != side.from_50000) continue;
+                            const TrackPoint& p = t.records.front();
+                            const Up* up = std::find_if(std::begin(side.up), std::end(side.up),
+                                                        [&](const Up& u) { return u.id == t.id; });
+                            const bool facing = up != std::end(side.up) ? p.rotation == up->rotation
+                                                                        : p.rotation >= side.lo && p.rotation <= side.hi;
+                            if (!facing || (side.from_50000 ? p.x < side.x : p.x > side.x)) {
+                              return big(t.id) + " starts at " + pose(p);
+                            }
+                          }
+                          return std::nullopt;
+                        });
 }
 
 // ---- exact relations between whole tracks --------------------------------------------------------------------------
@@ -128,14 +162,12 @@ constexpr std::pair<std::int32_t, std::int32_t> kNamedPairs[] = {
     {40000, 51001}, {20000, 50027}, {10002, 50002}, {10005, 50004}};
 
 REEF_FOLDER_FACTS(big) {
-  listed_length(facts, 10014, 315);
-  listed_length(facts, 30018, 380);
-  listed_length(facts, 30054, 200);
+  for (const big_facts::ShortCrossing& c : big_facts::kShortCrossings) listed_length(facts, c);
 
   facts.folder_holds("31 of the 51 lead-ins step 2 to 2.24 units", [](Tracks all) -> Found {
     std::int32_t count = 0;
     for (const FolderTrack& t : all) {
-      const double v = length_of(first_step(t));
+      const double v = first_step(t).length();
       count += v >= 2.0 - 1e-9 && v <= 2.245;
     }
     if (count == 31) return std::nullopt;
@@ -144,42 +176,13 @@ REEF_FOLDER_FACTS(big) {
 
   facts.folder_holds("every lead-in steps 1 to 6.4 units", [](Tracks all) -> Found {
     for (const FolderTrack& t : all) {
-      const double v = length_of(first_step(t));
+      const double v = first_step(t).length();
       if (v < 1.0 - 1e-9 || v > 6.405) return big(t.id) + " steps " + num(std::llround(v * 100)) + " hundredths";
     }
     return std::nullopt;
   });
 
-  facts.folder_holds(
-      "every track below 50000 starts at an x of at most 380 facing 29 to 142, or up (30018 alone)",
-      [](Tracks all) -> Found {
-        for (const FolderTrack& t : all) {
-          if (t.id >= 50000) continue;
-          const TrackPoint& p = t.records.front();
-          const bool facing = t.id == 30018 ? p.rotation == 360 : p.rotation >= 29 && p.rotation <= 142;
-          if (p.x > 380 || !facing) {
-            return big(t.id) + " starts at " + pose(p);
-          }
-        }
-        return std::nullopt;
-      });
-
-  facts.folder_holds(
-      "every track from 50000 up starts at an x of at least 974 facing 198 to 311, or up (353 and 360: 50011, "
-      "50014, 50015)",
-      [](Tracks all) -> Found {
-        for (const FolderTrack& t : all) {
-          if (t.id < 50000) continue;
-          const TrackPoint& p = t.records.front();
-          const bool facing = t.id == 50011                      ? p.rotation == 353
-                              : t.id == 50014 || t.id == 50015 ? p.rotation == 360
-                                                               : p.rotation >= 198 && p.rotation <= 311;
-          if (p.x < 974 || !facing) {
-            return big(t.id) + " starts at " + pose(p);
-          }
-        }
-        return std::nullopt;
-      });
+  for (const Side& side : kSides) starts_on(facts, side);
 
   facts.folder_holds("about 40,000 records in all (within 5 percent)", [](Tracks all) -> Found {
     std::size_t total = 0;
@@ -251,13 +254,8 @@ REEF_FOLDER_FACTS(big) {
 
   facts.folder_holds("every track starts 136 to 383 units beyond the field and ends outside it", [](Tracks all) -> Found {
     for (const FolderTrack& t : all) {
-      const TrackPoint& s = t.records.front();
-      const double dx = std::max({0.0, -double(s.x), double(s.x) - 1136.0});
-      const double dy = std::max({0.0, -double(s.y), double(s.y) - 640.0});
-      const double beyond = std::hypot(dx, dy);
-      if (beyond < 136.0 || beyond > 383.0) return big(t.id) + " starts " + num(std::llround(beyond)) + " units beyond";
-      const TrackPoint& e = t.records.back();
-      if (e.x >= 0 && e.x <= 1136 && e.y >= 0 && e.y <= 640) return big(t.id) + " ends inside at " + pose(e);
+      if (auto off = big_facts::starts_beyond_field(t.records.front())) return big(t.id) + ": " + *off;
+      if (inside_field(t.records.back())) return big(t.id) + " ends inside at " + pose(t.records.back());
     }
     return std::nullopt;
   });

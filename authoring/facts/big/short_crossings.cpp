@@ -1,5 +1,4 @@
 // Stated facts of the three short big-fish crossings, 10014, 30018 and 30054, which are given record by record.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,9 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/facts/big/member_facts.hpp"
+#include "authoring/facts/big/short_crossings.hpp"
+#include "tracks/track_point.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -73,25 +75,45 @@ Facts& half_step_spacing(Facts& f, std::int32_t first, std::int32_t last, std::i
                  });
 }
 
-// The last record lies `lo` to `hi` units beyond an edge line, and the lead-out of `steps` steps is 17 to 102 long,
-// as for every track whose length is listed.
-Facts& listed_track_end(Facts& f) {
-  return f.holds("ends 178 to 428 units beyond an edge", [](Track t) -> Found {
-    const std::int32_t x = t.back().x, y = t.back().y;
-    const std::int32_t beyond = std::max({-x, x - 1136, -y, y - 640});
-    if (beyond >= 178 && beyond <= 428) return std::nullopt;
-    return num(beyond) + " units beyond";
-  });
+// The first record from `first` + 1 to `last` where `field` (named `name`) goes back against `way` (+1: it never
+// falls, -1: it never rises), as what was found.
+Found goes_back(Track t, std::int32_t first, std::int32_t last, std::int32_t TrackPoint::*field, const char* name,
+                std::int32_t way) {
+  if (auto m = too_short(t, last)) return m;
+  for (std::int32_t k = first + 1; k <= last; ++k) {
+    if ((rec(t, k).*field - rec(t, k - 1).*field) * way < 0) {
+      return std::string(name) + " " + num(rec(t, k - 1).*field) + " then " + num(rec(t, k).*field) + " at record " +
+             num(k);
+    }
+  }
+  return std::nullopt;
 }
+
+using big_facts::kShortCrossings;
+using big_facts::ShortCrossing;
+
+// What the descriptions give of each short crossing alike. Each ends 178 to 428 units beyond an edge, as every
+// track whose length is listed does.
+Facts& crossing(Facts& f, const ShortCrossing& c) {
+  f.length(c.records)
+      .record(1, c.x, c.y, c.rotation)
+      .lead_in(c.lead_in.dx, c.lead_in.dy, c.lead_in.steps)
+      .record(c.lead_in_end.record, c.lead_in_end.x, c.lead_in_end.y, c.rotation)
+      .enters_field_at(c.enters.record)
+      .position(c.enters.record, c.enters.x, c.enters.y)
+      .leaves_field_after(c.leaves.record)
+      .position(c.leaves.record, c.leaves.x, c.leaves.y)
+      .lead_out(c.lead_out.dx, c.lead_out.dy, c.lead_out.steps, c.lead_out_rotation)
+      .last_record(c.last_x, c.last_y, c.lead_out_rotation);
+  return big_facts::ends_beyond_edge(f, 178, 428);
+}
+
+const big_facts::RowFacts<kShortCrossings, &crossing> crossings(__FILE__);
 
 // 10014: in level from the left at 6 units per record, then a clockwise turn at a growing rate down across the
 // bottom edge.
 REEF_TRACK_FACTS(big, 10014) {
-  facts.length(315)
-      .record(1, -379, 455, 90)
-      .lead_in(6, 0, 37)
-      .record(38, -157, 455, 90)
-      .mean_speed(38, 282, 5.9, 0.05)
+  facts.mean_speed(38, 282, 5.9, 0.05)
       .rotations_within(39, 61, 88, 89)
       .holds("the fish rises 3 units from record 38 to record 61",
              [](Track t) -> Found {
@@ -101,16 +123,7 @@ REEF_TRACK_FACTS(big, 10014) {
                return num(rise) + " units";
              })
       .holds("the course turns clockwise from record 61 to record 273",
-             [](Track t) -> Found {
-               if (auto m = too_short(t, 273)) return m;
-               for (std::int32_t k = 62; k <= 273; ++k) {
-                 if (rec(t, k).rotation < rec(t, k - 1).rotation) {
-                   return "facing " + num(rec(t, k - 1).rotation) + " then " + num(rec(t, k).rotation) +
-                          " at record " + num(k);
-                 }
-               }
-               return std::nullopt;
-             })
+             [](Track t) { return goes_back(t, 61, 273, &TrackPoint::rotation, "facing", +1); })
       .holds("the facing first reaches 100 at record 106, 120 at 195, 140 at 255 and 155 at 273",
              [](Track t) -> Found {
                if (auto m = too_short(t, 273)) return m;
@@ -122,10 +135,6 @@ REEF_TRACK_FACTS(big, 10014) {
                return std::nullopt;
              })
       .rotations_within(273, 315, 155, 156)
-      .enters_field_at(65)
-      .position(65, 4, 457)
-      .leaves_field_after(261)
-      .position(261, 1034, 2)
       .holds("the fish leaves across the bottom edge", [](Track t) -> Found {
         if (auto m = too_short(t, 262)) return m;
         if (rec(t, 262).y < 0 && rec(t, 262).x >= 0 && rec(t, 262).x <= 1136) return std::nullopt;
@@ -134,66 +143,44 @@ REEF_TRACK_FACTS(big, 10014) {
   half_step_spacing(facts, 40, 278, 14, 26);
   step_into(facts, 281, 1, -4);
   step_into(facts, 282, 1, -1);
-  facts.position(282, 1088, -100).lead_out(2, -5, 33, 155).last_record(1154, -265, 155);
-  return listed_track_end(facts);
+  return facts.position(282, 1088, -100);
 }
 
 // 30018: straight up at 3 units per record with half steps of 2 units (once 1), drifting right and back.
 REEF_TRACK_FACTS(big, 30018) {
-  facts.length(380)
-      .record(1, 181, -238, 360)
-      .lead_in(0, 3, 73)
-      .record(74, 181, -19, 360)
-      .holds("the course runs straight up at 3 units per record, with half steps of 2 units and one of 1",
-             [](Track t) -> Found {
-               if (auto m = too_short(t, 312)) return m;
-               std::int32_t ones = 0;
-               for (std::int32_t k = 75; k <= 312; ++k) {
-                 const std::int32_t dx = rec(t, k).x - rec(t, k - 1).x, dy = rec(t, k).y - rec(t, k - 1).y;
-                 if (std::abs(dx) > 1 || dy < 1 || dy > 3) return "step (" + num(dx) + ", " + num(dy) + ") into record " + num(k);
-                 ones += dy == 1;
-               }
-               if (ones == 1) return std::nullopt;
-               return num(ones) + " half steps of 1 unit";
-             })
+  facts.holds("the course runs straight up at 3 units per record, with half steps of 2 units and one of 1",
+              [](Track t) -> Found {
+                if (auto m = too_short(t, 312)) return m;
+                std::int32_t ones = 0;
+                for (std::int32_t k = 75; k <= 312; ++k) {
+                  const std::int32_t dx = rec(t, k).x - rec(t, k - 1).x, dy = rec(t, k).y - rec(t, k - 1).y;
+                  if (std::abs(dx) > 1 || dy < 1 || dy > 3) return "step (" + num(dx) + ", " + num(dy) + ") into record " + num(k);
+                  ones += dy == 1;
+                }
+                if (ones == 1) return std::nullopt;
+                return num(ones) + " half steps of 1 unit";
+              })
       .rotations_within(75, 269, 2, 2)
       .position(75, 181, -16)
       .position(269, 184, 559)
       .holds("x drifts from 181 to 184 over records 75 to 269, never back",
-             [](Track t) -> Found {
-               if (auto m = too_short(t, 269)) return m;
-               for (std::int32_t k = 76; k <= 269; ++k) {
-                 if (rec(t, k).x < rec(t, k - 1).x) return "x " + num(rec(t, k).x) + " at record " + num(k);
-               }
-               return std::nullopt;
-             })
+             [](Track t) { return goes_back(t, 75, 269, &TrackPoint::x, "x", +1); })
       .rotation(270, 359)
       .rotations_within(270, 309, 355, 359)
       .holds("the facing falls from 359 to 355, then holds 355 up to record 309, while x comes back to 175 by then",
              [](Track t) -> Found {
-               if (auto m = too_short(t, 312)) return m;
-               for (std::int32_t k = 271; k <= 309; ++k) {
-                 if (rec(t, k).rotation > rec(t, k - 1).rotation) return "facing rises at record " + num(k);
-               }
+               if (auto m = goes_back(t, 270, 309, &TrackPoint::rotation, "facing", -1)) return m;
                if (rec(t, 309).rotation != 355) return "facing " + num(rec(t, 309).rotation) + " at record 309";
-               for (std::int32_t k = 271; k <= 312; ++k) {
-                 if (rec(t, k).x > rec(t, k - 1).x) return "x rises at record " + num(k);
-               }
+               if (auto m = goes_back(t, 270, 312, &TrackPoint::x, "x", -1)) return m;
                if (rec(t, 309).x != 175) return "x " + num(rec(t, 309).x) + " at record 309";
                return std::nullopt;
              })
       .rotations_within(310, 380, 356, 356)
-      .enters_field_at(81)
-      .position(81, 182, 1)
-      .leaves_field_after(296)
-      .position(296, 179, 640)
       .record(312, 175, 688, 356)
-      .repeated(312)
-      .lead_out(0, 3, 67, 356)
-      .last_record(175, 889, 356);
+      .repeated(312);
   // Only six half steps fit the stated positions (one before record 81, five up to record 296, none after it): the
   // spacing holds between them, not over the last stretch.
-  facts.holds("six half steps, 22 to 33 records apart", [](Track t) -> Found {
+  return facts.holds("six half steps, 22 to 33 records apart", [](Track t) -> Found {
     if (auto m = too_short(t, 312)) return m;
     std::vector<std::int32_t> h;
     for (std::int32_t k = 75; k <= 312; ++k) {
@@ -207,17 +194,12 @@ REEF_TRACK_FACTS(big, 30018) {
     }
     return std::nullopt;
   });
-  return listed_track_end(facts);
 }
 
 // 30054: one straight line up to the right facing 51, leaving just past the right edge; it opens as the small
 // 30054 does.
 REEF_TRACK_FACTS(big, 30054) {
-  facts.length(200)
-      .record(1, 380, -168, 51)
-      .lead_in(5, 4, 35)
-      .position(36, 555, -28)
-      .rotations_within(1, 200, 51, 51)
+  return facts.rotations_within(1, 200, 51, 51)
       .holds("the course mixes steps of (+5, +4), (+4, +4), (+5, +3) and (+4, +3) on one line",
              [](Track t) -> Found {
                if (auto m = too_short(t, 165)) return m;
@@ -235,16 +217,9 @@ REEF_TRACK_FACTS(big, 30054) {
                return std::nullopt;
              })
       .mean_speed(36, 165, 6.0, 0.2)
-      .enters_field_at(44)
-      .position(44, 592, 1)
-      .leaves_field_after(161)
-      .position(161, 1136, 447)
       .position(165, 1155, 462)
       .repeated(165)
-      .lead_out(5, 4, 34, 51)
-      .last_record(1325, 598, 51)
       .near_image_of(SizeClass::small, 30054, Transform::shift(0, 0), 36, 0.0, 1);
-  return listed_track_end(facts);
 }
 
 }  // namespace
