@@ -6,6 +6,7 @@
 
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -568,13 +569,140 @@ std::vector<TrackPoint> Design::settled() const {
   return out;
 }
 
+Design& Design::finish(Finish options) {
+  finish_ = std::move(options);
+  return *this;
+}
+
+namespace {
+
+bool same_place(const TrackPoint& a, const TrackPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool in_any(const std::vector<Records>& stretches, std::int32_t record) {
+  return std::any_of(stretches.begin(), stretches.end(), [&](const Records& s) { return s.contains(record); });
+}
+
+// Moves the first record of `over` that a unit's move gives the longest step, keeping the next step within the
+// rules; false when none does.
+bool lengthen_one_step(std::vector<TrackPoint>& r, const Records& over) {
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  const auto fits = [](std::int32_t dx, std::int32_t dy) {
+    return Step{dx, dy}.squared() <= shape_rules::kMaxStepSquared && std::abs(dx) <= shape_rules::kMaxAxisStep &&
+           std::abs(dy) <= shape_rules::kMaxAxisStep;
+  };
+  const std::int32_t nudges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (std::int32_t k = std::max(2, over.first); k <= std::min(over.last, n - 1); ++k) {
+    for (const auto& o : nudges) {
+      const std::int32_t ax = at(k).x + o[0] - at(k - 1).x, ay = at(k).y + o[1] - at(k - 1).y;
+      const std::int32_t bx = at(k + 1).x - at(k).x - o[0], by = at(k + 1).y - at(k).y - o[1];
+      if (Step{ax, ay}.squared() == shape_rules::kMaxStepSquared && fits(ax, ay) && fits(bx, by) &&
+          (bx != 0 || by != 0)) {
+        at(k).x += o[0];
+        at(k).y += o[1];
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
+  const Finish& f = finish_;
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  const TrackShape shape = analyse_track(r);
+  const auto in_steps = static_cast<std::int32_t>(shape.lead_in.steps());
+  if (f.lead_in_steps > 0 && in_steps != f.lead_in_steps) {
+    return "expected a lead-in of " + std::to_string(f.lead_in_steps) + " steps, saw " + std::to_string(in_steps);
+  }
+  // The course: from the record after the lead-in to the extra record (the repeated record, or the first part of a
+  // split step).
+  const auto course_first = static_cast<std::int32_t>(shape.lead_in.last) + 1;
+  const auto course_last = static_cast<std::int32_t>(shape.lead_out.first) - 1;
+  const Records to_extra{course_first, course_last - 2};
+  if (f.standing == Finish::Standing::mended) {
+    const Records over = f.mend.value_or(to_extra);
+    for (std::int32_t k = std::max(2, over.first); k <= std::min(over.last, n - 1); ++k) {
+      if (!same_place(at(k), at(k - 1))) continue;
+      TrackPoint mid = at(k - 1);
+      mid.x += round_whole((at(k + 1).x - at(k - 1).x) / 2.0);
+      mid.y += round_whole((at(k + 1).y - at(k - 1).y) / 2.0);
+      // With no room between the neighbours the record takes its successor's place, which passes the fault on.
+      if (same_place(mid, at(k - 1))) mid = at(k + 1);
+      at(k).x = mid.x;
+      at(k).y = mid.y;
+    }
+  }
+  if (f.agree) {
+    const Finish::Agree& a = *f.agree;
+    const Records course = a.window_on_course ? Records{course_first + 4, course_last - 4} : to_extra;
+    const Records over = a.over.value_or(course);
+    for (std::int32_t k = std::max(5, over.first); k <= std::min(over.last, n - 4); ++k) {
+      if (in_any(a.kept, k)) continue;
+      const TrackPoint &from = at(k - 4), &to = at(k + 4);
+      if (same_place(from, to)) continue;
+      TrackPoint& p = at(k);
+      if (a.slow_only) {
+        if (std::hypot(at(k + 1).x - p.x, at(k + 1).y - p.y) > 3.0) continue;
+        bool kinked = false;  // a deliberate sharp change of facing stays as designed
+        for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked = kinked || angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
+        if (kinked) continue;
+      }
+      const double seen = heading_of(to.x - from.x, to.y - from.y);
+      const double off = shortest_turn_deg(p.rotation, seen);
+      if (std::fabs(off) <= a.beyond_deg) continue;
+      const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? a.short_by_deg : -a.short_by_deg)),
+                                         -round_whole(a.at_most_deg), round_whole(a.at_most_deg));
+      std::int32_t turned = normalize_deg(p.rotation + by);
+      if (turned == 0) {
+        // Up is written as the neighbours hold it, or as the side of up the window's direction lies on.
+        const TrackPoint &before = at(k - 1), &after = at(k + 1);
+        const bool held = before.rotation % 360 == 0 || after.rotation % 360 == 0;
+        turned = held ? (before.rotation == 0 || after.rotation == 0 ? 0 : 360) : (seen > 180.0 ? 359 : 1);
+      }
+      p.rotation = turned;
+    }
+  }
+  if (f.longest_step && !lengthen_one_step(r, *f.longest_step)) {
+    return "expected a course record that a unit's move gives a step of 13.6, saw none";
+  }
+  for (const Finish::Within& w : f.within) {
+    for (std::int32_t k = w.records.first; k <= std::min(w.records.last, n); ++k) {
+      at(k).rotation = std::clamp(at(k).rotation, w.lo, w.hi);
+    }
+  }
+  for (const Records& s : f.rising) {
+    for (std::int32_t k = std::max(2, s.first); k <= std::min(s.last, n); ++k) {
+      at(k).rotation = std::max(at(k).rotation, at(k - 1).rotation);
+    }
+  }
+  for (const Finish::Reach& reach : f.reached) {
+    for (std::int32_t k = reach.record - 1; k >= 1 && at(k).rotation >= reach.rotation; --k) {
+      at(k).rotation = reach.rotation - 1;
+    }
+  }
+  if (f.standing == Finish::Standing::refused) {
+    const TrackShape now = analyse_track(r);
+    for (std::int32_t k = 2; k <= n; ++k) {
+      if (step_into(r, static_cast<std::size_t>(k)).still() && !now.extra_repeat(static_cast<std::size_t>(k))) {
+        return "record " + std::to_string(k) + ": expected no standing still but at the extra record, saw it";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 Result<std::vector<TrackPoint>> Design::build() const {
   const auto fault = [&](std::string message) {
     return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
   };
   if (error_) return fault(*error_);
   if (records_.empty()) return fault("expected at least one record, saw none");
-  const std::vector<TrackPoint> records = settled();
+  std::vector<TrackPoint> records = finish_.settle ? settled() : records_;
+  if (auto message = finished(records)) return fault(std::move(*message));
   for (const Pin& pin : pins_) {
     if (pin.record < 0) {
       if (record_count() != -pin.record) {

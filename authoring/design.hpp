@@ -62,6 +62,66 @@ struct Fill {
   bool avoid_up = false;            ///< never face exactly up: runs skip 0 degrees, an upward exit faces 1 or 359
 };
 
+/// Records `first` to `last`, counting from 1, both included.
+struct Records {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  bool contains(std::int32_t record) const noexcept { return record >= first && record <= last; }
+};
+
+/// How `build()` finishes a track, once, after every piece is laid: whole-unit positions and whole-degree rotations
+/// are brought to agree as the shape rules measure it (the direction from four records back to four ahead), and the
+/// facings a text states are held. The steps run in the order of the fields.
+struct Finish {
+  /// Course records standing where the record before them stands.
+  enum class Standing {
+    as_laid,  ///< left so (the lint refuses them)
+    refused,  ///< the build fails naming the first, unless it is the extra record's repeat
+    mended,   ///< moved to the middle of their neighbours, or without room there to the next record's place
+  };
+  /// Rotations further than `beyond_deg` from the direction of their window turn towards it.
+  struct Agree {
+    /// The records it may change; none given: the course records whose window lies on the course, or with
+    /// `window_on_course` false the whole course up to the extra record.
+    std::optional<Records> over = {};
+    bool window_on_course = true;
+    double beyond_deg = shape_rules::kCloseDeg;
+    double short_by_deg = 1.0;  ///< they stop this far short of the direction ...
+    double at_most_deg = 180.0;  ///< ... and turn by no more than this
+    /// Only where the next step is 3 units or shorter and no rotation around changes by over 10 degrees a record.
+    bool slow_only = false;
+    /// Rotations stated by the text, kept as laid.
+    std::vector<Records> kept = {};
+  };
+  /// Rotations held from `lo` to `hi` degrees (a stretch that does not face through up).
+  struct Within {
+    Records records;
+    std::int32_t lo, hi;
+  };
+  /// A facing first reached on `record`: the records before it that the rounding already brings there keep the
+  /// degree short of it.
+  struct Reach {
+    std::int32_t record;
+    std::int32_t rotation;
+  };
+
+  /// Each course record whose exact heading lies between two whole degrees takes the one nearer the direction of its
+  /// window of four records either side on the course; `false` keeps the plain rounding.
+  bool settle = true;
+  Standing standing = Standing::as_laid;
+  /// Where `Standing::mended` mends; none given: the course up to the extra record.
+  std::optional<Records> mend = {};
+  std::optional<Agree> agree = {};
+  /// One record moved by a unit so that the step arriving at it is 13.6 units long, the longest a step may be.
+  std::optional<Records> longest_step = {};
+  std::vector<Within> within = {};
+  /// No rotation below the one of the record before (a steady clockwise turn that rounding steps back in).
+  std::vector<Records> rising = {};
+  std::vector<Reach> reached = {};
+  /// The build fails unless the lead-in runs exactly this many steps (0: unchecked).
+  std::int32_t lead_in_steps = 0;
+};
+
 /// A track under construction. Designs call its pieces in order; each piece appends records at once, so that
 /// `records()`, `position()` and `heading()` always show where the track has got to. The first fault is kept and
 /// reported by `build()`; pieces after a fault do nothing.
@@ -171,6 +231,9 @@ class Design {
   /// The built track must hold exactly `records` records.
   Design& pin_length(std::int32_t records);
 
+  /// How `build()` finishes the track (see `Finish`); the last call holds.
+  Design& finish(Finish options);
+
   // ---- where the track has got to ------------------------------------------------------------------------------
 
   /// Records so far.
@@ -186,10 +249,8 @@ class Design {
   /// Whether a fault has been met.
   bool failed() const noexcept { return error_.has_value(); }
 
-  /// The records, once every pin holds; otherwise the first fault, naming the track and the record. Here each
-  /// course record's rotation settles on whichever of the two whole degrees around its exact heading agrees
-  /// better with the direction from four records back to four ahead, so that rounded positions and rotation
-  /// agree as closely as whole units allow; `records()` shows them before that.
+  /// The records finished as `finish()` says, once every pin holds; otherwise the first fault, naming the track and
+  /// the record. `records()` shows them before finishing.
   Result<std::vector<TrackPoint>> build() const;
 
   /// Records a fault (for helpers built on the pieces); the first one is kept.
@@ -211,6 +272,7 @@ class Design {
   void emit(double heading_before, bool piece_end);
   std::int32_t written_rotation(double heading_deg, int turn_sign) const;
   std::vector<TrackPoint> settled() const;
+  std::optional<std::string> finished(std::vector<TrackPoint>& records) const;
   void lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation);
 
   SizeClass size_;
@@ -218,6 +280,7 @@ class Design {
   std::vector<TrackPoint> records_;
   std::optional<std::string> error_;
   std::vector<Pin> pins_;
+  Finish finish_;
   double px_ = 0, py_ = 0, heading_ = 0;
   double speed_ = 0;
   bool speed_set_ = false;

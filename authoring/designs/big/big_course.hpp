@@ -1,7 +1,6 @@
 // Course helpers shared by the big-fish family designs: a course steered through waypoints, an exit with a lead-out
 // whose speed is chosen so the track ends well beyond an edge at its exact length, half steps placed where they
-// still move a slow fish, and a final pass that keeps each course rotation within reach of the direction the
-// rounded positions actually travel.
+// still move a slow fish, and how such a course finishes.
 #pragma once
 
 #include <algorithm>
@@ -201,55 +200,13 @@ inline Design moving_half_steps(const std::function<Design(const std::vector<std
   return d;
 }
 
-/// A stretch of records (1-based, inclusive) whose rotations are stated and must stay as built.
-using Kept = std::pair<std::int32_t, std::int32_t>;
-
-/// Builds the design and gives a design holding its finished records. Each course record whose window of four
-/// records either side lies on the course, and whose rotation strays more than 2 degrees from the direction of
-/// that window, is turned to the whole degree a degree short of that direction, so rotation and rounded
-/// positions agree as the shape rules ask; records in `kept` stay as built. Fails if the fish stands still
-/// anywhere but at the extra record, or if the lead-in does not run exactly `lead_in_steps` steps (0: unchecked).
-inline Design finish(const Design& d, std::int32_t lead_in_steps, std::initializer_list<Kept> kept = {}) {
-  Design out(d.size(), d.id());
-  auto built = d.build();
-  if (!built) {
-    out.fail(built.error().message);
-    return out;
-  }
-  std::vector<TrackPoint> r = std::move(*built);
-  const TrackShape shape = analyse_track(r);
-  const auto in_steps = static_cast<std::int32_t>(shape.lead_in.steps());
-  if (lead_in_steps > 0 && in_steps != lead_in_steps) {
-    out.fail(d.name() + ": expected a lead-in of " + std::to_string(lead_in_steps) + " steps, saw " +
-             std::to_string(in_steps));
-    return out;
-  }
-  // The course from the record after the lead-in up to the extra record (the repeated record, or the first part
-  // of a split step).
-  const auto course_first = static_cast<std::int32_t>(shape.lead_in.last) + 1;
-  const auto course_last = static_cast<std::int32_t>(shape.lead_out.first) - 1;
-  for (std::int32_t k = course_first + 4; k + 4 <= course_last; ++k) {
-    bool keep = false;
-    for (const Kept& s : kept) keep = keep || (k >= s.first && k <= s.second);
-    if (keep) continue;
-    const TrackPoint& a = r[static_cast<std::size_t>(k - 5)];
-    const TrackPoint& b = r[static_cast<std::size_t>(k + 3)];
-    if (a.x == b.x && a.y == b.y) continue;
-    TrackPoint& p = r[static_cast<std::size_t>(k - 1)];
-    const double seen = heading_of(b.x - a.x, b.y - a.y);
-    const double off = shortest_turn_deg(seen, p.rotation);
-    if (std::fabs(off) <= 2.0) continue;
-    const std::int32_t to = normalize_deg(round_whole(seen + (off > 0 ? 1.0 : -1.0)));
-    p.rotation = to == 0 ? (p.rotation > 180 ? 359 : 1) : to;
-  }
-  const auto still = still_records(r);
-  if (!still.empty()) {
-    out.fail(d.name() + ": expected no standing still but at the extra record, saw it at record " +
-             std::to_string(still.front()) + " (" + std::to_string(still.size()) + " in all)");
-    return out;
-  }
-  out.start_with(r);
-  return out;
+/// How the big courses finish: each course record whose rotation strays more than 2 degrees from the direction of
+/// its window on the course turns to a degree short of that direction, but in the stretches `kept`, whose rotations
+/// are stated; the build fails if the fish stands still anywhere but at the extra record, or if the lead-in does not
+/// run exactly `lead_in_steps` steps (0: unchecked).
+inline Finish finished(std::int32_t lead_in_steps = 0, std::vector<Records> kept = {}) {
+  return {.standing = Finish::Standing::refused, .agree = Finish::Agree{.kept = std::move(kept)},
+          .lead_in_steps = lead_in_steps};
 }
 
 }  // namespace reef::authoring::big_course

@@ -8,44 +8,44 @@
 namespace reef::authoring {
 namespace {
 
-using big_course::finish;
+using big_course::finished;
 using big_course::route;
 using big_rows::open;
 
 REEF_TRACK_DESIGN(big, 10001) {
   constexpr const big_rows::Member& m = big_rows::row(10001);
   route(open(design, m), m.total, {{180, 70}, {400, 230}, {620, 90}, {820, 40}, {1000, 200}}, {1300, 260}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 10002) {
   constexpr const big_rows::Member& m = big_rows::row(10002);
   route(open(design, m), m.total, {{200, 160}, {450, 260}, {700, 200}, {950, 130}}, {1300, 170}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 10003) {
   constexpr const big_rows::Member& m = big_rows::row(10003);
   route(open(design, m), m.total, {{180, 390}, {460, 320}, {760, 400}}, {1300, 360}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 20000) {
   constexpr const big_rows::Member& m = big_rows::row(20000);
   route(open(design, m), m.total, {{200, 280}, {450, 360}, {720, 290}, {960, 340}}, {1300, 300}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 30011) {
   constexpr const big_rows::Member& m = big_rows::row(30011);
   route(open(design, m), m.total, {{160, 560}, {380, 420}, {600, 560}, {840, 400}, {1000, 480}}, {1300, 430}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 30020) {
   constexpr const big_rows::Member& m = big_rows::row(30020);
   route(open(design, m), m.total, {{200, 310}, {480, 230}, {760, 300}, {980, 250}}, {1300, 260}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 // Opens as 30020 moved by (2, -7); the courses part after its 85 lead-in steps, 30056 going on level at 2.5.
@@ -58,7 +58,7 @@ REEF_TRACK_DESIGN(big, 30056) {
       .half_steps_every(63)
       .straight(260);
   route(design, 700, {{860, 300}, {1010, 360}}, {1300, 380}, 2.5);
-  return finish(design, 85, {{87, 346}});
+  return design.finish(finished(85, {{87, 346}}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace reef::authoring {
 namespace {
 
-using big_course::finish;
+using big_course::finished;
 using big_course::route;
 using big_rows::open;
 
@@ -17,19 +17,19 @@ REEF_TRACK_DESIGN(big, 50001) {
   constexpr const big_rows::Member& m = big_rows::row(50001);
   route(open(design, m), m.total, {{960, 330}, {740, 450}, {520, 300}, {300, 420}, {170, 320}, {230, 150}},
         {420, -170}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 50002) {
   constexpr const big_rows::Member& m = big_rows::row(50002);
   route(open(design, m), m.total, {{940, 190}, {690, 270}, {440, 180}, {220, 250}, {160, 400}}, {240, 820}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 REEF_TRACK_DESIGN(big, 50027) {
   constexpr const big_rows::Member& m = big_rows::row(50027);
   route(open(design, m), m.total, {{930, 300}, {680, 380}, {420, 300}, {180, 350}}, {-170, 330}, m.speed);
-  return finish(design, 0);
+  return design.finish(finished());
 }
 
 }  // namespace

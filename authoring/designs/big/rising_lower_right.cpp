@@ -13,7 +13,7 @@ REEF_TRACK_DESIGN(big, 50005) {
   constexpr const big_rows::Member& m = big_rows::row(50005);
   big_rows::open(design, m).straight(150);
   big_course::route(design, m.total, {{420, 430}, {220, 520}}, {-170, 560}, m.speed);
-  return big_course::finish(design, 84, {{86, 235}});
+  return design.finish(big_course::finished(84, {{86, 235}}));
 }
 
 }  // namespace

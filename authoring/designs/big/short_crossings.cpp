@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "authoring/registry.hpp"
@@ -35,42 +34,6 @@ Design middle_10014(Design d, double speed, double bend) {
 Design end_10014(Design d, double speed, double bend) {
   d.speed(speed, Change::abrupt).turn_by(bend, 6).turn_to(155.3, 6).straight(7);
   return d;
-}
-
-// The design rebuilt from its settled records with no rotation from `first` to `last` below the one before it:
-// the settling of each record onto the direction of its neighbours may step a degree back in a steady turn.
-Design turning_on(const Design& d, std::int32_t first, std::int32_t last) {
-  Design out(d.size(), d.id());
-  auto built = d.build();
-  if (!built) {
-    out.fail(built.error().message);
-    return out;
-  }
-  std::vector<TrackPoint> r = std::move(*built);
-  for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
-    r[k].rotation = std::max(r[k].rotation, r[k - 1].rotation);
-  }
-  out.start_with(r);
-  return out;
-}
-
-// The design rebuilt with each listed facing first reached on its record: the records before it that the turn's
-// rounding already brings to that facing keep the degree below it.
-struct Reach {
-  std::int32_t record;
-  std::int32_t rotation;
-};
-Design first_reaching(const Design& d, std::initializer_list<Reach> reaches) {
-  if (d.failed()) return d;
-  Design out(d.size(), d.id());
-  std::vector<TrackPoint> r = d.records();
-  for (const Reach& reach : reaches) {
-    for (auto k = static_cast<std::size_t>(reach.record - 1); k-- > 0 && r[k].rotation >= reach.rotation;) {
-      r[k].rotation = reach.rotation - 1;
-    }
-  }
-  out.start_with(r);
-  return out;
 }
 
 using Stretch = std::function<Design(const Design&, double speed, double bend)>;
@@ -120,8 +83,10 @@ REEF_TRACK_DESIGN(big, 10014) {
   design = opening_10014(design, speed, level, onset);
   design = meet(design, middle_10014, 1034.0, 2.0, 5.0, 15.0);
   design = meet(design, end_10014, 1086.0, -95.0, 0.0, 10.3);
-  design = first_reaching(turning_on(design, 61, 273), {{106, 100}, {195, 120}, {255, 140}, {273, 155}});
+  // Settling each record onto the direction of its neighbours may step a degree back in the steady turn; each
+  // stated facing is first reached on its record.
   design.lead_out(2, -5, 33, Extra::split(1, -4))
+      .finish({.rising = {{62, 273}}, .reached = {{106, 100}, {195, 120}, {255, 140}, {273, 155}}})
       .pin(38, -157, 455, 90)
       .pin(65, 4, 457)
       .pin_rotation(106, 100)

@@ -12,7 +12,7 @@
 namespace reef::authoring {
 namespace {
 
-using big_course::finish;
+using big_course::finished;
 using big_course::moving_half_steps;
 using big_course::varied_cadence;
 
@@ -43,7 +43,7 @@ Design lay_out(Design design, const big_rows::Member& m) {
     d.turn_by(m.turns[0].by, m.turns[0].records)
         .fill(m.total, {.speed = kSlow, .seed = m.seed, .lead_out_speed = kLeaveSpeed});
   };
-  return finish(slow_course(design, m.total, course), 0);
+  return slow_course(design, m.total, course).finish(finished());
 }
 
 REEF_TRACK_ROWS(big, big_rows::kSlowCrossings, lay_out);
@@ -56,8 +56,9 @@ REEF_TRACK_DESIGN(big, 51001) {
       transformed(transformed(first(base, 136), Transform::mirror_x(568)), Transform::shift(-9, -5));
   for (TrackPoint& p : image) p.rotation += 1;
   design.start_with(image);
-  return finish(
-      slow_course(design, 1400, [](Design& d) { d.turn_by(12, 60).fill(1400, {.speed = kSlow, .seed = 56, .lead_out_speed = kLeaveSpeed}); }), 0);
+  return slow_course(design, 1400, [](Design& d) {
+           d.turn_by(12, 60).fill(1400, {.speed = kSlow, .seed = 56, .lead_out_speed = kLeaveSpeed});
+         }).finish(finished());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "authoring/designs/small/crossings.hpp"
-#include "authoring/designs/small/crossings_common.hpp"
 #include "authoring/rows.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
@@ -14,7 +13,6 @@
 namespace reef::authoring {
 namespace {
 
-using crossing_design::settled;
 using crossings::Crossing;
 
 // The opening: the row's own lead-in, or the image of another crossing's.
@@ -57,7 +55,12 @@ Design lay_out(Design d, const Crossing& c) {
     fill.end_beyond_max = c.end_beyond_max;
   }
   d.fill(c.total, fill);
-  return settled(d, static_cast<std::size_t>(c.keep_rotations_through));
+  // Rounded positions wander about the exact path by up to half a unit, which at 1 or 2 units per record may round
+  // a short step to no move at all and turn the direction seen over eight records several degrees off the exact
+  // heading: a standing record takes the middle of its neighbours, and a rotation that parts from that direction
+  // by more than 2 degrees takes it, but where the opening fixes the rotations.
+  return d.finish({.standing = Finish::Standing::mended,
+                   .agree = Finish::Agree{.window_on_course = false, .short_by_deg = 0, .kept = {{1, c.keep_rotations_through}}}});
 }
 
 REEF_TRACK_ROWS(small, crossings::kRows, lay_out);

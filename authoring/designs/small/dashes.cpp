@@ -83,90 +83,17 @@ void fit(Design& d, Params guess, const Piece& piece, const std::vector<double>&
   });
 }
 
-// Smooths two artefacts of rounding at low speed away from records, on the course records `first` to `last`:
-// a half step that rounds to no move at all takes half of the next step, and where a
-// slow record's rotation is more than 2 degrees off the direction from four records back to four ahead (rounded
-// positions 16 units apart make that direction wobble) it is brought up to two degrees closer.
-void smooth_slow(std::vector<TrackPoint>& r, std::int32_t first, std::int32_t last) {
-  const auto n = static_cast<std::int32_t>(r.size());
-  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
-  for (std::int32_t k = std::max(2, first); k <= std::min(last, n - 1); ++k) {
-    if (at(k).x == at(k - 1).x && at(k).y == at(k - 1).y) {
-      at(k).x = at(k - 1).x + round_whole((at(k + 1).x - at(k - 1).x) / 2.0);
-      at(k).y = at(k - 1).y + round_whole((at(k + 1).y - at(k - 1).y) / 2.0);
-    }
-  }
-  for (std::int32_t k = std::max(5, first); k <= std::min(last, n - 4); ++k) {
-    const double slow = std::hypot(at(k + 1).x - at(k).x, at(k + 1).y - at(k).y);
-    if (slow > 3.0) continue;
-    bool kinked = false;  // a deliberate sharp change of facing stays as designed
-    for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked = kinked || angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
-    if (kinked) continue;
-    const double chord = heading_of(at(k + 4).x - at(k - 4).x, at(k + 4).y - at(k - 4).y);
-    const double off = shortest_turn_deg(at(k).rotation, chord);
-    if (std::fabs(off) <= 1.5) continue;
-    const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? 1.0 : -1.0)), -2, 2);
-    std::int32_t turned = at(k).rotation + by;
-    if (turned > 360) turned -= 360;
-    if (turned < 1) turned += 360;
-    at(k).rotation = turned;
-  }
+// How a dash finishes: at low speed rounding leaves artefacts on the records `first` to `last`. A half step that
+// rounds to no move at all takes half of the next step, and where a slow record's rotation is more than 1.5 degrees
+// off the direction from four records back to four ahead (rounded positions 16 units apart make that direction
+// wobble) it is brought up to two degrees closer; a deliberate sharp change of facing stays as designed. A whole
+// dash keeps its rotations as laid (`settle`) elsewhere, where its pins fix them.
+Finish smoothed(std::int32_t first, std::int32_t last, bool settle = true) {
+  return {.settle = settle,
+          .standing = Finish::Standing::mended,
+          .mend = Records{first, last},
+          .agree = Finish::Agree{.over = Records{first, last}, .beyond_deg = 1.5, .at_most_deg = 2, .slow_only = true}};
 }
-
-// The records of a finished design, as laid, smoothed on records `first` to `last`. Pins are set afterwards.
-Design settle(const Design& d, std::int32_t first, std::int32_t last) {
-  if (d.failed()) return d;
-  std::vector<TrackPoint> r = d.records();
-  smooth_slow(r, first, last);
-  Design out(d.size(), d.id());
-  out.start_with(r);
-  return out;
-}
-
-// Keeps the rotations of records `first` to `last` from `lo` to `hi` degrees (no turn through up in between), where
-// smoothing a slow stretch towards its wobbling neighbours would carry a record past a stated facing.
-Design keep_facing_within(const Design& d, std::int32_t first, std::int32_t last, std::int32_t lo, std::int32_t hi) {
-  if (d.failed()) return d;
-  std::vector<TrackPoint> r = d.records();
-  for (std::int32_t k = first; k <= last && k <= static_cast<std::int32_t>(r.size()); ++k) {
-    TrackPoint& p = r[static_cast<std::size_t>(k - 1)];
-    p.rotation = std::clamp(p.rotation, lo, hi);
-  }
-  Design out(d.size(), d.id());
-  out.start_with(r);
-  return out;
-}
-
-// Moves one record of the course `first` to `last` by a unit so that the step arriving at it is 13.6 units long,
-// (8, 11) or any turn or mirror of it, the largest step of the set, without making the next step longer than that.
-Design widen_one_step(const Design& d, std::int32_t first, std::int32_t last) {
-  if (d.failed()) return d;
-  std::vector<TrackPoint> r = d.records();
-  const auto n = static_cast<std::int32_t>(r.size());
-  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
-  const auto fits = [](std::int32_t dx, std::int32_t dy) {
-    return Step{dx, dy}.squared() <= shape_rules::kMaxStepSquared && std::abs(dx) <= shape_rules::kMaxAxisStep &&
-           std::abs(dy) <= shape_rules::kMaxAxisStep;
-  };
-  const std::int32_t nudges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  for (std::int32_t k = std::max(2, first); k <= std::min(last, n - 1); ++k) {
-    for (const auto& o : nudges) {
-      const std::int32_t ax = at(k).x + o[0] - at(k - 1).x, ay = at(k).y + o[1] - at(k - 1).y;
-      const std::int32_t bx = at(k + 1).x - at(k).x - o[0], by = at(k + 1).y - at(k).y - o[1];
-      if (Step{ax, ay}.squared() == shape_rules::kMaxStepSquared && fits(ax, ay) && fits(bx, by) && (bx != 0 || by != 0)) {
-        at(k).x += o[0];
-        at(k).y += o[1];
-        Design out(d.size(), d.id());
-        out.start_with(r);
-        return out;
-      }
-    }
-  }
-  Design out = d;
-  out.fail("expected a course record that a unit's move gives a step of 13.6, saw none");
-  return out;
-}
-
 
 // Stairs of the given speeds and records, abruptly from one to the next and holding the heading, each with one
 // half step in its middle.
@@ -215,6 +142,7 @@ struct OpenDash {
   Extra extra;
   std::int32_t total;
   double kink = 0.0;  // a sudden change of facing where the lead-in ends
+  std::optional<Records> longest_step = {};  // where one step is the longest of the set, 13.6 units
 };
 
 bool inside(double x, double y, double margin) {
@@ -314,20 +242,6 @@ std::int32_t slow_and_out(Design& d, const OpenDash& p) {
   return slow_last;
 }
 
-// The built records of a design, smoothed on its slow records `first` to `last`, as a design to pin.
-Design polish(const Design& d, std::int32_t first, std::int32_t last) {
-  const auto built = d.build();
-  Design out(d.size(), d.id());
-  if (!built) {
-    out.fail(built.error().message);
-    return out;
-  }
-  std::vector<TrackPoint> r = *built;
-  smooth_slow(r, first, last);
-  out.start_with(r);
-  return out;
-}
-
 Design open_dash(Design d, OpenDash p) {
   d.start(p.x, p.y, p.rotation).lead_in(p.dx, p.dy, p.lead_steps);
   if (p.kink != 0.0) {
@@ -340,8 +254,9 @@ Design open_dash(Design d, OpenDash p) {
     p.turns.front().deg -= lead;
   }
   lay_fast(d, p);
-  const std::int32_t slow_last = slow_and_out(d, p);
-  return polish(d, p.slow_from, slow_last);
+  Finish finish = smoothed(p.slow_from, slow_and_out(d, p));
+  finish.longest_step = p.longest_step;
+  return d.finish(finish);
 }
 
 }  // namespace
@@ -381,7 +296,7 @@ REEF_TRACK_DESIGN(small, 1027) {
       },
       {1087.0, 738.0});
   design.lead_out(3, 2, 50, Extra::split(), 51);
-  design = settle(design, 24, 304);
+  design.finish(smoothed(24, 304, false));
   design.pin(71, 318, 448, 145).pin(170, 656, 144).pin(208, 917, 411, 6).pin(356, 1240, 840).pin_length(356);
   return design;
 }
@@ -429,7 +344,7 @@ REEF_TRACK_DESIGN(small, 1028) {
       },
       {1255.0, 305.0, 106.0});
   design.lead_out(10, -3, 20, Extra::split(), 106);
-  design = settle(design, 23, 290);
+  design.finish(smoothed(23, 290, false));
   design.pin(82, 354, 290).pin(108, 516, 220).pin(237, 754, 303).pin(312, 1465, 242).pin_length(312);
   return design;
 }
@@ -481,7 +396,7 @@ REEF_TRACK_DESIGN(small, 1030) {
       },
       {-68.0, 721.0, 321.0});
   design.lead_out(-6, 8, 20, Extra::split(), 321);
-  design = settle(design, 23, 303);
+  design.finish(smoothed(23, 303, false));
   design.pin(63, 716, 232).pin(90, 556, 314).pin(258, 242, 431).pin(325, -194, 889).pin_length(325);
   return design;
 }
@@ -527,7 +442,7 @@ REEF_TRACK_DESIGN(small, 1026) {
       },
       {1274.0, 253.0, 90.0});
   design.lead_out(12, 0, 17, Extra::repeat(), 90);
-  design = settle(design, 36, 356);
+  design.finish(smoothed(36, 356, false));
   design.pin(106, 234, 256, 80).pin(144, 488, 447).pin(312, 815, 439).pin(356, 1274, 253).pin(374, 1478, 253);
   design.pin_length(374);
   return design;
@@ -582,7 +497,12 @@ REEF_TRACK_DESIGN(small, 1022) {
       },
       {1182.0, 280.0, 72.0});
   design.lead_out(6, 2, 33, Extra::split(), 72);
-  design = keep_facing_within(widen_one_step(settle(design, 20, 305), 34, 91), 138, 222, 126, 141);
+  // One step of records 34 to 91 is the longest of the set; smoothing the slow stretch towards its wobbling
+  // neighbours would carry a record past the facings stated at its ends.
+  Finish finish = smoothed(20, 305, false);
+  finish.longest_step = Records{34, 91};
+  finish.within = {{.records = {138, 222}, .lo = 126, .hi = 141}};
+  design.finish(finish);
   design.pin(33, 0, 540).pin(67, 294, 527).pin(138, 665, 242).pin(222, 776, 117).pin(340, 1386, 348);
   design.pin_length(340);
   return design;
@@ -607,11 +527,10 @@ REEF_TRACK_DESIGN(small, 1003) {
 // Straight up from below at 13, then 12.4 turning clockwise, down to 8 in the turn, 6, and 4 from record 87.
 // One step is the longest of the set, 13.6 units.
 REEF_TRACK_DESIGN(small, 1004) {
-  const Design d = open_dash(design, {.x = 300, .y = -236, .rotation = 360, .dx = 0, .dy = 13, .lead_steps = 17,
-                                      .paces = {{19, 12.4}, {62, 8}, {73, 6}, {87, 4}},
-                                      .turns = {{19, 61, 70}, {55, 85, 30}}, .slow_from = 107, .wander_sense = 1,
-                                      .out_speed = 12, .out_turn = 20, .extra = Extra::repeat(), .total = 610});
-  return widen_one_step(d, 20, 61);
+  return open_dash(design, {.x = 300, .y = -236, .rotation = 360, .dx = 0, .dy = 13, .lead_steps = 17,
+                            .paces = {{19, 12.4}, {62, 8}, {73, 6}, {87, 4}}, .turns = {{19, 61, 70}, {55, 85, 30}},
+                            .slow_from = 107, .wander_sense = 1, .out_speed = 12, .out_turn = 20,
+                            .extra = Extra::repeat(), .total = 610, .longest_step = Records{20, 61}});
 }
 
 // From below facing 6 at 12; where the lead-in ends the facing swings 17 degrees counter-clockwise through up at
@@ -732,11 +651,10 @@ REEF_TRACK_DESIGN(small, 1023) {
 // From above at 13, then 12.4 bending counter-clockwise, stairs of 10, 8 and 6 to 4 from record 67. One step is
 // the longest of the set, 13.6 units.
 REEF_TRACK_DESIGN(small, 1024) {
-  const Design d = open_dash(design, {.x = 560, .y = 880, .rotation = 200, .dx = -4, .dy = -12, .lead_steps = 18,
-                                      .paces = {{20, 12.4}, {33, 10}, {42, 8}, {53, 6}, {67, 4}},
-                                      .turns = {{20, 45, -55}}, .slow_from = 87, .wander_sense = 1,
-                                      .out_speed = 11, .out_turn = 25, .extra = Extra::split(), .total = 510});
-  return widen_one_step(d, 21, 32);
+  return open_dash(design, {.x = 560, .y = 880, .rotation = 200, .dx = -4, .dy = -12, .lead_steps = 18,
+                            .paces = {{20, 12.4}, {33, 10}, {42, 8}, {53, 6}, {67, 4}}, .turns = {{20, 45, -55}},
+                            .slow_from = 87, .wander_sense = 1, .out_speed = 11, .out_turn = 25,
+                            .extra = Extra::split(), .total = 510, .longest_step = Records{21, 32}});
 }
 
 // From above the top edge at 11, turning clockwise 127 degrees at full speed; straight to 2 from record 73.
