@@ -1,79 +1,95 @@
 // Stated relations between big tracks: near mirror images, level counterparts from either side and parallel
 // openings. Each is checked over the records the two tracks are stated to share the shape of, their lead-ins, to
 // within the stated offset.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
 #include "authoring/conformance.hpp"
 #include "authoring/designs/big/families.hpp"
+#include "authoring/facts/big/member_facts.hpp"
 #include "authoring/transform.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
 
-// 51001 mirrors 40000 about the vertical centre line, 9 units left of and 5 below its image (10.3 units), facing
-// 300 against the image's 299, stepping (-1, 0) where 40000 steps (+1, 0): over both lead-ins, 89 records.
-REEF_TRACK_FACTS(big, 51001) {
-  facts.near_image_of(SizeClass::big, 40000, Transform::mirror_x(568), 89, 10.3, 1).record(1, 1428 - 9, -88 - 5, 300);
-  return facts;
+/// Track `id`'s first `records` records lie within `units` and `degrees` of the image of track `of`'s under `t`
+/// (exactly, with `exact`); with an `offset`, record 1 lies that far from the image of `of`'s record 1; with an
+/// `opens` step, the track's own first step is that where the image's differs.
+struct Relation {
+  std::int32_t id, of;
+  Transform t;
+  std::int32_t records;
+  double units = 0.0;
+  std::int32_t degrees = 0;
+  bool exact = false;
+  Step offset = {};
+  Step opens = {};
+};
+
+// The shift that takes one row's record 1 to the other's.
+constexpr Transform start_to_start(const big_rows::Member& from, const big_rows::Member& to) {
+  return Transform::shift(to.x - from.x, to.y - from.y);
 }
 
-// 30016 mirrors 30014 about the horizontal centre line, 19 units right of and 7 below its image (20.2 units),
-// facing exactly 122, stepping (+2, -1) where 30014 steps (+2, +1): over 30016's 85 lead-in steps.
-REEF_TRACK_FACTS(big, 30016) {
-  facts.near_image_of(SizeClass::big, 30014, Transform::mirror_y(320), 86, 20.3, 0).record(1, -262 + 19, 770 - 7, 122);
-  return facts;
+constexpr Relation kRelations[] = {
+    // 51001 mirrors 40000 about the vertical centre line, 9 units left of and 5 below its image (10.3 units), facing
+    // 300 against the image's 299, stepping (-1, 0) where 40000 steps (+1, 0): over both lead-ins, 89 records.
+    {.id = 51001, .of = 40000, .t = Transform::mirror_x(568), .records = 89, .units = 10.3, .degrees = 1,
+     .offset = {-9, -5}},
+    // 30016 mirrors 30014 about the horizontal centre line, 19 units right of and 7 below its image (20.2 units),
+    // facing exactly 122, stepping (+2, -1) where 30014 steps (+2, +1): over 30016's 85 lead-in steps.
+    {.id = 30016, .of = 30014, .t = Transform::mirror_y(320), .records = 86, .units = 20.3, .offset = {19, -7}},
+    // Looser: 30052 starts 15 units from the image of 30019's start about the horizontal centre line, facing 117
+    // where the image faces 111; the steps mirror each other over both lead-ins.
+    {.id = 30052, .of = 30019, .t = Transform::mirror_y(320), .records = 89, .units = 15.5, .degrees = 6},
+    // Loosely again: 50016 starts 32 units from the image of 10016's start about the vertical centre line, facing
+    // 217 against the image's 218, but opens with (-1, -2) where the image steps (-2, -2).
+    {.id = 50016, .of = 10016, .t = Transform::mirror_x(568), .records = 1, .units = 32.5, .degrees = 1,
+     .opens = {-1, -2}},
+    // Level counterparts, one from each side: 50027 (height 329) for 20000 (height 302), 50002 (height 175) for
+    // 10002 (height 173), each within its start's distance of the other's mirror image over both lead-ins.
+    {.id = 50027, .of = 20000, .t = Transform::mirror_x(568), .records = 89, .units = 31.4},
+    {.id = 50002, .of = 10002, .t = Transform::mirror_x(568), .records = 89, .units = 28.1},
+    // Parallel openings: the same step and starts close together. 10013 runs 11 units from 10012 over its 65
+    // lead-in steps, facing 90 like it; then 10012 stays level and 10013 bends upward.
+    {.id = 10013, .of = 10012, .t = Transform::shift(0, 0), .records = 66, .units = 11.5},
+    // 30015 runs 25 units from 30012 over both lead-ins, facing 54 against 55.
+    {.id = 30015, .of = 30012, .t = Transform::shift(0, 0), .records = 95, .units = 25.0, .degrees = 1},
+    // 30055 runs 53 units from 30019 over both lead-ins, facing 68 against 69.
+    {.id = 30055, .of = 30019, .t = Transform::shift(0, 0), .records = 97, .units = 53.5, .degrees = 1},
+    // 30056's 85 lead-in steps run parallel to 30020's, 7 units away: exactly 30020's moved from its start to 30056's.
+    {.id = 30056, .of = 30020, .t = start_to_start(big_rows::row(30020), big_rows::row(30056)),
+     .records = big_rows::row(30056).lead_steps + 1, .exact = true},
+};
+
+std::string at(const TrackPoint& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+Facts& relation(Facts& facts, const Relation& r) {
+  if (r.exact) {
+    facts.image_of(SizeClass::big, r.of, r.t, r.records);
+  } else {
+    facts.near_image_of(SizeClass::big, r.of, r.t, r.records, r.units, r.degrees);
+  }
+  if (!r.opens.still()) facts.lead_in_at_least(r.opens.dx, r.opens.dy, 1);
+  if (r.offset.still()) return facts;
+  return facts.relates(
+      "record 1 lies (" + std::to_string(r.offset.dx) + ", " + std::to_string(r.offset.dy) +
+          ") from the image of big " + std::to_string(r.of) + "'s record 1",
+      [r](std::span<const TrackPoint> t, const TrackSource& others) -> std::optional<std::string> {
+        const auto other = others(SizeClass::big, r.of);
+        if (!other || other->empty()) return "no big " + std::to_string(r.of);
+        TrackPoint want = r.t.apply(other->front());
+        want.x += r.offset.dx;
+        want.y += r.offset.dy;
+        if (t.front().x == want.x && t.front().y == want.y) return std::nullopt;
+        return "record 1 at " + at(t.front()) + " where " + at(want) + " was stated";
+      });
 }
 
-// Looser: 30052 starts 15 units from the image of 30019's start about the horizontal centre line, facing 117
-// where the image faces 111; the steps mirror each other over both lead-ins.
-REEF_TRACK_FACTS(big, 30052) {
-  facts.near_image_of(SizeClass::big, 30019, Transform::mirror_y(320), 89, 15.5, 6);
-  return facts;
-}
-
-// Loosely again: 50016 starts 32 units from the image of 10016's start about the vertical centre line, facing 217
-// against the image's 218, but opens with (-1, -2) where the image steps (-2, -2).
-REEF_TRACK_FACTS(big, 50016) {
-  facts.near_image_of(SizeClass::big, 10016, Transform::mirror_x(568), 1, 32.5, 1).lead_in_at_least(-1, -2, 1);
-  return facts;
-}
-
-// Level counterparts, one from each side: 50027 (height 329) for 20000 (height 302), 50002 (height 175) for
-// 10002 (height 173), each within its start's distance of the other's mirror image over both lead-ins.
-REEF_TRACK_FACTS(big, 50027) {
-  facts.near_image_of(SizeClass::big, 20000, Transform::mirror_x(568), 89, 31.4, 0);
-  return facts;
-}
-
-REEF_TRACK_FACTS(big, 50002) {
-  facts.near_image_of(SizeClass::big, 10002, Transform::mirror_x(568), 89, 28.1, 0);
-  return facts;
-}
-
-// Parallel openings: the same step and starts close together. 10013 runs 11 units from 10012 over its 65 lead-in
-// steps, facing 90 like it; then 10012 stays level and 10013 bends upward.
-REEF_TRACK_FACTS(big, 10013) {
-  facts.near_image_of(SizeClass::big, 10012, Transform::shift(0, 0), 66, 11.5, 0);
-  return facts;
-}
-
-// 30056's opening runs parallel to 30020's, 7 units away: its 85 steps are 30020's moved from its start to 30056's.
-REEF_TRACK_FACTS(big, 30056) {
-  constexpr const big_rows::Member& m = big_rows::row(30056);
-  constexpr const big_rows::Member& other = big_rows::row(30020);
-  facts.image_of(SizeClass::big, other.id, Transform::shift(m.x - other.x, m.y - other.y), m.lead_steps + 1);
-  return facts;
-}
-
-// 30015 runs 25 units from 30012 over both lead-ins, facing 54 against 55.
-REEF_TRACK_FACTS(big, 30015) {
-  facts.near_image_of(SizeClass::big, 30012, Transform::shift(0, 0), 95, 25.0, 1);
-  return facts;
-}
-
-// 30055 runs 53 units from 30019 over both lead-ins, facing 68 against 69.
-REEF_TRACK_FACTS(big, 30055) {
-  facts.near_image_of(SizeClass::big, 30019, Transform::shift(0, 0), 97, 53.5, 1);
-  return facts;
-}
+const big_facts::RowFacts<kRelations, &relation> relations(__FILE__);
 
 }  // namespace
 }  // namespace reef::authoring
