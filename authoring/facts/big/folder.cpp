@@ -36,7 +36,9 @@ Step first_step(const FolderTrack& t) { return t.records.size() < 2 ? Step{} : s
 Facts& listed_length(Facts& f, const big_facts::ShortCrossing& c) {
   return f.folder_holds(big(c.id) + " holds " + num(c.records) + " records", [c](Tracks all) -> Found {
     for (const FolderTrack& t : all) {
-      if (t.id == c.id) return t.records.size() == std::size_t(c.records) ? Found() : num(std::int64_t(t.records.size()));
+      if (t.id != c.id) continue;
+      if (t.records.size() == std::size_t(c.records)) return std::nullopt;
+      return num(std::int64_t(t.records.size()));
     }
     return "no " + big(c.id);
   });
@@ -67,27 +69,23 @@ constexpr Side kSides[] = {
 };
 
 Facts& starts_on(Facts& f, const Side& side) {
-  std::string ups;
+  std::string says = "every track " + std::string(side.from_50000 ? "from 50000 up" : "below 50000") +
+                     " starts at an x of " + (side.from_50000 ? "at least " : "at most ") + num(side.x) + " facing " +
+                     num(side.lo) + " to " + num(side.hi) + ", or up:";
   for (const Up& u : side.up) {
-    if (u.id != 0) ups += (ups.empty() ? "" : ", ") + num(u.id) + " facing " + num(u.rotation);
+    if (u.id != 0) says += (says.back() == ':' ? " " : ", ") + num(u.id) + " facing " + num(u.rotation);
   }
-  return f.folder_holds("every track " + std::string(side.from_50000 ? "from 50000 up" : "below 50000") +
-                            " starts at an x of " + (side.from_50000 ? "at least " : "at most ") + num(side.x) +
-                            " facing " + num(side.lo) + " to " + num(side.hi) + ", or up: " + ups,
-                        [side](Tracks all) -> Found {
-                          for (const FolderTrack& t : all) {
-                            if ((t.id >= 50000) != side.from_50000) continue;
-                            const TrackPoint& p = t.records.front();
-                            const Up* up = std::find_if(std::begin(side.up), std::end(side.up),
-                                                        [&](const Up& u) { return u.id == t.id; });
-                            const bool facing = up != std::end(side.up) ? p.rotation == up->rotation
-                                                                        : p.rotation >= side.lo && p.rotation <= side.hi;
-                            if (!facing || (side.from_50000 ? p.x < side.x : p.x > side.x)) {
-                              return big(t.id) + " starts at " + pose(p);
-                            }
-                          }
-                          return std::nullopt;
-                        });
+  return f.folder_holds(says, [side](Tracks all) -> Found {
+    for (const FolderTrack& t : all) {
+      if ((t.id >= 50000) != side.from_50000) continue;
+      const TrackPoint& p = t.records.front();
+      const Up* up = std::find_if(std::begin(side.up), std::end(side.up), [&](const Up& u) { return u.id == t.id; });
+      const bool facing = up != std::end(side.up) ? p.rotation == up->rotation
+                                                  : p.rotation >= side.lo && p.rotation <= side.hi;
+      if (!facing || (side.from_50000 ? p.x < side.x : p.x > side.x)) return big(t.id) + " starts at " + pose(p);
+    }
+    return std::nullopt;
+  });
 }
 
 // ---- exact relations between whole tracks --------------------------------------------------------------------------
@@ -191,7 +189,12 @@ REEF_FOLDER_FACTS(big) {
     return num(static_cast<std::int64_t>(total));
   });
 
-  facts.folder_holds("from 200 records (30054) to about 1,450, half of them more than about 760", [](Tracks all) -> Found {
+  // The shortest track and the shortest lead-in are 30054's.
+  static constexpr const big_facts::ShortCrossing& kShortest = row_of(big_facts::kShortCrossings, 30054);
+  const std::string lengths_range =
+      "from " + num(kShortest.records) + " records (" + num(kShortest.id) +
+      ") to about 1,450, half of them more than about 760";
+  facts.folder_holds(lengths_range, [](Tracks all) -> Found {
     std::vector<std::size_t> lengths;
     std::int32_t shortest = 0;
     std::size_t least = 0;
@@ -206,7 +209,9 @@ REEF_FOLDER_FACTS(big) {
     std::sort(lengths.begin(), lengths.end());
     const auto longest = static_cast<double>(lengths.back());
     const auto median = static_cast<double>(lengths[lengths.size() / 2]);
-    if (shortest != 30054 || least != 200) return "the shortest is " + big(shortest) + " with " + num(std::int64_t(least));
+    if (shortest != kShortest.id || least != std::size_t(kShortest.records)) {
+      return "the shortest is " + big(shortest) + " with " + num(std::int64_t(least));
+    }
     if (longest < 1450 * 0.95 || longest > 1450 * 1.05) return "the longest holds " + num(std::int64_t(longest));
     if (median < 760 * 0.95 || median > 760 * 1.05) return "the middle length is " + num(std::int64_t(median));
     return std::nullopt;
@@ -269,7 +274,9 @@ REEF_FOLDER_FACTS(big) {
     return std::nullopt;
   });
 
-  facts.folder_holds("lead-ins last from 35 steps (30054) to more than 90", [](Tracks all) -> Found {
+  const std::string lead_ins_range =
+      "lead-ins last from " + num(kShortest.lead_in.steps) + " steps (" + num(kShortest.id) + ") to more than 90";
+  facts.folder_holds(lead_ins_range, [](Tracks all) -> Found {
     std::int32_t shortest = 0, least = 0, most = 0;
     for (const FolderTrack& t : all) {
       const Step s = first_step(t);
@@ -286,7 +293,9 @@ REEF_FOLDER_FACTS(big) {
       }
       most = std::max(most, k);
     }
-    if (shortest != 30054 || least != 35) return "the shortest is " + big(shortest) + "'s, " + num(least) + " steps";
+    if (shortest != kShortest.id || least != kShortest.lead_in.steps) {
+      return "the shortest is " + big(shortest) + "'s, " + num(least) + " steps";
+    }
     if (most <= 90) return "the longest runs " + num(most) + " steps";
     return std::nullopt;
   });

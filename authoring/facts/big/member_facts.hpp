@@ -120,14 +120,14 @@ struct Stated {
   std::int32_t arrive = 0;  // turning: the record the turn arrives on
   std::int32_t last = 0;    // the last record the course is stated over
   double speed = 0.0;
-  double tolerance = 0.0;   // 0: 5 percent of the speed
+  double tolerance = 0.0;  // 0: 5 percent of the speed
 };
 
 namespace detail {
 
 // Not constexpr: a course that reaches one of these stops the compile.
 inline void given_twice_or_not_at_all() {}
-inline void not_a_course_of_one_turn() {}
+inline void lead_in_length_not_exact() {}
 
 // The number the row holds or else the one the line states, exactly one of them (0: not given).
 constexpr std::int32_t given_once(std::int32_t in_row, std::int32_t stated) {
@@ -138,10 +138,11 @@ constexpr std::int32_t given_once(std::int32_t in_row, std::int32_t stated) {
 // The course of row `m` over its first `records` course records (0: as many as `s` states), `s` filling in what
 // the row lacks; its facings are the lead-in's until `holding` or `turning` says otherwise.
 constexpr Course course_of(const big_rows::Member& m, std::int32_t records, Speed speed, const Stated& s) {
-  if (m.at_least != 0) not_a_course_of_one_turn();
+  if (m.at_least != 0) lead_in_length_not_exact();
   const std::int32_t first = m.lead_steps + 2;
-  Course c{.id = m.id, .first = first, .arrive = first, .last = given_once(records != 0 ? first + records - 1 : 0, s.last),
-           .from = m.rotation, .lo = m.rotation, .hi = m.rotation, .speed = 0.0, .tolerance = 0.0};
+  const std::int32_t last = given_once(records != 0 ? first + records - 1 : 0, s.last);
+  Course c{.id = m.id, .first = first, .arrive = first, .last = last, .from = m.rotation, .lo = m.rotation,
+           .hi = m.rotation, .speed = 0.0, .tolerance = 0.0};
   if (speed == Speed::stated) {
     if ((m.speed == 0.0) == (s.speed == 0.0)) given_twice_or_not_at_all();
     c.speed = m.speed != 0.0 ? m.speed : s.speed;
