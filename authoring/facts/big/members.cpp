@@ -41,9 +41,7 @@ constexpr auto kMembers =
            big_rows::kRisingBelowRight, big_rows::kFallingAboveRight, big_rows::kSlowCrossings, big_rows::kLevelLeft,
            big_rows::kLevelRight, big_rows::kByHand);
 
-Facts& line(Facts& facts, const Member& m) { return big_facts::member(facts, m); }
-
-const RowFacts<kMembers, &line> lines(__FILE__);
+const RowFacts<kMembers, &big_facts::member> lines(__FILE__);
 
 // The courses the lines state after their lead-ins.
 constexpr big_facts::Course kCourses[] = {

@@ -137,7 +137,7 @@ REEF_TRACK_FACTS(big, 10014) {
       .rotations_within(273, 315, 155, 156)
       .holds("the fish leaves across the bottom edge", [](Track t) -> Found {
         if (auto m = too_short(t, 262)) return m;
-        if (rec(t, 262).y < 0 && rec(t, 262).x >= 0 && rec(t, 262).x <= 1136) return std::nullopt;
+        if (rec(t, 262).y < 0 && rec(t, 262).x >= 0 && rec(t, 262).x <= kFieldWidth) return std::nullopt;
         return "record 262 at " + at(rec(t, 262));
       });
   half_step_spacing(facts, 40, 278, 14, 26);
