@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -18,7 +19,6 @@ using Found = std::optional<std::string>;
 
 std::string n(std::int64_t v) { return std::to_string(v); }
 
-std::string pose(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
 
 std::string at(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ")"; }
 
@@ -48,20 +48,6 @@ std::int32_t lead_in_steps(Track t, std::int32_t dx, std::int32_t dy) {
   return in.step == Step{dx, dy} ? static_cast<std::int32_t>(in.steps()) : 0;
 }
 
-std::string transform_text(const Transform& tr) {
-  switch (tr.kind) {
-    case Transform::Kind::mirror_x:
-      return "mirrored about x = " + n(tr.a);
-    case Transform::Kind::mirror_y:
-      return "mirrored about y = " + n(tr.a);
-    case Transform::Kind::half_turn:
-      return "turned half a turn about (" + n(tr.a) + ", " + n(tr.b) + ")";
-    case Transform::Kind::shift:
-      break;
-  }
-  return "moved by (" + n(tr.a) + ", " + n(tr.b) + ")";
-}
-
 // A relation between the first `records` records of a track and the images `image` of another's: what breaks it
 // first, naming the record, or nothing when every record keeps it.
 template <class Keeps, class Image>
@@ -78,9 +64,18 @@ Found first_break(Track t, const TrackSource& others, SizeClass size, std::int32
              n(static_cast<std::int64_t>(other->size())) + " records";
     }
     const TrackPoint want = image((*other)[static_cast<std::size_t>(k - 1)]);
-    if (!keeps(rec(t, k), want)) return pose(rec(t, k)) + " against " + pose(want) + " at record " + n(k);
+    if (!keeps(rec(t, k), want)) return pose_text(rec(t, k)) + " against " + pose_text(want) + " at record " + n(k);
   }
   return std::nullopt;
+}
+
+// The check that the first `records` records equal the images `image` of the other track's.
+template <class Image>
+std::function<Found(Track, const TrackSource&)> equal_to_images(SizeClass size, std::int32_t id, std::int32_t records,
+                                                                Image image) {
+  return [=](Track t, const TrackSource& others) {
+    return first_break(t, others, size, id, records, std::equal_to<TrackPoint>(), image);
+  };
 }
 
 // The path from the tree's `authoring/` on, so that a message names the file the same on every machine.
@@ -116,6 +111,22 @@ std::vector<FactsEntry>& facts_entries() {
 }
 
 }  // namespace
+
+std::string pose_text(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
+
+std::string transform_text(const Transform& tr) {
+  switch (tr.kind) {
+    case Transform::Kind::mirror_x:
+      return "mirrored about x = " + n(tr.a);
+    case Transform::Kind::mirror_y:
+      return "mirrored about y = " + n(tr.a);
+    case Transform::Kind::half_turn:
+      return "turned half a turn about (" + n(tr.a) + ", " + n(tr.b) + ")";
+    case Transform::Kind::shift:
+      break;
+  }
+  return "moved by (" + n(tr.a) + ", " + n(tr.b) + ")";
+}
 
 Facts::Facts(SizeClass size, std::int32_t id, std::string file) : size_(size), id_(id), file_(std::move(file)) {}
 
@@ -204,20 +215,20 @@ Facts& Facts::length_between(std::int32_t lo, std::int32_t hi) {
 
 Facts& Facts::record(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
   const TrackPoint want{x, y, rotation_deg, kAux};
-  return holds("record " + n(record) + " is " + pose(want), [record, want](Track t) -> Found {
+  return holds("record " + n(record) + " is " + pose_text(want), [record, want](Track t) -> Found {
     if (auto m = missing(t, record)) return m;
     const TrackPoint& got = rec(t, record);
     if (got == want) return std::nullopt;
-    return pose(got) + (got.aux != kAux ? " with aux " + n(got.aux) : "");
+    return pose_text(got) + (got.aux != kAux ? " with aux " + n(got.aux) : "");
   });
 }
 
 Facts& Facts::last_record(std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
   const TrackPoint want{x, y, rotation_deg, kAux};
-  return holds("the last record is " + pose(want), [want](Track t) -> Found {
+  return holds("the last record is " + pose_text(want), [want](Track t) -> Found {
     if (t.empty()) return "no record";
     if (t.back() == want) return std::nullopt;
-    return pose(t.back()) + " at record " + n(static_cast<std::int64_t>(t.size()));
+    return pose_text(t.back()) + " at record " + n(static_cast<std::int64_t>(t.size()));
   });
 }
 
@@ -317,7 +328,7 @@ Facts& Facts::repeated(std::int32_t record) {
     if (auto m = missing(t, record)) return m;
     if (auto m = missing(t, record + 1)) return m;
     if (rec(t, record) == rec(t, record + 1)) return std::nullopt;
-    return pose(rec(t, record)) + " then " + pose(rec(t, record + 1));
+    return pose_text(rec(t, record)) + " then " + pose_text(rec(t, record + 1));
   });
 }
 
@@ -341,22 +352,13 @@ Facts& Facts::leaves_field_after(std::int32_t record) {
 
 Facts& Facts::same_start_as(SizeClass size, std::int32_t id, std::int32_t records) {
   return add("the first " + n(records) + " records equal those of " + track_name(size, id),
-             [=](Track t, const TrackSource& others) -> Found {
-               return first_break(
-                   t, others, size, id, records,
-                   [](const TrackPoint& got, const TrackPoint& other) { return got == other; },
-                   [](const TrackPoint& other) { return other; });
-             });
+             equal_to_images(size, id, records, [](const TrackPoint& other) { return other; }));
 }
 
 Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, UpAs up) {
   return add(
       "the first " + n(records) + " records are an exact image of " + track_name(size, id) + " " + transform_text(tr),
-      [=](Track t, const TrackSource& others) -> Found {
-        return first_break(
-            t, others, size, id, records, [](const TrackPoint& got, const TrackPoint& want) { return got == want; },
-            [=](const TrackPoint& other) { return tr.apply(other, up); });
-      });
+      equal_to_images(size, id, records, [=](const TrackPoint& other) { return tr.apply(other, up); }));
 }
 
 Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, double units,

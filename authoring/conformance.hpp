@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/design.hpp"
@@ -132,6 +134,30 @@ struct FactsRegistration {
   FactsRegistration(Facts::Scope scope, SizeClass size, std::int32_t id, FactsFn fn, const char* file);
 };
 
+namespace facts_rows_detail {
+
+template <const auto& kRows, std::size_t I, auto kState>
+Facts state_row(Facts facts) {
+  kState(facts, kRows[I]);
+  return facts;
+}
+
+template <const auto& kRows, auto kState, std::size_t... I>
+void register_rows(SizeClass size, const char* file, std::index_sequence<I...>) {
+  (FactsRegistration(Facts::Scope::track, size, kRows[I].id, &state_row<kRows, I, kState>, file), ...);
+}
+
+}  // namespace facts_rows_detail
+
+/// Registers, for every row of `kRows` (rows with a field `id`), the facts `kState(facts, row)` states of track
+/// (size, row.id): one function per kind of fact, applied to each row of its table. Use `REEF_TRACK_FACTS_ROWS`.
+template <const auto& kRows, auto kState>
+struct RowFactsRegistration {
+  RowFactsRegistration(SizeClass size, const char* file) {
+    facts_rows_detail::register_rows<kRows, kState>(size, file, std::make_index_sequence<std::size(kRows)>{});
+  }
+};
+
 /// Every registered set of facts, by size class and ID (a track may have several).
 std::vector<Facts> registered_facts();
 
@@ -142,6 +168,12 @@ std::vector<Facts> registered_facts();
 /// track (same start, image, near image) names the other track and its transform, and the first record where it
 /// breaks.
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
+
+/// A record as failures show it: "(131, -49) facing 69".
+std::string pose_text(const TrackPoint& p);
+
+/// A transform as facts state it: "mirrored about x = 568", "turned half a turn about (567, 322)", "moved by (0, -2)".
+std::string transform_text(const Transform& t);
 
 }  // namespace reef::authoring
 
@@ -162,6 +194,12 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
 /// Registers facts about the whole folder of a size class: `REEF_FOLDER_FACTS(big) { facts.folder_holds(...); ... }`.
 /// The body sees `facts`, a `reef::authoring::Facts` of that size class and the folder scope.
 #define REEF_FOLDER_FACTS(size) REEF_FACTS_(folder, size, 0)
+
+/// Registers the facts of every row of a table: `REEF_TRACK_FACTS_ROWS(small, kRows, state_row);` with
+/// `Facts& state_row(Facts& facts, const Row& row)` stating the facts of track `row.id`.
+#define REEF_TRACK_FACTS_ROWS(size, rows, state)                                                           \
+  static const ::reef::authoring::RowFactsRegistration<rows, state> REEF_FACTS_CONCAT_(                   \
+      reef_track_facts_rows_##size##_, __LINE__)(::reef::SizeClass::size, __FILE__)
 
 /// Registers facts about both folders together: `REEF_LIBRARY_FACTS { facts.library_holds(...); ... }`, one block a
 /// file.

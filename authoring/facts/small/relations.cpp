@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/crossings.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/rings.hpp"
 #include "authoring/rows.hpp"
+#include "authoring/track_relations.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
 
@@ -27,23 +29,7 @@ using Found = std::optional<std::string>;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
-std::string pose(const TrackPoint& p) { return "(" + num(p.x) + ", " + num(p.y) + ") facing " + num(p.rotation); }
-
 std::string small_name(std::int32_t id) { return "small " + num(id); }
-
-std::string describe(const Transform& t) {
-  switch (t.kind) {
-    case Transform::Kind::mirror_x:
-      return "mirrored about x = " + num(t.a);
-    case Transform::Kind::mirror_y:
-      return "mirrored about y = " + num(t.a);
-    case Transform::Kind::half_turn:
-      return "turned half a turn about (" + num(t.a) + ", " + num(t.b) + ")";
-    case Transform::Kind::shift:
-      return "moved by (" + num(t.a) + ", " + num(t.b) + ")";
-  }
-  return "";
-}
 
 // The image of another track's record: its transforms applied in order, then the rotation turned by `turn`
 // degrees (a start facing a few degrees off the image's).
@@ -60,7 +46,7 @@ struct Image {
 
   std::string text() const {
     std::string s;
-    for (const Transform& t : transforms) s += (s.empty() ? "" : ", then ") + describe(t);
+    for (const Transform& t : transforms) s += (s.empty() ? "" : ", then ") + transform_text(t);
     if (turn != 0) s += ", rotations turned by " + num(turn) + " degrees";
     return s;
   }
@@ -94,7 +80,7 @@ Facts& follows(Facts& f, std::int32_t other, const Image& image, std::int32_t fr
       const TrackPoint& got = mine[k];
       if (std::hypot(double(got.x - want.x), double(got.y - want.y)) > units + 1e-9 ||
           angle_between_deg(got.rotation, want.rotation) > degrees) {
-        return small_name(self) + " " + pose(got) + " against " + pose(want) + " from " + small_name(other) +
+        return small_name(self) + " " + pose_text(got) + " against " + pose_text(want) + " from " + small_name(other) +
                " at record " + num(static_cast<std::int64_t>(k + 1));
       }
     }
@@ -108,31 +94,31 @@ using school::Member;
 constexpr const auto& kSchool = school::kMembers;
 using school::kInStep;
 
-// Over the first 93 records a member is 11101 moved by the difference of their starts, so the offsets between
-// any two members hold: 11113 stays 31 units right of 11101 and 5 above it.
-Facts& in_step_with_11101(Facts& f) {
-  const Member& lead = kSchool[0];
-  for (const Member& m : kSchool) {
-    if (m.id == f.id()) {
-      return f.image_of(SizeClass::small, lead.id, Transform::shift(m.x - lead.x, m.y - lead.y), kInStep);
+// What a named relation says of a member it maps the first member onto. The school's members keep the offsets of
+// their starts: 11113 stays 31 units right of 11101 and 5 above it. Where one map says it all, the member is its
+// exact image, or within the stated tolerance of it; otherwise it follows the image moved and turned.
+Facts& mapped_facts(Facts& f, const relations::Mapped& m) {
+  const relations::Relation& r = relations::kRelations[m.relation];
+  const std::int32_t first = r.ids[0];
+  if (r.in_step) {
+    const Member& lead = kSchool[0];
+    for (const Member& member : kSchool) {
+      if (member.id == m.id) {
+        return f.image_of(SizeClass::small, first, Transform::shift(member.x - lead.x, member.y - lead.y), r.records);
+      }
     }
+    return f.holds("a member of the school", [](Track) -> Found { return "not listed"; });
   }
-  return f.holds("a member of the school", [](Track) -> Found { return "not listed"; });
+  if (r.dx == 0 && r.dy == 0 && r.turn == 0) {
+    if (r.units > 0) return f.near_image_of(SizeClass::small, first, r.map, r.records, r.units, r.degrees);
+    return f.image_of(SizeClass::small, first, r.map, r.records, r.up);
+  }
+  return follows(f, first, {{r.map, Transform::shift(r.dx, r.dy)}, r.turn}, 1, r.records, r.units, r.degrees);
 }
 
-REEF_TRACK_FACTS(small, 11102) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11103) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11104) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11105) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11106) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11108) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11109) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11110) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11111) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11112) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11113) { return in_step_with_11101(facts).record(kInStep, 616, 747, 180); }
-REEF_TRACK_FACTS(small, 11114) { return in_step_with_11101(facts); }
-REEF_TRACK_FACTS(small, 11115) { return in_step_with_11101(facts); }
+REEF_TRACK_FACTS_ROWS(small, relations::kMapped, mapped_facts);
+
+REEF_TRACK_FACTS(small, 11113) { return facts.record(kInStep, 616, 747, 180); }
 
 // The group as a whole: 14 members and no 11107, starts within x 585 to 616 and y 917 to 943, each member at
 // (0, -2) per record facing 180 over 93 records, at y 733 to 759 after them, no two of the same length, and a
@@ -164,7 +150,7 @@ REEF_TRACK_FACTS(small, 11101) {
           for (std::size_t k = 0; k < kInStep; ++k) {
             const TrackPoint want{m.x, m.y - 2 * static_cast<std::int32_t>(k), 180, kAux};
             if ((*t)[k] != want) {
-              return small_name(m.id) + " " + pose((*t)[k]) + " against " + pose(want) + " at record " +
+              return small_name(m.id) + " " + pose_text((*t)[k]) + " against " + pose_text(want) + " at record " +
                      num(std::int64_t(k + 1));
             }
           }
@@ -184,63 +170,17 @@ REEF_TRACK_FACTS(small, 11101) {
       });
 }
 
-// ---- the diagonal four: images of 10005 moved by a few units ----------------------------------------------------
+// ---- what the pairs state beside their maps ----------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10006) {
-  return follows(facts, 10005, {{Transform::mirror_x(568), Transform::shift(3, 5)}}, 1, 89, 1.0, 6);
-}
-REEF_TRACK_FACTS(small, 10012) {
-  return follows(facts, 10005, {{Transform::mirror_y(320), Transform::shift(-1, -1)}}, 1, 89, 1.0, 6);
-}
-REEF_TRACK_FACTS(small, 10007) {
-  return follows(facts, 10005, {{Transform::half_turn(568, 320), Transform::shift(6, 0)}}, 1, 89, 1.0, 6);
-}
-
-// ---- exact pairs, record for record -------------------------------------------------------------------------------
-
-// A ring that is the mirror image of another over its first records, exactly or to within a unit and 3 degrees.
-Facts& ring_image(Facts& f, const rings::Ring& r) {
-  const Transform t = Transform::mirror_x(r.mirror.axis);
-  if (r.mirror.near) return f.near_image_of(SizeClass::small, r.mirror.of, t, r.mirror.records, 1.0, 3);
-  return f.image_of(SizeClass::small, r.mirror.of, t, r.mirror.records);
-}
-
-REEF_TRACK_FACTS(small, 10027) { return ring_image(facts, row_of(rings::kRings, 10027)).rotation(1, 90); }
-// 10024 and 10028, 10026 and 10029: with the slow rings below.
-REEF_TRACK_FACTS(small, 40002) { return ring_image(facts, row_of(rings::kRings, 40002)); }
-REEF_TRACK_FACTS(small, 40004) { return ring_image(facts, row_of(rings::kRings, 40004)); }
-
-// 180 mirrored about y = 321 is up, which 10001 writes as 0.
-REEF_TRACK_FACTS(small, 10001) {
-  return facts.image_of(SizeClass::small, 10000, Transform::mirror_y(321), 93, UpAs::deg0).rotation(93, 0);
-}
-
-// 249 turned half a turn is 69.
-REEF_TRACK_FACTS(small, 10016) {
-  return facts.image_of(SizeClass::small, 10015, Transform::half_turn(567, 322), 89).rotation(89, 69);
-}
-REEF_TRACK_FACTS(small, 10022) { return facts.image_of(SizeClass::small, 10021, Transform::half_turn(566, 321), 89); }
-
-// ---- near pairs -------------------------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 40101) { return ring_image(facts, row_of(rings::kRings, 40101)); }
-
-// Over the opening the steps are exact images and the start lies a few units off the image's start: each record
-// is the image moved by that offset, facing as the image does or a few degrees off it.
-REEF_TRACK_FACTS(small, 10018) {
-  return follows(facts, 10017, {{Transform::mirror_y(320), Transform::shift(-16, 18)}, -5}, 1, 85);
-}
-REEF_TRACK_FACTS(small, 20002) {
-  return follows(facts, 20001, {{Transform::mirror_y(320), Transform::shift(-21, -14)}}, 1, 85);
-}
-REEF_TRACK_FACTS(small, 4007) {
-  return follows(facts, 4004, {{Transform::half_turn(568, 320), Transform::shift(11, -2)}, 5}, 1, 85);
-}
+// Each faces as its row says where the image ends: 10023's 270 mirrored is 90; 180 mirrored about y = 321 is up,
+// which 10001 writes as 0; 249 turned half a turn is 69.
+REEF_TRACK_FACTS(small, 10027) { return facts.rotation(1, row_of(rings::kRings, 10027).rotation); }
+REEF_TRACK_FACTS(small, 10001) { return facts.rotation(93, row_of(crossings::kRows, 10001).rotation); }
+REEF_TRACK_FACTS(small, 10016) { return facts.rotation(89, row_of(crossings::kRows, 10016).rotation); }
 
 // A V opening downwards from above the top centre: 30003 down-left, 30004 down-right, step for step up to
 // 30004's extra record.
 REEF_TRACK_FACTS(small, 30004) {
-  follows(facts, 30003, {{Transform::mirror_x(568), Transform::shift(-12, 7)}}, 1, 150);
   return facts.relates("with small 30003 a V opening downwards from above the top centre",
                        [](Track mine, const TrackSource& others) -> Found {
                          const auto left = others(SizeClass::small, 30003);
@@ -249,7 +189,7 @@ REEF_TRACK_FACTS(small, 30004) {
                            if (t.size() < 2) return small_name(who) + " holds under 2 records";
                            const bool near_centre = std::abs(t[0].x - kFieldCentreX) < 30;
                            if (t[0].y <= kFieldHeight || !near_centre || t[1].y >= t[0].y) {
-                             return small_name(who) + " record 1 at " + pose(t[0]);
+                             return small_name(who) + " record 1 at " + pose_text(t[0]);
                            }
                          }
                          if (mine[1].x <= mine[0].x || (*left)[1].x >= (*left)[0].x) return "the arms do not part";
@@ -287,8 +227,8 @@ REEF_TRACK_FACTS(small, 10102) {
         for (; k + 1 < mine.size() && k < theirs->size(); ++k) {
           if (!at_centre(mine[k + 1]) || !at_centre((*theirs)[k])) break;
           if (mine[k + 1].rotation != 360 - (*theirs)[k].rotation) {
-            return "small 10102 record " + num(static_cast<std::int64_t>(k + 2)) + " " + pose(mine[k + 1]) +
-                   " against small 10101 record " + num(static_cast<std::int64_t>(k + 1)) + " " + pose((*theirs)[k]);
+            return "small 10102 record " + num(static_cast<std::int64_t>(k + 2)) + " " + pose_text(mine[k + 1]) +
+                   " against small 10101 record " + num(static_cast<std::int64_t>(k + 1)) + " " + pose_text((*theirs)[k]);
           }
         }
         if (k < 97) return "both turn in place only to record " + num(static_cast<std::int64_t>(k + 1));
@@ -327,8 +267,8 @@ Facts& on_one_radius(Facts& f, std::span<const SlowRing> group) {
                                        360.0) -
                              180.0;
                   if (std::fabs(d) > kOneRadiusDeg) {
-                    return small_name(mine.id) + " " + pose(t[k]) + " against " + small_name(theirs.id) + " " +
-                           pose((*o)[k]) + ", " + num(std::lround(d)) + " degrees apart at record " +
+                    return small_name(mine.id) + " " + pose_text(t[k]) + " against " + small_name(theirs.id) + " " +
+                           pose_text((*o)[k]) + ", " + num(std::lround(d)) + " degrees apart at record " +
                            num(static_cast<std::int64_t>(k + 1));
                   }
                 }
@@ -367,13 +307,8 @@ Facts& one_pace(Facts& f) {
 
 REEF_TRACK_FACTS(small, 10023) { return one_pace(facts); }
 
-// The mirror pairs among them are exact over their stated records as well.
-REEF_TRACK_FACTS(small, 10028) {
-  return on_one_radius(ring_image(facts, row_of(rings::kRings, 10028)), kClockwise);
-}
-REEF_TRACK_FACTS(small, 10029) {
-  return on_one_radius(ring_image(facts, row_of(rings::kRings, 10029)), kCounterClockwise);
-}
+REEF_TRACK_FACTS(small, 10028) { return on_one_radius(facts, kClockwise); }
+REEF_TRACK_FACTS(small, 10029) { return on_one_radius(facts, kCounterClockwise); }
 REEF_TRACK_FACTS(small, 10026) { return on_one_radius(facts, kClockwise); }
 REEF_TRACK_FACTS(small, 10024) { return on_one_radius(facts, kCounterClockwise); }
 
@@ -381,7 +316,8 @@ REEF_TRACK_FACTS(small, 10024) { return on_one_radius(facts, kCounterClockwise);
 
 // 30061 is 30060 moved 159 units down over the opening: the same x, rotation 54 and step (2, 1).
 REEF_TRACK_FACTS(small, 30061) {
-  return facts.image_of(SizeClass::small, 30060, Transform::shift(0, -159), 85).record(1, -365, -9, 54);
+  constexpr const crossings::Crossing& c = row_of(crossings::kRows, 30061);
+  return facts.record(1, c.x, c.y, c.rotation);
 }
 
 }  // namespace

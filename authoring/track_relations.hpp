@@ -1,0 +1,174 @@
+// The named relations between small tracks: pairs and sets whose openings map one onto another, kept as rows that
+// the facts check on the shipped modules and the pictures offer side by side. A map or a span the family tables
+// already hold (the rings' mirrors, the crossings' images, the school's opening) is read from them. Header only,
+// without link dependencies, so that the viewer reads it too.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string_view>
+
+#include "authoring/designs/small/crossings.hpp"
+#include "authoring/designs/small/crossings_school.hpp"
+#include "authoring/designs/small/rings.hpp"
+#include "authoring/rows.hpp"
+#include "authoring/track_families.hpp"
+#include "authoring/transform.hpp"
+
+namespace reef::authoring::relations {
+
+/// One named relation. Over records 1 to `records` each member after the first lies on the first member's record
+/// under `map`, then moved by (dx, dy), facing `turn` degrees off that image (up written as `up` says): exactly
+/// where `units` and `degrees` are 0, else within `units` of position and `degrees` of rotation. The school keeps
+/// instead the offsets of its members' starts (`in_step`).
+struct Relation {
+  std::string_view kind;  // "mirror pair", "near mirror pair", "the school", "the diagonal four", ...
+  std::string_view says;  // what holds, as a designer says it
+  std::span<const std::int32_t> ids;
+  std::int32_t records;
+  Transform map = Transform::shift(0, 0);
+  std::int32_t dx = 0, dy = 0;
+  std::int32_t turn = 0;
+  double units = 0.0;
+  std::int32_t degrees = 0;
+  UpAs up = UpAs::deg360;
+  bool in_step = false;
+};
+
+namespace detail {
+
+// Not constexpr: a row whose first member is not the one its table maps from stops the compile.
+inline void first_member_is_not_the_image_source() {}
+
+consteval void expect_source(std::int32_t of, std::int32_t first) {
+  if (of != first) first_member_is_not_the_image_source();
+}
+
+}  // namespace detail
+
+/// A pair of rings, the second the mirror image of the first as the rings table has it.
+consteval Relation ring_mirror(std::string_view says, const std::int32_t (&ids)[2]) {
+  const rings::Mirror& m = row_of(rings::kRings, ids[1]).mirror;
+  detail::expect_source(m.of, ids[0]);
+  return {.kind = m.near ? "near mirror pair" : "mirror pair",
+          .says = says,
+          .ids = ids,
+          .records = m.records,
+          .map = Transform::mirror_x(m.axis),
+          .units = m.near ? 1.0 : 0.0,
+          .degrees = m.near ? 3 : 0};
+}
+
+/// A pair of crossings, the second's opening taken from the first as the crossings table has it, over `records`.
+consteval Relation crossing_image(std::string_view kind, std::string_view says, const std::int32_t (&ids)[2],
+                                  std::int32_t records, std::int32_t turn = 0) {
+  const crossings::Image& image = row_of(crossings::kRows, ids[1]).image;
+  detail::expect_source(image.of, ids[0]);
+  return {.kind = kind,
+          .says = says,
+          .ids = ids,
+          .records = records,
+          .map = image.t,
+          .dx = image.then.a,
+          .dy = image.then.b,
+          .turn = turn,
+          .up = image.up};
+}
+
+/// One of the diagonal four, 10005 under `map` moved by (dx, dy): within a unit and 6 degrees over 89 records.
+consteval Relation diagonal_image(std::string_view says, const std::int32_t (&ids)[2], Transform map,
+                                  std::int32_t dx, std::int32_t dy) {
+  return {.kind = "the diagonal four",
+          .says = says,
+          .ids = ids,
+          .records = 89,
+          .map = map,
+          .dx = dx,
+          .dy = dy,
+          .units = 1.0,
+          .degrees = 6};
+}
+
+inline constexpr std::int32_t k10023[] = {10023, 10027};
+inline constexpr std::int32_t k10024[] = {10024, 10028};
+inline constexpr std::int32_t k10026[] = {10026, 10029};
+inline constexpr std::int32_t k40001[] = {40001, 40002};
+inline constexpr std::int32_t k40003[] = {40003, 40004};
+inline constexpr std::int32_t k10000[] = {10000, 10001};
+inline constexpr std::int32_t k10015[] = {10015, 10016};
+inline constexpr std::int32_t k10021[] = {10021, 10022};
+inline constexpr std::int32_t k40100[] = {40100, 40101};
+inline constexpr std::int32_t k10017[] = {10017, 10018};
+inline constexpr std::int32_t k30003[] = {30003, 30004};
+inline constexpr std::int32_t k20001[] = {20001, 20002};
+inline constexpr std::int32_t k4004[] = {4004, 4007};
+inline constexpr std::int32_t kDiagonalMirrorX[] = {10005, 10006};
+inline constexpr std::int32_t kDiagonalMirrorY[] = {10005, 10012};
+inline constexpr std::int32_t kDiagonalHalfTurn[] = {10005, 10007};
+inline constexpr std::int32_t kParallel[] = {30060, 30061};
+
+/// Every named relation, in the order a designer looks them up.
+inline constexpr Relation kRelations[] = {
+    ring_mirror("mirror about x = 568", k10023),
+    ring_mirror("mirror about x = 569", k10024),
+    ring_mirror("mirror about x = 569", k10026),
+    ring_mirror("mirror about x = 569", k40001),
+    ring_mirror("mirror about x = 568", k40003),
+    crossing_image("mirror pair", "mirror about y = 321", k10000, 93),
+    crossing_image("mirror pair", "half turn about (567, 322)", k10015, 89),
+    crossing_image("mirror pair", "half turn about (566, 321)", k10021, 89),
+    ring_mirror("mirror about x = 568, within 1 unit and 3 degrees", k40100),
+    // 10018's lead-in faces 159, 5 degrees counter-clockwise of the image's 164; 4007's 55, 5 clockwise of 50.
+    crossing_image("near mirror pair", "mirror about y = 320, start moved by (-16, 18)", k10017, 85, -5),
+    {.kind = "near mirror pair",
+     .says = "mirror about x = 568, start moved by (-12, 7)",
+     .ids = k30003,
+     .records = 150,
+     .map = Transform::mirror_x(568),
+     .dx = -12,
+     .dy = 7},
+    crossing_image("near mirror pair", "mirror about y = 320, start moved by (-21, -14)", k20001, 85),
+    crossing_image("near mirror pair", "half turn about the centre, start moved by (11, -2)", k4004, 85, 5),
+    {.kind = "the school",
+     .says = "move in step by (0, -2) at rotation 180",
+     .ids = families::kSchool,
+     .records = school::kInStep,
+     .in_step = true},
+    diagonal_image("mirror about x = 568, moved by (3, 5)", kDiagonalMirrorX, Transform::mirror_x(568), 3, 5),
+    diagonal_image("mirror about y = 320, moved by (-1, -1)", kDiagonalMirrorY, Transform::mirror_y(320), -1, -1),
+    diagonal_image("half turn about the centre, moved by (6, 0)", kDiagonalHalfTurn, Transform::half_turn(568, 320),
+                   6, 0),
+    crossing_image("parallel opening", "moved by (0, -159): same x, rotation 54 and step (2, 1)", kParallel, 85),
+};
+
+/// A member of a relation that the relation maps the first member onto: a row for that member's facts.
+struct Mapped {
+  std::int32_t id;
+  std::size_t relation;  // index in kRelations
+  std::size_t member;    // index in its ids, from 1
+};
+
+namespace detail {
+
+consteval std::size_t mapped_count() {
+  std::size_t n = 0;
+  for (const Relation& r : kRelations) n += r.ids.size() - 1;
+  return n;
+}
+
+}  // namespace detail
+
+/// Every member each relation maps onto, relation by relation.
+inline constexpr auto kMapped = [] {
+  std::array<Mapped, detail::mapped_count()> all{};
+  std::size_t k = 0;
+  for (std::size_t r = 0; r < std::size(kRelations); ++r) {
+    for (std::size_t m = 1; m < kRelations[r].ids.size(); ++m) all[k++] = {kRelations[r].ids[m], r, m};
+  }
+  return all;
+}();
+
+}  // namespace reef::authoring::relations
