@@ -684,6 +684,13 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
       at(k).rotation = reach.rotation - 1;
     }
   }
+  for (const Transform& t : f.image) r = transformed(r, t);
+  if (!f.image.empty()) {
+    for (std::size_t k = 1; k + 1 < r.size(); ++k) {
+      const bool held = r[k - 1].rotation % 360 == 0 || r[k + 1].rotation % 360 == 0;
+      if (r[k].rotation % 360 == 0 && !held) r[k].rotation = r[k - 1].rotation > 180 ? 359 : 1;
+    }
+  }
   if (f.standing == Finish::Standing::refused) {
     const TrackShape now = analyse_track(r);
     for (std::int32_t k = 2; k <= n; ++k) {

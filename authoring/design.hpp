@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/solvers.hpp"
+#include "authoring/transform.hpp"
 #include "modules/result.hpp"
 #include "tracks/catalogue.hpp"
 #include "tracks/track_point.hpp"
@@ -22,8 +23,6 @@ inline constexpr std::int32_t kAux = shape_rules::kAux;
 /// Which way a circle or a turn in place runs; clockwise is the way rotation grows.
 enum class Sense { clockwise, counter_clockwise };
 
-/// How a rotation that faces straight up is written where the track holds that facing.
-enum class UpAs { deg360, deg0 };
 
 /// The one record more than the distance needs where the course hands over to the lead-out.
 struct Extra {
@@ -120,6 +119,9 @@ struct Finish {
   std::vector<Reach> reached = {};
   /// The build fails unless the lead-in runs exactly this many steps (0: unchecked).
   std::int32_t lead_in_steps = 0;
+  /// Last, the track laid in another's frame is carried to its own by these transforms in turn; where a turn's
+  /// rotation lands on up it is written as the side of up the turn comes from (a turn through up jumps).
+  std::vector<Transform> image = {};
 };
 
 /// A track under construction. Designs call its pieces in order; each piece appends records at once, so that

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "authoring/lint.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
@@ -208,6 +209,98 @@ TEST(Design, PinsThatDoNotHoldNameTrackRecordAndPose) {
   Design len(SizeClass::big, 10014);
   len.start(0, 0, 90).pin_length(3);
   EXPECT_THAT(len.build().error().message, testing::HasSubstr("expected 3 records, saw 1"));
+}
+
+// A level crossing at 2 units a record: 30 lead-in steps from beyond the left edge, 620 course records that run
+// level while they face `facing`, a repeat and 30 lead-out steps beyond the right edge.
+Design level_crossing(std::int32_t facing) {
+  Design d(SizeClass::big, 1);
+  d.start(-100, 300, 90).lead_in(2, 0, 30).speed(2).face(facing).line_to(651, 1200, 300, true).lead_out(2, 0, 30);
+  return d;
+}
+
+// The level crossing facing 90 with its records changed by `edit`, as laid records of a design.
+Design edited(const std::function<void(std::vector<TrackPoint>&)>& edit) {
+  std::vector<TrackPoint> r = level_crossing(90).records();
+  edit(r);
+  Design d(SizeClass::big, 1);
+  d.start_with(r);
+  return d;
+}
+
+TEST(Design, FinishingBringsRotationsAndPositionsWithinTheShapeRules) {
+  using Agree = Finish::Agree;
+  struct Case {
+    const char* what;
+    Design laid;
+    Finish finish;
+    std::int32_t record, rotation;  // record `record` ends facing `rotation`, or has left the track standing
+    bool clean_as_laid;
+  };
+  const auto standing_at_300 = edited([](auto& r) { r[299].x = r[298].x; });
+  const Case cases[] = {
+      {"a degree short of the window's direction", level_crossing(94), {.agree = Agree{}}, 100, 91, false},
+      {"onto the window's direction", level_crossing(94), {.agree = Agree{.short_by_deg = 0}}, 100, 90, false},
+      {"the first and last four course records keep theirs", level_crossing(94), {.agree = Agree{}}, 35, 94, false},
+      {"records stated stay as laid", level_crossing(94), {.agree = Agree{.kept = {{1, 60}}}}, 60, 94, false},
+      {"slow records by two degrees at most",
+       level_crossing(94),
+       {.agree = Agree{.beyond_deg = 1.5, .at_most_deg = 2, .slow_only = true}},
+       100,
+       92,
+       false},
+      {"a standing record moves between its neighbours", standing_at_300, {.standing = Finish::Standing::mended}, 300,
+       90, false},
+      {"a stretch held within stated facings",
+       edited([](auto& r) { r[204].rotation = 93; }),
+       {.within = {{.records = {200, 210}, .lo = 88, .hi = 92}}},
+       205,
+       92,
+       true},
+      {"a turn that does not step back", edited([](auto& r) { r[299].rotation = 89; }), {.rising = {{290, 310}}}, 300,
+       90, true},
+      {"a facing first reached on its record",
+       edited([](auto& r) { r[297].rotation = r[298].rotation = r[299].rotation = 91; }),
+       {.reached = {{300, 91}}},
+       298,
+       90,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto as_laid = lint_track(SizeClass::big, 1, c.laid.records());
+    EXPECT_EQ(as_laid.finding_count() == 0, c.clean_as_laid);
+    Design d = c.laid;
+    const auto built = d.finish(c.finish).build();
+    ASSERT_TRUE(built) << built.error().message;
+    EXPECT_EQ(lint_track(SizeClass::big, 1, *built).finding_count(), 0u);
+    EXPECT_EQ((*built)[static_cast<std::size_t>(c.record - 1)].rotation, c.rotation);
+  }
+}
+
+TEST(Design, FinishingFailsWhereTheTrackIsNotAsStated) {
+  Design standing = edited([](auto& r) { r[299].x = r[298].x; });
+  EXPECT_THAT(standing.finish({.standing = Finish::Standing::refused}).build().error().message,
+              testing::HasSubstr("record 300: expected no standing still"));
+  Design lead_in = level_crossing(94);
+  EXPECT_THAT(lead_in.finish({.lead_in_steps = 29}).build().error().message,
+              testing::HasSubstr("expected a lead-in of 29 steps, saw 30"));
+  // A lead-in of (2, 0) has no record a unit's move turns into a step of 13.6.
+  Design longest = level_crossing(90);
+  EXPECT_FALSE(longest.finish({.longest_step = Records{2, 30}}).build());
+}
+
+TEST(Design, FinishingCarriesATrackLaidInAnotherFrame) {
+  Design d = level_crossing(90);
+  const auto built = d.finish({.image = {Transform::mirror_x(568), Transform::shift(0, 5)}}).build();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->front(), (TrackPoint{1236, 305, 270, kAux}));
+  // A turn through down, mirrored about a level line, turns through up and writes no up on the way.
+  Design turn(SizeClass::small, 1);
+  turn.start(0, 0, 170).speed(2).turn_by(20, 20).finish({.image = {Transform::mirror_y(0)}});
+  const auto turned = turn.build();
+  ASSERT_TRUE(turned);
+  for (const TrackPoint& p : *turned) EXPECT_NE(p.rotation % 360, 0);
 }
 
 TEST(Design, SolverFindsTheRateThatMeetsAPin) {

@@ -4,10 +4,12 @@
 #include <span>
 #include <vector>
 
-#include "authoring/design.hpp"
 #include "tracks/track_point.hpp"
 
 namespace reef::authoring {
+
+/// How a rotation that faces straight up is written where the track holds that facing.
+enum class UpAs { deg360, deg0 };
 
 /// A map of the plane that takes whole tracks to whole tracks, with its mapping of rotations:
 /// mirror about x = c: (2c - x, y, 360 - r); mirror about y = c: (x, 2c - y, 180 - r);

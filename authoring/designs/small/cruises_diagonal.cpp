@@ -36,35 +36,6 @@ void diagonal_in_10005_frame(Design& d, const DiagonalCourse& c) {
   d.fill(c.total, {.speed = 5, .seed = c.seed});
 }
 
-// Where a transform turned a rotation of a turn into up (0 or 360), writes it as the side of up the turn comes
-// from: a turn through up jumps between small values and values near 360.
-void unwrite_up_in_turns(std::vector<TrackPoint>& records) {
-  for (std::size_t k = 1; k + 1 < records.size(); ++k) {
-    const bool up = records[k].rotation % 360 == 0;
-    const bool held = records[k - 1].rotation % 360 == 0 || records[k + 1].rotation % 360 == 0;
-    if (up && !held) records[k].rotation = records[k - 1].rotation > 180 ? 359 : 1;
-  }
-}
-
-// 10005's first records up to the turn, then the rest of the variant that turns from `c.turn_from`, both carried
-// by `to_side` and moved by (dx, dy).
-Design& diagonal_image(Design& design, const DiagonalCourse& c, Transform to_side, std::int32_t dx, std::int32_t dy) {
-  const auto base = built_records(design, SizeClass::small, 10005);
-  Design variant(SizeClass::small, design.id());
-  diagonal_in_10005_frame(variant, c);
-  const auto built = variant.build();
-  if (!built) {
-    design.fail(built.error().message);
-    return design;
-  }
-  const auto before_turn = static_cast<std::size_t>(c.turn_from - 1);
-  std::vector<TrackPoint> records = first(base, before_turn);
-  records.insert(records.end(), built->begin() + static_cast<std::ptrdiff_t>(before_turn), built->end());
-  records = transformed(transformed(records, to_side), Transform::shift(dx, dy));
-  unwrite_up_in_turns(records);
-  return design.start_with(records);
-}
-
 REEF_TRACK_DESIGN(small, 10005) {
   diagonal_in_10005_frame(design, {.turn_from = 91, .total = 390, .swing_deg = 22, .seed = 10005});
   design.pin(1, -241, 483, 136).pin(82, 2, 159, 136).pin_rotation(90, 136).pin_length(390);
@@ -73,24 +44,24 @@ REEF_TRACK_DESIGN(small, 10005) {
 
 // From the right heading down-left: 10005 mirrored about x = 568 and moved by (3, 5).
 REEF_TRACK_DESIGN(small, 10006) {
-  diagonal_image(design, {.turn_from = 87, .total = 380, .swing_deg = 18, .seed = 10006}, Transform::mirror_x(568), 3,
-                 5);
+  diagonal_in_10005_frame(design, {.turn_from = 87, .total = 380, .swing_deg = 18, .seed = 10006});
+  design.finish({.image = {Transform::mirror_x(568), Transform::shift(3, 5)}});
   design.pin(1, 1380, 488, 224).pin_rotation(86, 224).pin_length(380);
   return design;
 }
 
 // From the right heading up-left: 10005 turned half a turn about the centre and moved by (6, 0).
 REEF_TRACK_DESIGN(small, 10007) {
-  diagonal_image(design, {.turn_from = 86, .total = 390, .swing_deg = 26, .seed = 10007},
-                 Transform::half_turn(568, 320), 6, 0);
+  diagonal_in_10005_frame(design, {.turn_from = 86, .total = 390, .swing_deg = 26, .seed = 10007});
+  design.finish({.image = {Transform::half_turn(568, 320), Transform::shift(6, 0)}});
   design.pin(1, 1383, 157, 316).pin_rotation(85, 316).pin_length(390);
   return design;
 }
 
 // From the left heading up-right: 10005 mirrored about y = 320 and moved by (-1, -1).
 REEF_TRACK_DESIGN(small, 10012) {
-  diagonal_image(design, {.turn_from = 90, .total = 410, .swing_deg = 20, .seed = 10012}, Transform::mirror_y(320),
-                 -1, -1);
+  diagonal_in_10005_frame(design, {.turn_from = 90, .total = 410, .swing_deg = 20, .seed = 10012});
+  design.finish({.image = {Transform::mirror_y(320), Transform::shift(-1, -1)}});
   design.pin(1, -242, 156, 44).pin_rotation(89, 44).pin_length(410);
   return design;
 }
