@@ -69,6 +69,13 @@ Found first_break(Track t, const TrackSource& others, SizeClass size, std::int32
   return std::nullopt;
 }
 
+// The first or last record inside the field, `seen` (0 for none), against the stated `record`.
+Found field_record(Track t, std::size_t seen, std::int32_t record) {
+  if (seen == 0) return "never in the field";
+  if (seen == static_cast<std::size_t>(record)) return std::nullopt;
+  return "record " + n(static_cast<std::int64_t>(seen)) + " at " + at(t[seen - 1]);
+}
+
 // The check that the first `records` records equal the images `image` of the other track's.
 template <class Image>
 std::function<Found(Track, const TrackSource&)> equal_to_images(SizeClass size, std::int32_t id, std::int32_t records,
@@ -334,19 +341,13 @@ Facts& Facts::repeated(std::int32_t record) {
 
 Facts& Facts::enters_field_at(std::int32_t record) {
   return holds("the fish comes into the field at record " + n(record), [record](Track t) -> Found {
-    const std::size_t first = analyse_track(t).enters_field;
-    if (first == 0) return "never in the field";
-    if (first == static_cast<std::size_t>(record)) return std::nullopt;
-    return "record " + n(static_cast<std::int64_t>(first)) + " at " + at(t[first - 1]);
+    return field_record(t, analyse_track(t).enters_field, record);
   });
 }
 
 Facts& Facts::leaves_field_after(std::int32_t record) {
   return holds("the fish leaves the field after record " + n(record), [record](Track t) -> Found {
-    const std::size_t last = analyse_track(t).leaves_field;
-    if (last == 0) return "never in the field";
-    if (last == static_cast<std::size_t>(record)) return std::nullopt;
-    return "record " + n(static_cast<std::int64_t>(last)) + " at " + at(t[last - 1]);
+    return field_record(t, analyse_track(t).leaves_field, record);
   });
 }
 

@@ -1,4 +1,5 @@
-// Stated facts of the open small crossings and their pairs.
+// Stated facts of the open small crossings and their pairs: one row a track, beside its design's row.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -22,129 +23,11 @@ using crossings::Crossing;
 // The row of a crossing, as its design lays it.
 consteval const Crossing& row(std::int32_t id) { return row_of(crossings::kRows, id); }
 
-// Record 1, and the length where the text states one.
-Facts& stated_start(Facts& f, const Crossing& c) {
-  f.record(1, c.x, c.y, c.rotation);
-  return c.about > 0 ? f.length_about(c.about) : f;
+// The same at run time, for a row of the facts table; every ID of that table has a row (checked below).
+const Crossing& crossing(std::int32_t id) {
+  return *std::find_if(std::begin(crossings::kRows), std::end(crossings::kRows),
+                       [id](const Crossing& c) { return c.id == id; });
 }
-
-// Straight at the start rotation with the lead-in's step through the opening, all of it outside the field.
-Facts& straight_opening(Facts& f, const Crossing& c) { return straight_opening_outside(f, c.rotation, c.dx, c.dy); }
-
-// The lengths of the speed-2 crossings 101 to 114 ("about 830 to 1,500"), of the speed-2 crossings at large
-// ("about 790 to 1,500"), of 3001 to 3010 ("about 580 to 870") and of the speed-1 ones ("about 840 to 1,800").
-Facts& speed2_101_length(Facts& f) { return f.length_between(789, 1575).length_between(750, 1575); }
-Facts& speed2_length(Facts& f) { return f.length_between(750, 1575); }
-Facts& series3000_length(Facts& f) { return f.length_between(551, 914); }
-Facts& speed1_length(Facts& f) { return f.length_between(798, 1890); }
-
-// Record 1 at height `y` (the start's side is stated, its x is not).
-Facts& start_y(Facts& f, std::int32_t lo, std::int32_t hi) {
-  return f.holds("record 1 at y " + std::to_string(lo) + " to " + std::to_string(hi),
-                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
-                   if (t[0].y >= lo && t[0].y <= hi) return std::nullopt;
-                   return "record 1 at " + at(t[0]);
-                 });
-}
-
-Facts& start_x(Facts& f, std::int32_t x) {
-  return f.holds("record 1 at x " + std::to_string(x), [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
-    if (t[0].x == x) return std::nullopt;
-    return "record 1 at " + at(t[0]);
-  });
-}
-
-// ---- 101 to 114: speed 2, straight --------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 101) {
-  straight_opening(facts, row(101));
-  starts(facts, Side::left);
-  start_y(facts, 279, 578);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 102) {
-  straight_opening(facts, row(102));
-  starts(facts, Side::bottom_left);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 104) {
-  straight_opening(facts, row(104));
-  starts(facts, Side::left);
-  start_y(facts, row(104).y, row(104).y);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 105) {
-  straight_opening(facts, row(105));
-  starts(facts, Side::left);
-  start_y(facts, 279, 578);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 106) {
-  straight_opening(facts, row(106));
-  starts(facts, Side::below);
-  start_x(facts, row(106).x);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 107) {
-  straight_opening(facts, row(107));
-  starts(facts, Side::top_right);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 108) {
-  straight_opening(facts, row(108));
-  starts(facts, Side::bottom_left);
-  start_y(facts, row(108).y, row(108).y);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 112) {
-  straight_opening(facts, row(112));
-  starts(facts, Side::left);
-  start_y(facts, row(112).y, row(112).y);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 113) {
-  straight_opening(facts, row(113));
-  starts(facts, Side::bottom_left);
-  start_y(facts, row(113).y, row(113).y);
-  return speed2_101_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 114) {
-  straight_opening(facts, row(114));
-  starts(facts, Side::left);
-  start_y(facts, row(114).y, row(114).y);
-  return speed2_101_length(facts);
-}
-
-// ---- 1002, 1007, 1029 ---------------------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 1002) {
-  stated_start(facts, row(1002));
-  starts(facts, Side::top_left);
-  return straight_opening(facts, row(1002));
-}
-
-REEF_TRACK_FACTS(small, 1007) {
-  stated_start(facts, row(1007));
-  starts(facts, Side::top_left);
-  return straight_opening(facts, row(1007));
-}
-
-REEF_TRACK_FACTS(small, 1029) {
-  stated_start(facts, row(1029));
-  starts(facts, Side::below);
-  return straight_opening(facts, row(1029));
-}
-
-// ---- 3001 to 3010 ------------------------------------------------------------------------------------------------
 
 // After the 68-step lead-in the positions are those of the rotation's own direction at 3 units per record,
 // rounded, through the end of the opening.
@@ -163,285 +46,165 @@ Facts& kinked(Facts& f, std::int32_t rotation) {
                  });
 }
 
-REEF_TRACK_FACTS(small, 3001) {
-  constexpr const Crossing& c = row(3001);
-  facts.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
-  facts.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
-  kinked(facts, c.rotation);
-  crossing_facts::outside_through(facts, 85);
-  crossing_facts::lead_in_ends_near(facts);
-  crossing_facts::ends_beyond(facts);
-  starts(facts, Side::bottom_left);
-  return series3000_length(facts);
+// Record 1 at height `lo` to `hi`, or at x `x` (the start's side is stated, its other coordinate is not).
+Facts& start_y(Facts& f, std::int32_t lo, std::int32_t hi) {
+  return f.holds("record 1 at y " + std::to_string(lo) + " to " + std::to_string(hi),
+                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                   if (t[0].y >= lo && t[0].y <= hi) return std::nullopt;
+                   return "record 1 at " + at(t[0]);
+                 });
 }
 
-REEF_TRACK_FACTS(small, 3002) {
-  constexpr const Crossing& c = row(3002);
-  facts.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
-  facts.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
-  kinked(facts, c.rotation);
-  crossing_facts::outside_through(facts, 85);
-  crossing_facts::lead_in_ends_near(facts);
-  crossing_facts::ends_beyond(facts);
-  starts(facts, Side::top_left);
-  return series3000_length(facts);
+Facts& start_x(Facts& f, std::int32_t x) {
+  return f.holds("record 1 at x " + std::to_string(x), [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+    if (t[0].x == x) return std::nullopt;
+    return "record 1 at " + at(t[0]);
+  });
 }
 
-REEF_TRACK_FACTS(small, 3003) {
-  straight_opening(facts, row(3003));
-  starts(facts, Side::left);
-  return series3000_length(facts);
+// A stated span of lengths, in records, both ends included: "about lo to about hi" widened by 5 percent.
+struct Lengths {
+  std::int32_t lo = 0, hi = 0;  // 0: none
+};
+
+constexpr Lengths kSpeed2_101{789, 1575};  // the speed-2 crossings 101 to 114, "about 830 to 1,500"
+constexpr Lengths kSpeed2{750, 1575};      // the speed-2 crossings at large, "about 790 to 1,500"
+constexpr Lengths k3000s{551, 914};        // 3001 to 3010, "about 580 to 870"
+constexpr Lengths k4000s{1140, 1890};      // 4001 to 4007, "about 1,200 to 1,800"
+constexpr Lengths kSpeed1{798, 1890};      // the speed-1 crossings, "about 840 to 1,800"
+constexpr Lengths k30000s{798, 1155};      // 30002, 30056 and 30060 to 30066, "about 840 to 1,100"
+
+// Which coordinate of record 1 the text states beside its side, as the design's row has it.
+enum class Coordinate { none, x, y };
+
+// What the text states of one crossing beyond its design's row. Every crossing's opening is straight at its
+// start rotation with the lead-in's step through record 85, all of it outside the field; 3001 and 3002 kink after
+// 68 steps and go on along the rotation itself instead.
+struct Stated {
+  std::int32_t id;
+  bool start = false;  // record 1 and the length ("about N") its row holds
+  std::optional<Side> side = {};
+  double beyond_lo = 67.0, beyond_hi = 528.0;  // how far record 1 lies beyond the field
+  Coordinate coordinate = Coordinate::none;
+  std::int32_t y_lo = 0, y_hi = 0;  // record 1's height, where the text gives a span
+  Lengths lengths[2] = {};
+  bool kinked = false;
+};
+
+constexpr Stated kStated[] = {
+    // 101 to 114: speed 2, straight.
+    {.id = 101, .side = Side::left, .y_lo = 279, .y_hi = 578, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 102, .side = Side::bottom_left, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 104, .side = Side::left, .coordinate = Coordinate::y, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 105, .side = Side::left, .y_lo = 279, .y_hi = 578, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 106, .side = Side::below, .coordinate = Coordinate::x, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 107, .side = Side::top_right, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 108, .side = Side::bottom_left, .coordinate = Coordinate::y, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 112, .side = Side::left, .coordinate = Coordinate::y, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 113, .side = Side::bottom_left, .coordinate = Coordinate::y, .lengths = {kSpeed2_101, kSpeed2}},
+    {.id = 114, .side = Side::left, .coordinate = Coordinate::y, .lengths = {kSpeed2_101, kSpeed2}},
+    // 1002, 1007, 1029.
+    {.id = 1002, .start = true, .side = Side::top_left},
+    {.id = 1007, .start = true, .side = Side::top_left},
+    {.id = 1029, .start = true, .side = Side::below},
+    // 3001 to 3010.
+    {.id = 3001, .side = Side::bottom_left, .lengths = {k3000s}, .kinked = true},
+    {.id = 3002, .side = Side::top_left, .lengths = {k3000s}, .kinked = true},
+    {.id = 3003, .side = Side::left, .lengths = {k3000s}},
+    {.id = 3004, .side = Side::left, .lengths = {k3000s}},
+    {.id = 3005, .side = Side::top_left, .lengths = {k3000s}},
+    {.id = 3006, .side = Side::top_right, .lengths = {k3000s}},
+    {.id = 3007, .side = Side::above, .coordinate = Coordinate::x, .lengths = {k3000s}},
+    {.id = 3008, .side = Side::top_left, .lengths = {k3000s}},
+    {.id = 3009, .side = Side::below, .coordinate = Coordinate::x, .lengths = {k3000s}},
+    {.id = 3010, .side = Side::below, .coordinate = Coordinate::x, .lengths = {k3000s}},
+    // Speed 1: 4001 to 4007, 30002.
+    {.id = 4001, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4002, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4003, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4004, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4005, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4006, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 4007, .start = true, .lengths = {k4000s, kSpeed1}},
+    {.id = 30002, .start = true, .lengths = {k30000s, kSpeed1}},
+    // 10000, 10001, 10003, 10004, 10014 to 10016.
+    {.id = 10000, .start = true},
+    {.id = 10001, .start = true},
+    {.id = 10003, .start = true},
+    {.id = 10004, .start = true},
+    {.id = 10014, .start = true},
+    {.id = 10015, .start = true},
+    {.id = 10016, .start = true},
+    // 10017 to 10022: far out, 376 to 504 units beyond the field.
+    {.id = 10017, .start = true, .side = Side::bottom_left, .beyond_lo = 375.5, .beyond_hi = 504, .lengths = {kSpeed2}},
+    {.id = 10018, .start = true, .side = Side::top_left, .beyond_lo = 376, .beyond_hi = 504, .lengths = {kSpeed2}},
+    {.id = 10019, .start = true, .side = Side::left, .beyond_lo = 376, .beyond_hi = 504, .lengths = {kSpeed2}},
+    {.id = 10020, .start = true, .side = Side::right, .beyond_lo = 376, .beyond_hi = 504, .lengths = {kSpeed2}},
+    {.id = 10021, .start = true, .side = Side::below, .beyond_lo = 376, .beyond_hi = 504, .lengths = {kSpeed2}},
+    {.id = 10022, .start = true, .side = Side::above, .beyond_lo = 376, .beyond_hi = 504, .lengths = {kSpeed2}},
+    // 20001, 20002.
+    {.id = 20001, .start = true},
+    {.id = 20002, .start = true},
+    // 30056, 30060 to 30066.
+    {.id = 30056, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30060, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30061, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30062, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30064, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30065, .start = true, .lengths = {k30000s, kSpeed2}},
+    {.id = 30066, .start = true, .lengths = {k30000s, kSpeed2}},
+};
+
+static_assert(std::ranges::all_of(kStated, [](const Stated& s) {
+                return std::ranges::any_of(crossings::kRows, [&](const Crossing& c) { return c.id == s.id; });
+              }),
+              "every crossing of the facts table has a design row");
+
+// The opening as the row lays it: straight, or kinked after 68 steps and holding its rotation through the record
+// the row keeps it to.
+Facts& opening(Facts& f, const Crossing& c, bool kinked_after_68) {
+  if (!kinked_after_68) return straight_opening_outside(f, c.rotation, c.dx, c.dy);
+  f.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
+  f.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
+  kinked(f, c.rotation);
+  crossing_facts::outside_through(f, 85);
+  crossing_facts::lead_in_ends_near(f);
+  return crossing_facts::ends_beyond(f);
 }
 
-REEF_TRACK_FACTS(small, 3004) {
-  straight_opening(facts, row(3004));
-  starts(facts, Side::left);
-  return series3000_length(facts);
+Facts& stated_facts(Facts& f, const Stated& s) {
+  const Crossing& c = crossing(s.id);
+  if (s.start) {
+    f.record(1, c.x, c.y, c.rotation);
+    if (c.about > 0) f.length_about(c.about);
+  }
+  if (s.side) starts(f, *s.side, s.beyond_lo, s.beyond_hi);
+  opening(f, c, s.kinked);
+  if (s.coordinate == Coordinate::x) start_x(f, c.x);
+  if (s.coordinate == Coordinate::y) start_y(f, c.y, c.y);
+  if (s.y_hi > 0) start_y(f, s.y_lo, s.y_hi);
+  for (const Lengths& l : s.lengths) {
+    if (l.hi > 0) f.length_between(l.lo, l.hi);
+  }
+  return f;
 }
 
-REEF_TRACK_FACTS(small, 3005) {
-  straight_opening(facts, row(3005));
-  starts(facts, Side::top_left);
-  return series3000_length(facts);
-}
+REEF_TRACK_FACTS_ROWS(small, kStated, stated_facts);
 
-REEF_TRACK_FACTS(small, 3006) {
-  straight_opening(facts, row(3006));
-  starts(facts, Side::top_right);
-  return series3000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 3007) {
-  straight_opening(facts, row(3007));
-  starts(facts, Side::above);
-  start_x(facts, row(3007).x);
-  return series3000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 3008) {
-  straight_opening(facts, row(3008));
-  starts(facts, Side::top_left);
-  return series3000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 3009) {
-  straight_opening(facts, row(3009));
-  starts(facts, Side::below);
-  start_x(facts, row(3009).x);
-  return series3000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 3010) {
-  straight_opening(facts, row(3010));
-  starts(facts, Side::below);
-  start_x(facts, row(3010).x);
-  return series3000_length(facts);
-}
-
-// ---- speed 1: 4001 to 4007 ("about 1,200 to 1,800"), 30002 -------------------------------------------------------
-
-Facts& series4000_length(Facts& f) { return speed1_length(f.length_between(1140, 1890)); }
-
-REEF_TRACK_FACTS(small, 4001) {
-  stated_start(facts, row(4001)).position(93, -259, 287);
-  straight_opening(facts, row(4001));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4002) {
-  stated_start(facts, row(4002));
-  straight_opening(facts, row(4002));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4003) {
-  stated_start(facts, row(4003));
-  straight_opening(facts, row(4003));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4004) {
-  stated_start(facts, row(4004));
-  straight_opening(facts, row(4004));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4005) {
-  stated_start(facts, row(4005));
-  straight_opening(facts, row(4005));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4006) {
-  stated_start(facts, row(4006));
-  straight_opening(facts, row(4006));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 4007) {
-  stated_start(facts, row(4007));
-  straight_opening(facts, row(4007));
-  return series4000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30002) {
-  stated_start(facts, row(30002)).length_between(798, 1155);
-  straight_opening(facts, row(30002));
-  return speed1_length(facts);
-}
-
-// ---- 10000, 10001, 10003, 10004 ----------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 10000) {
-  stated_start(facts, row(10000));
-  return straight_opening(facts, row(10000));
-}
-
-REEF_TRACK_FACTS(small, 10001) {
-  stated_start(facts, row(10001));
-  return straight_opening(facts, row(10001));
-}
-
-REEF_TRACK_FACTS(small, 10003) {
-  stated_start(facts, row(10003));
-  return straight_opening(facts, row(10003));
-}
-
-REEF_TRACK_FACTS(small, 10004) {
-  stated_start(facts, row(10004));
-  return straight_opening(facts, row(10004));
-}
-
-// ---- 10014 to 10016 ----------------------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 10014) {
-  stated_start(facts, row(10014));
-  return straight_opening(facts, row(10014));
-}
-
-REEF_TRACK_FACTS(small, 10015) {
-  stated_start(facts, row(10015));
-  return straight_opening(facts, row(10015));
-}
-
-REEF_TRACK_FACTS(small, 10016) {
-  stated_start(facts, row(10016));
-  return straight_opening(facts, row(10016));
-}
-
-// ---- 10017 to 10022: far out, 376 to 504 units beyond the field ---------------------------------------------------
-
-REEF_TRACK_FACTS(small, 10017) {
-  stated_start(facts, row(10017));
-  starts(facts, Side::bottom_left, 375.5, 504);
-  straight_opening(facts, row(10017));
-  return speed2_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 10018) {
-  stated_start(facts, row(10018));
-  starts(facts, Side::top_left, 376, 504);
-  straight_opening(facts, row(10018));
-  return speed2_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 10019) {
-  stated_start(facts, row(10019));
-  starts(facts, Side::left, 376, 504);
-  straight_opening(facts, row(10019));
-  return speed2_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 10020) {
-  stated_start(facts, row(10020));
-  starts(facts, Side::right, 376, 504);
-  straight_opening(facts, row(10020));
-  return speed2_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 10021) {
-  stated_start(facts, row(10021));
-  starts(facts, Side::below, 376, 504);
-  straight_opening(facts, row(10021));
-  return speed2_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 10022) {
-  stated_start(facts, row(10022));
-  starts(facts, Side::above, 376, 504);
-  straight_opening(facts, row(10022));
-  return speed2_length(facts);
-}
+REEF_TRACK_FACTS(small, 4001) { return facts.position(93, -259, 287); }
 
 // ---- 10025 -------------------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10025) {
   constexpr const Crossing& c = row(10025);
-  stated_start(facts, c)
+  facts.record(1, c.x, c.y, c.rotation)
+      .length_about(c.about)
       .lead_in_at_least(c.dx, c.dy, c.lead_steps)
       .position(c.pin.record, c.pin.x, c.pin.y)
       .rotations_within(1, c.pin.record, c.rotation, c.rotation);
   starts(facts, Side::top_right);
   crossing_facts::ends_beyond(facts);
   return facts;
-}
-
-// ---- 20001, 20002 ------------------------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 20001) {
-  stated_start(facts, row(20001));
-  return straight_opening(facts, row(20001));
-}
-
-REEF_TRACK_FACTS(small, 20002) {
-  stated_start(facts, row(20002));
-  return straight_opening(facts, row(20002));
-}
-
-// ---- 30056, 30060 to 30066 ("about 840 to 1,100") -------------------------------------------------------------------
-
-Facts& series30000_length(Facts& f) { return speed2_length(f.length_between(798, 1155)); }
-
-REEF_TRACK_FACTS(small, 30056) {
-  stated_start(facts, row(30056));
-  straight_opening(facts, row(30056));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30060) {
-  stated_start(facts, row(30060));
-  straight_opening(facts, row(30060));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30061) {
-  stated_start(facts, row(30061));
-  straight_opening(facts, row(30061));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30062) {
-  stated_start(facts, row(30062));
-  straight_opening(facts, row(30062));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30064) {
-  stated_start(facts, row(30064));
-  straight_opening(facts, row(30064));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30065) {
-  stated_start(facts, row(30065));
-  straight_opening(facts, row(30065));
-  return series30000_length(facts);
-}
-
-REEF_TRACK_FACTS(small, 30066) {
-  stated_start(facts, row(30066));
-  straight_opening(facts, row(30066));
-  return series30000_length(facts);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using Found = std::optional<std::string>;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
-std::string small_name(std::int32_t id) { return "small " + num(id); }
+std::string small_name(std::int32_t id) { return track_name(SizeClass::small, id); }
 
 // The image of another track's record: its transforms applied in order, then the rotation turned by `turn`
 // degrees (a start facing a few degrees off the image's).
