@@ -101,7 +101,11 @@ Design& Design::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
     fail("lead_in: expected at least one step, saw " + std::to_string(steps));
     return *this;
   }
-  TrackPoint p = records_.back();
+  steps_from(records_.back(), dx, dy, steps);
+  return *this;
+}
+
+void Design::steps_from(TrackPoint p, std::int32_t dx, std::int32_t dy, std::int32_t steps) {
   for (std::int32_t i = 0; i < steps; ++i) {
     p.x += dx;
     p.y += dy;
@@ -109,7 +113,6 @@ Design& Design::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
   }
   px_ = p.x;
   py_ = p.y;
-  return *this;
 }
 
 Design& Design::lead_in_speed(double speed, std::int32_t steps) {
@@ -493,13 +496,7 @@ void Design::lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t ste
       break;
   }
   p.rotation = rotation;
-  for (std::int32_t i = 0; i < steps; ++i) {
-    p.x += dx;
-    p.y += dy;
-    records_.push_back(p);
-  }
-  px_ = p.x;
-  py_ = p.y;
+  steps_from(p, dx, dy, steps);
   heading_ = rotation;
   closed_ = true;
 }
@@ -648,7 +645,7 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
       if (a.slow_only) {
         if (std::hypot(at(k + 1).x - p.x, at(k + 1).y - p.y) > 3.0) continue;
         bool kinked = false;  // a deliberate sharp change of facing stays as designed
-        for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked = kinked || angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
+        for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked |= angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
         if (kinked) continue;
       }
       const double seen = heading_of(to.x - from.x, to.y - from.y);

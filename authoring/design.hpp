@@ -275,6 +275,7 @@ class Design {
   std::int32_t written_rotation(double heading_deg, int turn_sign) const;
   std::vector<TrackPoint> settled() const;
   std::optional<std::string> finished(std::vector<TrackPoint>& records) const;
+  void steps_from(TrackPoint p, std::int32_t dx, std::int32_t dy, std::int32_t steps);  // one whole step, repeated
   void lead_out_records(std::int32_t dx, std::int32_t dy, std::int32_t steps, Extra extra, std::int32_t rotation);
 
   SizeClass size_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "authoring/design.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/solvers.hpp"
 #include "tracks/rotation.hpp"
@@ -25,15 +27,12 @@
 
 namespace reef::authoring::big_course {
 
-struct Point {
-  double x;
-  double y;
-};
+using big_rows::Point;
 
 /// Steers through each waypoint in turn at the design's course speed, turning at most `max_turn` degrees a
 /// record with an eased turn rate, so the course bends smoothly. A waypoint counts as passed within `reach`
 /// units, or once it lies abeam or behind within a turning circle.
-inline void steer(Design& d, std::initializer_list<Point> waypoints, double max_turn = 1.0, double reach = 25.0) {
+inline void steer(Design& d, std::span<const Point> waypoints, double max_turn = 1.0, double reach = 25.0) {
   EasedTurn turn(max_turn);
   for (const Point& p : waypoints) {
     for (int guard = 0; guard < 4000; ++guard) {
@@ -116,8 +115,11 @@ inline void leave(Design& d, std::int32_t total, Point exit, const Leave& o = {}
 
 /// Steers through `waypoints` and leaves towards `exit` (see `leave`) at `speed`, or, where that cannot meet the
 /// length or leaves the fish standing still somewhere, at a speed a few percent off it.
-inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
+inline void route(Design& d, std::int32_t total, std::span<const Point> waypoints, Point exit, double speed,
                   const Leave& o = {}, double max_turn = 1.0);
+inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed) {
+  route(d, total, std::span<const Point>(waypoints.begin(), waypoints.size()), exit, speed);
+}
 
 /// Records in which the fish stands where it stood the record before, apart from the extra record's repeat.
 inline std::vector<std::int32_t> still_records(std::span<const TrackPoint> r) {
@@ -129,7 +131,7 @@ inline std::vector<std::int32_t> still_records(std::span<const TrackPoint> r) {
   return out;
 }
 
-inline void route(Design& d, std::int32_t total, std::initializer_list<Point> waypoints, Point exit, double speed,
+inline void route(Design& d, std::int32_t total, std::span<const Point> waypoints, Point exit, double speed,
                   const Leave& o, double max_turn) {
   static constexpr double kScales[] = {1.0, 0.98, 1.02, 0.96, 1.04, 0.94, 1.06, 0.92, 1.08, 0.9, 1.1};
   std::string first_error;
@@ -207,6 +209,13 @@ inline Design moving_half_steps(const std::function<Design(const std::vector<std
 inline Finish finished(std::int32_t lead_in_steps = 0, std::vector<Records> kept = {}) {
   return {.standing = Finish::Standing::refused, .agree = Finish::Agree{.kept = std::move(kept)},
           .lead_in_steps = lead_in_steps};
+}
+
+/// A row whose course is steered through its route rather than filled, at the row's speed, finished as the big
+/// courses are.
+inline Design lay_route(Design d, const big_rows::Member& m) {
+  route(big_rows::open(d, m), m.total, m.route.waypoints(), m.route.exit, m.speed);
+  return d.finish(finished());
 }
 
 }  // namespace reef::authoring::big_course

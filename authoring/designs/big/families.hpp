@@ -118,29 +118,40 @@ inline constexpr Member kSlowCrossings[] = {
      .about = 1450, .turns = {{.by = -10, .records = 60}}, .total = 1450, .seed = 55},
 };
 
-/// Level from the left and from the right at 2 units per record, a half step about every 25 records: only their
-/// openings are rows, their courses are steered through waypoints in the family files.
+/// Level from the left and from the right at 2 units per record, a half step about every 25 records, their courses
+/// steered through waypoints: a free wander at 2 units per record lets whole-unit positions stray from the rotation,
+/// and its half steps can leave the fish where it stands.
 inline constexpr Member kLevelLeft[] = {
     {.id = 10001, .x = -336, .y = 47, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 100, .at_least = 96,
-     .about = 1000, .speed = 2, .total = 1000},
+     .about = 1000, .speed = 2, .total = 1000,
+     .route = {.through = {{180, 70}, {400, 230}, {620, 90}, {820, 40}, {1000, 200}}, .exit = {1300, 260}}},
     {.id = 10002, .x = -303, .y = 173, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 94, .at_least = 92,
-     .about = 850, .speed = 2, .total = 850},
+     .about = 850, .speed = 2, .total = 850,
+     .route = {.through = {{200, 160}, {450, 260}, {700, 200}, {950, 130}}, .exit = {1300, 170}}},
     {.id = 10003, .x = -318, .y = 377, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 96, .at_least = 92,
-     .about = 950, .speed = 2, .total = 950},
+     .about = 950, .speed = 2, .total = 950,
+     .route = {.through = {{180, 390}, {460, 320}, {760, 400}}, .exit = {1300, 360}}},
     {.id = 20000, .x = -323, .y = 302, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 95, .at_least = 92,
-     .about = 850, .speed = 2, .total = 850},
+     .about = 850, .speed = 2, .total = 850,
+     .route = {.through = {{200, 280}, {450, 360}, {720, 290}, {960, 340}}, .exit = {1300, 300}}},
     {.id = 30011, .x = -241, .y = 599, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 97, .at_least = 93,
-     .about = 900, .speed = 2, .total = 900},
+     .about = 900, .speed = 2, .total = 900,
+     .route = {.through = {{160, 560}, {380, 420}, {600, 560}, {840, 400}, {1000, 480}}, .exit = {1300, 430}}},
     {.id = 30020, .x = -240, .y = 287, .rotation = 90, .dx = 2, .dy = 0, .lead_steps = 96, .at_least = 93,
-     .about = 800, .speed = 2, .total = 800},
+     .about = 800, .speed = 2, .total = 800,
+     .route = {.through = {{200, 310}, {480, 230}, {760, 300}, {980, 250}}, .exit = {1300, 260}}},
 };
 inline constexpr Member kLevelRight[] = {
     {.id = 50001, .x = 1519, .y = 354, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 100, .at_least = 88,
-     .about = 1100, .speed = 2, .total = 1100},
+     .about = 1100, .speed = 2, .total = 1100,
+     .route = {.through = {{960, 330}, {740, 450}, {520, 300}, {300, 420}, {170, 320}, {230, 150}},
+               .exit = {420, -170}}},
     {.id = 50002, .x = 1467, .y = 175, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 92, .at_least = 88,
-     .about = 950, .speed = 2, .total = 950},
+     .about = 950, .speed = 2, .total = 950,
+     .route = {.through = {{940, 190}, {690, 270}, {440, 180}, {220, 250}, {160, 400}}, .exit = {240, 820}}},
     {.id = 50027, .x = 1475, .y = 329, .rotation = 270, .dx = -2, .dy = 0, .lead_steps = 94, .at_least = 88,
-     .about = 800, .speed = 2, .total = 800},
+     .about = 800, .speed = 2, .total = 800,
+     .route = {.through = {{930, 300}, {680, 380}, {420, 300}, {180, 350}}, .exit = {-170, 330}}},
 };
 
 /// The members laid out by hand in their family files (images of another member, a swing, a steered route): the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "authoring/design.hpp"
 
@@ -11,6 +12,24 @@ namespace reef::authoring::big_rows {
 /// A record whose position the text states.
 struct Pin {
   std::int32_t record = 0, x = 0, y = 0;
+};
+
+/// A point of the plane, in design units.
+struct Point {
+  double x;
+  double y;
+};
+
+/// A course steered through waypoints (up to six; the places left over stay {0, 0}) that leaves towards `exit`.
+struct Route {
+  Point through[6] = {};
+  Point exit = {};
+
+  constexpr std::span<const Point> waypoints() const {
+    std::size_t n = std::size(through);
+    while (n > 0 && through[n - 1].x == 0.0 && through[n - 1].y == 0.0) --n;
+    return {through, n};
+  }
 };
 
 /// One turn of the course's opening: to the facing `to` (held exactly after it), or by `by` degrees, over
@@ -40,6 +59,7 @@ struct Member {
   Turn turns[2] = {};
   std::int32_t total = 0;
   std::uint32_t seed = 1;
+  Route route = {};  // the steered course of a row that does not fill
 };
 
 /// The opening of a row: record 1, the lead-in, the pinned record, and the course's speed and half steps.

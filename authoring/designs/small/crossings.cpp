@@ -59,8 +59,8 @@ Design lay_out(Design d, const Crossing& c) {
   // a short step to no move at all and turn the direction seen over eight records several degrees off the exact
   // heading: a standing record takes the middle of its neighbours, and a rotation that parts from that direction
   // by more than 2 degrees takes it, but where the opening fixes the rotations.
-  return d.finish({.standing = Finish::Standing::mended,
-                   .agree = Finish::Agree{.window_on_course = false, .short_by_deg = 0, .kept = {{1, c.keep_rotations_through}}}});
+  const Finish::Agree agree{.window_on_course = false, .short_by_deg = 0, .kept = {{1, c.keep_rotations_through}}};
+  return d.finish({.standing = Finish::Standing::mended, .agree = agree});
 }
 
 REEF_TRACK_ROWS(small, crossings::kRows, lay_out);

@@ -83,6 +83,18 @@ void fit(Design& d, Params guess, const Piece& piece, const std::vector<double>&
   });
 }
 
+// Appends bend `b` at the speed and centre, found from `speed` and `b.centre`, that bring the exact path to (x, y).
+void fit_bend(Design& d, double speed, const Bend& b, double x, double y) {
+  fit(d, {speed, b.centre},
+      [b](Design& t, const Params& p) {
+        t.speed(p[0], Change::abrupt);
+        Bend at = b;
+        at.centre = p[1];
+        bend(t, at);
+      },
+      {x, y});
+}
+
 // How a dash finishes: at low speed rounding leaves artefacts on the records `first` to `last`. A half step that
 // rounds to no move at all takes half of the next step, and where a slow record's rotation is more than 1.5 degrees
 // off the direction from four records back to four ahead (rounded positions 16 units apart make that direction
@@ -273,12 +285,7 @@ REEF_TRACK_DESIGN(small, 1027) {
       {318.0, 448.0});
   // Still at 10 for 14 records, then 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
   design.turn_by(-3.0, 14).speed(4).half_steps_every_records(21);
-  fit(design, {4.0, 40.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = -43.0, .records = 85, .centre = p[1], .width = 40.0, .ramp = 15.0});
-      },
-      {656.0, 144.0});
+  fit_bend(design, 4.0, {.turn = -43.0, .records = 85, .centre = 40.0, .width = 40.0, .ramp = 15.0}, 656.0, 144.0);
   // 38 records at 12 to 13 turning counter-clockwise 93 degrees to face 6 at (917, 411) on record 208.
   design.speed(12.3).half_steps_every_records(7);
   fit(design, {15.0, 20.0},
@@ -289,12 +296,7 @@ REEF_TRACK_DESIGN(small, 1027) {
   // 148 records at 4 in all, turning clockwise 45 degrees into the lead-out (3, 2) at 51, which ends at
   // (1240, 840): the course ends on record 304, the split step fills 305 and 306.
   design.speed(4).half_steps_every_records(21);
-  fit(design, {4.0, 48.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = 45.0, .records = 96, .centre = p[1], .width = 50.0, .ramp = 20.0});
-      },
-      {1087.0, 738.0});
+  fit_bend(design, 4.0, {.turn = 45.0, .records = 96, .centre = 48.0, .width = 50.0, .ramp = 20.0}, 1087.0, 738.0);
   design.lead_out(3, 2, 50, Extra::split(), 51);
   design.finish(smoothed(24, 304, false));
   design.pin(71, 318, 448, 145).pin(170, 656, 144).pin(208, 917, 411, 6).pin(356, 1240, 840).pin_length(356);
@@ -306,12 +308,7 @@ REEF_TRACK_DESIGN(small, 1028) {
   design.start(-96, 928, 148).lead_in(5, -8, 21);
   // At 10 down-right, turning counter-clockwise 22 degrees, to (354, 290) on record 82.
   design.speed(10).half_steps_at({31, 39, 48, 56, 64, 72, 80});
-  fit(design, {10.0, 40.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = -22.0, .records = 60, .centre = p[1], .width = 24.0, .ramp = 10.0});
-      },
-      {354.0, 290.0});
+  fit_bend(design, 10.0, {.turn = -22.0, .records = 60, .centre = 40.0, .width = 24.0, .ramp = 10.0}, 354.0, 290.0);
   // Stairs of 8 for 11 records and 6 for 15 to (516, 220) on record 108, bending on to the left. The 176.5 units
   // from (354, 290) leave room for one half step, early in the stair at 6: 88.7 units at 8.06 and 88 at 6.07,
   // each under 90 with the zigzag of rounded positions.
@@ -327,12 +324,7 @@ REEF_TRACK_DESIGN(small, 1028) {
   // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303), most of the turn
   // early.
   design.speed(2, Change::abrupt).half_steps_every_records(43);
-  fit(design, {2.0, 30.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = -36.0, .records = 129, .centre = p[1], .width = 30.0, .ramp = 15.0});
-      },
-      {754.0, 303.0});
+  fit_bend(design, 2.0, {.turn = -36.0, .records = 129, .centre = 30.0, .width = 30.0, .ramp = 15.0}, 754.0, 303.0);
   // A jump to 10 turning clockwise about 41 degrees into the lead-out (10, -3) at 106, which ends at (1465, 242):
   // the course ends on record 290 and the split step fills 291 and 292.
   design.speed(10).half_steps_every(85, 60);
@@ -405,12 +397,7 @@ REEF_TRACK_DESIGN(small, 1026) {
   design.start(231, -181, 328).lead_in(-3, 4, 34);
   // 71 records at 6 turning clockwise 112 degrees through up to 80 at (234, 256) on record 106.
   design.speed(6).half_steps_every_records(14);
-  fit(design, {6.0, 35.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = 112.0, .records = 71, .centre = p[1], .width = 30.0, .ramp = 15.0});
-      },
-      {234.0, 256.0});
+  fit_bend(design, 6.0, {.turn = 112.0, .records = 71, .centre = 35.0, .width = 30.0, .ramp = 15.0}, 234.0, 256.0);
   // About 38 records at 8 to 10 with a small S to (488, 447) on record 144: a quick bend to the left, then back.
   design.speed(9).half_steps_every_records(10);
   fit(design, {-40.0, 9.0},
@@ -480,12 +467,7 @@ REEF_TRACK_DESIGN(small, 1022) {
   // 84 records at 2 heading down-right, turning from 141 to 126, to (776, 117) on record 222. The path leaves the
   // stairs a little under 141, so that the records before the turn face 141 and not 142.
   design.face(design.heading() - 0.3).speed(2, Change::abrupt).half_steps_every_records(42);
-  fit(design, {2.0, 60.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = -15.0, .records = 84, .centre = p[1], .width = 16.0, .ramp = 8.0});
-      },
-      {776.0, 117.0});
+  fit_bend(design, 2.0, {.turn = -15.0, .records = 84, .centre = 60.0, .width = 16.0, .ramp = 8.0}, 776.0, 117.0);
   // The jump: 25 degrees counter-clockwise at once, then 6, on round to the left and back to 72 for the
   // lead-out (6, 2), which ends at (1386, 348): the course ends on record 305, the split step fills 306 and 307.
   design.face(design.heading() - 25.0).speed(6).half_steps_every_records(14).straight(1);
