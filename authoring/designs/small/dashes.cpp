@@ -95,6 +95,18 @@ void fit_bend(Design& d, double speed, const Bend& b, double x, double y) {
       {x, y});
 }
 
+// Appends bends `a` and `b` at the speed and turns, found from `speed` and theirs, that bring the exact path to the
+// goal (x, y, heading).
+void fit_two_bends(Design& d, double speed, const Bend& a, const Bend& b, const std::vector<double>& goal) {
+  fit(d, {speed, a.turn, b.turn},
+      [a, b](Design& t, const Params& p) {
+        t.speed(p[0], Change::abrupt);
+        bend(t, {p[1], a.records, a.centre, a.width, a.ramp});
+        bend(t, {p[2], b.records, b.centre, b.width, b.ramp});
+      },
+      goal);
+}
+
 // How a dash finishes: at low speed rounding leaves artefacts on the records `first` to `last`. A half step that
 // rounds to no move at all takes half of the next step, and where a slow record's rotation is more than 1.5 degrees
 // off the direction from four records back to four ahead (rounded positions 16 units apart make that direction
@@ -328,13 +340,8 @@ REEF_TRACK_DESIGN(small, 1028) {
   // A jump to 10 turning clockwise about 41 degrees into the lead-out (10, -3) at 106, which ends at (1465, 242):
   // the course ends on record 290 and the split step fills 291 and 292.
   design.speed(10).half_steps_every(85, 60);
-  fit(design, {10.0, 20.0, 30.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = p[1], .records = 26, .centre = 13.0, .width = 10.0, .ramp = 6.0});
-        bend(d, {.turn = p[2], .records = 27, .centre = 13.5, .width = 10.0, .ramp = 6.0});
-      },
-      {1255.0, 305.0, 106.0});
+  fit_two_bends(design, 10.0, {.turn = 20.0, .records = 26, .centre = 13.0, .width = 10.0, .ramp = 6.0},
+                {.turn = 30.0, .records = 27, .centre = 13.5, .width = 10.0, .ramp = 6.0}, {1255.0, 305.0, 106.0});
   design.lead_out(10, -3, 20, Extra::split(), 106);
   design.finish(smoothed(23, 290, false));
   design.pin(82, 354, 290).pin(108, 516, 220).pin(237, 754, 303).pin(312, 1465, 242).pin_length(312);
@@ -380,13 +387,8 @@ REEF_TRACK_DESIGN(small, 1030) {
   // A jump to 10 turning clockwise 25 degrees into the lead-out (-6, 8) at 321, which ends at (-194, 889): the
   // course ends on record 303 and the split step fills 304 and 305.
   design.speed(10).half_steps_every_records(12);
-  fit(design, {10.0, 12.0, 12.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = p[1], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
-        bend(d, {.turn = p[2], .records = 23, .centre = 11.5, .width = 8.0, .ramp = 6.0});
-      },
-      {-68.0, 721.0, 321.0});
+  fit_two_bends(design, 10.0, {.turn = 12.0, .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0},
+                {.turn = 12.0, .records = 23, .centre = 11.5, .width = 8.0, .ramp = 6.0}, {-68.0, 721.0, 321.0});
   design.lead_out(-6, 8, 20, Extra::split(), 321);
   design.finish(smoothed(23, 303, false));
   design.pin(63, 716, 232).pin(90, 556, 314).pin(258, 242, 431).pin(325, -194, 889).pin_length(325);
@@ -421,13 +423,8 @@ REEF_TRACK_DESIGN(small, 1026) {
   // A jump to 12 and 13 heading down-right, then level into the lead-out (12, 0) at 90: records 356 and 357
   // equal at (1274, 253).
   design.speed(12.2).half_steps_every_records(7);
-  fit(design, {12.2, 10.0, -30.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = p[1], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
-        bend(d, {.turn = p[2], .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0});
-      },
-      {1274.0, 253.0, 90.0});
+  fit_two_bends(design, 12.2, {.turn = 10.0, .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0},
+                {.turn = -30.0, .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0}, {1274.0, 253.0, 90.0});
   design.lead_out(12, 0, 17, Extra::repeat(), 90);
   design.finish(smoothed(36, 356, false));
   design.pin(106, 234, 256, 80).pin(144, 488, 447).pin(312, 815, 439).pin(356, 1274, 253).pin(374, 1478, 253);
@@ -471,13 +468,8 @@ REEF_TRACK_DESIGN(small, 1022) {
   // The jump: 25 degrees counter-clockwise at once, then 6, on round to the left and back to 72 for the
   // lead-out (6, 2), which ends at (1386, 348): the course ends on record 305, the split step fills 306 and 307.
   design.face(design.heading() - 25.0).speed(6).half_steps_every_records(14).straight(1);
-  fit(design, {6.0, -40.0, 10.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = p[1], .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0});
-        bend(d, {.turn = p[2], .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0});
-      },
-      {1182.0, 280.0, 72.0});
+  fit_two_bends(design, 6.0, {.turn = -40.0, .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0},
+                {.turn = 10.0, .records = 41, .centre = 20.0, .width = 20.0, .ramp = 8.0}, {1182.0, 280.0, 72.0});
   design.lead_out(6, 2, 33, Extra::split(), 72);
   // One step of records 34 to 91 is the longest of the set; smoothing the slow stretch towards its wobbling
   // neighbours would carry a record past the facings stated at its ends.
