@@ -197,9 +197,10 @@ std::string transform_text(const Transform& t);
 
 /// Registers the facts of every row of a table: `REEF_TRACK_FACTS_ROWS(small, kRows, state_row);` with
 /// `Facts& state_row(Facts& facts, const Row& row)` stating the facts of track `row.id`.
-#define REEF_TRACK_FACTS_ROWS(size, rows, state)                                                           \
-  static const ::reef::authoring::RowFactsRegistration<rows, state> REEF_FACTS_CONCAT_(                   \
-      reef_track_facts_rows_##size##_, __LINE__)(::reef::SizeClass::size, __FILE__)
+#define REEF_TRACK_FACTS_ROWS(size, rows, state)                                          \
+  static const ::reef::authoring::RowFactsRegistration<rows, state> REEF_FACTS_ROWS_NAME_(size, __LINE__)( \
+      ::reef::SizeClass::size, __FILE__)
+#define REEF_FACTS_ROWS_NAME_(size, line) REEF_FACTS_CONCAT_(reef_track_facts_rows_##size##_, line)
 
 /// Registers facts about both folders together: `REEF_LIBRARY_FACTS { facts.library_holds(...); ... }`, one block a
 /// file.

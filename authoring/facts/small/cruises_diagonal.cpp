@@ -23,43 +23,44 @@ using opening_facts::opening_reaches_field;
 using opening_facts::turns_one_way;
 using Found = std::optional<std::string>;
 
+// ---- the diagonal four ------------------------------------------------------------------------------------------
+
 // A member of the four: its start, 81 steps at speed 5, the rotation held until `turn_from` and turning towards
-// level (90 or 270) from there.
-Facts& diagonal_opening(Facts& f, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
-                        std::int32_t dy, std::int32_t turn_from, Sense towards_level) {
-  f.record(1, x, y, rotation).lead_in(dx, dy, 81).mean_speed(2, 82, 5, 0.01);
+// level (90 or 270) from there, and its stated length.
+struct Diagonal {
+  std::int32_t id;
+  std::int32_t x, y, rotation, dx, dy;
+  std::int32_t turn_from;
+  Sense towards_level;
+  std::int32_t about;
+};
+
+constexpr Diagonal kFour[] = {
+    {10005, -241, 483, 136, 3, -4, 91, Sense::counter_clockwise, 390},
+    {10006, 1380, 488, 224, -3, -4, 87, Sense::clockwise, 380},
+    {10007, 1383, 157, 316, -3, 4, 86, Sense::counter_clockwise, 390},
+    {10012, -242, 156, 44, 3, 4, 90, Sense::clockwise, 410},
+};
+
+Facts& diagonal_opening(Facts& f, const Diagonal& d) {
+  f.record(1, d.x, d.y, d.rotation).lead_in(d.dx, d.dy, 81).mean_speed(2, 82, 5, 0.01);
   lead_in_travel(f, 390, 430);
   lead_in_at_speed(f, 5);
   opening_reaches_field(f);
-  f.rotations_within(1, turn_from - 1, rotation, rotation);
-  turns_one_way(f, turn_from - 1, turn_from, towards_level);
-  const std::int32_t level = rotation < 180 ? 90 : 270;
-  return towards_level == Sense::clockwise ? f.rotations_within(turn_from, turn_from, rotation + 1, level)
-                                           : f.rotations_within(turn_from, turn_from, level, rotation - 1);
+  f.rotations_within(1, d.turn_from - 1, d.rotation, d.rotation);
+  turns_one_way(f, d.turn_from - 1, d.turn_from, d.towards_level);
+  const std::int32_t level = d.rotation < 180 ? 90 : 270;
+  if (d.towards_level == Sense::clockwise) {
+    f.rotations_within(d.turn_from, d.turn_from, d.rotation + 1, level);
+  } else {
+    f.rotations_within(d.turn_from, d.turn_from, level, d.rotation - 1);
+  }
+  return f.length_about(d.about);
 }
 
-// ---- the diagonal four ------------------------------------------------------------------------------------------
+REEF_TRACK_FACTS_ROWS(small, kFour, diagonal_opening);
 
-REEF_TRACK_FACTS(small, 10005) {
-  diagonal_opening(facts, -241, 483, 136, 3, -4, 91, Sense::counter_clockwise).length_about(390);
-  facts.mean_speed(83, 110, 5, 0.3);
-  return facts;
-}
-
-REEF_TRACK_FACTS(small, 10006) {
-  diagonal_opening(facts, 1380, 488, 224, -3, -4, 87, Sense::clockwise).length_about(380);
-  return facts;
-}
-
-REEF_TRACK_FACTS(small, 10007) {
-  diagonal_opening(facts, 1383, 157, 316, -3, 4, 86, Sense::counter_clockwise).length_about(390);
-  return facts;
-}
-
-REEF_TRACK_FACTS(small, 10012) {
-  diagonal_opening(facts, -242, 156, 44, 3, 4, 90, Sense::clockwise).length_about(410);
-  return facts;
-}
+REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(83, 110, 5, 0.3); }
 
 // ---- 10002 and 10013 --------------------------------------------------------------------------------------------
 

@@ -22,7 +22,6 @@ using Track = std::span<const TrackPoint>;
 using opening_facts::lead_in_at_speed;
 using opening_facts::pace;
 using opening_facts::opening_reaches_field;
-using opening_facts::turns_at_most;
 using Found = std::optional<std::string>;
 using crossing_facts::Side;
 
@@ -111,26 +110,72 @@ Facts& cruises_on(Facts& f) {
   return crossing_facts::ends_beyond(f);
 }
 
-// One of 110, 111, 1008, 1011, 1021: a lead-in at 6, then 6 while turning by `deg` by record `by`.
-Facts& turning_cruise(Facts& f, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
-                      std::int32_t dy, std::int32_t steps, std::int32_t deg, std::int32_t by) {
-  f.record(1, x, y, rotation).lead_in(dx, dy, steps);
+// One of 110, 111, 1008, 1011, 1021: a lead-in at 6, then 6 while turning by `deg` by record `by`, about `about`
+// records in all.
+struct TurningCruise {
+  std::int32_t id;
+  std::int32_t x, y, rotation, dx, dy, steps;
+  std::int32_t deg, by;
+  std::int32_t about;
+};
+
+constexpr TurningCruise kTurningCruises[] = {
+    // 110, 111: from the left and from above.
+    {.id = 110, .x = -259, .y = 660, .rotation = 90, .dx = 6, .dy = 0, .steps = 36, .deg = 94, .by = 95, .about = 400},
+    {.id = 111, .x = 487, .y = 833, .rotation = 229, .dx = -5, .dy = -4, .steps = 36, .deg = -29, .by = 93,
+     .about = 380},
+    // 1008, 1011, 1021: from below and beyond the bottom-left corner.
+    {.id = 1008, .x = 933, .y = -239, .rotation = 339, .dx = -2, .dy = 6, .steps = 35, .deg = -48, .by = 93,
+     .about = 530},
+    {.id = 1011, .x = 708, .y = -182, .rotation = 52, .dx = 5, .dy = 4, .steps = 36, .deg = -73, .by = 98,
+     .about = 410},
+    {.id = 1021, .x = -115, .y = -158, .rotation = 17, .dx = 2, .dy = 6, .steps = 35, .deg = 56, .by = 99,
+     .about = 520},
+};
+
+Facts& turning_cruise(Facts& f, const TurningCruise& c) {
+  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
   lead_in_at_speed(f, 6);
-  course_at(f, steps + 2, by, 6.0);
-  turns_by(f, by, deg);
-  f.rotation(by, normalize_deg(rotation + deg) == 0 ? 360 : normalize_deg(rotation + deg));
+  course_at(f, c.steps + 2, c.by, 6.0);
+  turns_by(f, c.by, c.deg);
+  f.rotation(c.by, normalize_deg(c.rotation + c.deg) == 0 ? 360 : normalize_deg(c.rotation + c.deg));
   opening_reaches_field(f);
-  return cruises_on(f);
+  cruises_on(f);
+  return f.length_about(c.about);
 }
 
 // One of the open cruises of 2001 to 2011: start, lead-in of 51 to 53 steps at 3 or 4 (34 at 5 in 2007), the
-// course at `speed` through the opening, turning by at most 17 degrees, about 390 to 500 records.
-Facts& series_2000(Facts& f, Side side, std::int32_t x, std::int32_t y, std::int32_t rotation, std::int32_t dx,
-                   std::int32_t dy, std::int32_t steps, std::int32_t lead_speed, double speed) {
-  f.record(1, x, y, rotation).lead_in(dx, dy, steps);
-  crossing_facts::starts(f, side);
-  lead_in_at_speed(f, lead_speed);
-  if (lead_speed == 5) {
+// course at `speed` through the opening, turning by at most 17 degrees, about 390 to 500 records; its opening
+// reaches the field or lies wholly outside it, and its lead-in covers 140 to 170 units where the text says so.
+struct Series2000 {
+  std::int32_t id;
+  Side side;
+  std::int32_t x, y, rotation, dx, dy, steps;
+  std::int32_t lead_speed;
+  double speed;
+  bool outside = false;
+  bool short_lead_in = false;
+};
+
+constexpr Series2000 kSeries2000[] = {
+    {2001, Side::bottom_right, 1250, -190, 321, -3, 3, 52, 4, 4},
+    // Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
+    {2002, Side::bottom_left, -60, -230, 29, 1, 3, 51, 3, 3, false, true},
+    {2004, Side::below, 843, -260, 349, -1, 4, 52, 4, 4},
+    {2005, Side::bottom_left, -260, -70, 90, 4, 0, 52, 4, 4, true},
+    {2006, Side::left, -270, 200, 70, 4, 1, 52, 4, 4},
+    // 34 steps at 5, then 6.
+    {2007, Side::top_left, -150, 800, 136, 3, -4, 34, 5, 6, false, true},
+    {2008, Side::top_left, -70, 870, 162, 1, -4, 52, 4, 4},
+    {2009, Side::top_right, 1480, 760, 249, -4, -1, 52, 4, 4, true},
+    {2011, Side::above, 52, 830, 149, 2, -3, 53, 4, 4},
+};
+
+Facts& series_2000(Facts& f, const Series2000& c) {
+  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
+  crossing_facts::starts(f, c.side);
+  lead_in_at_speed(f, c.lead_speed);
+  if (c.lead_speed == 5) {
     f.holds("a lead-in of 34 steps", [](Track t) -> Found {
       if (lead_in_steps(t) == 34) return std::nullopt;
       return num(lead_in_steps(t)) + " steps";
@@ -138,27 +183,21 @@ Facts& series_2000(Facts& f, Side side, std::int32_t x, std::int32_t y, std::int
   } else {
     lead_in_steps_between(f, 51, 53);
   }
-  course_at(f, steps + 3, 85, speed);
-  turns_at_most(f, 85, 17);
+  course_at(f, c.steps + 3, 85, c.speed);
+  opening_facts::turns_at_most(f, 85, 17);
   cruises_on(f);
-  return f.length_between(371, 525);  // about 390 to 500
+  f.length_between(371, 525);  // about 390 to 500
+  if (c.short_lead_in) lead_in_travel(f, 140, 170);
+  return c.outside ? crossing_facts::outside_through(f, 85) : opening_reaches_field(f);
 }
+
+REEF_TRACK_FACTS_ROWS(small, kTurningCruises, turning_cruise);
+REEF_TRACK_FACTS_ROWS(small, kSeries2000, series_2000);
+
+REEF_TRACK_FACTS(small, 110) { return lead_in_steps_between(facts, 35, 38); }
+REEF_TRACK_FACTS(small, 111) { return lead_in_steps_between(facts, 35, 38); }
 
 }  // namespace
-
-// ---- 110, 111: from the left and from above, at 6 ------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 110) {
-  turning_cruise(facts, -259, 660, 90, 6, 0, 36, 94, 95);
-  lead_in_steps_between(facts, 35, 38);
-  return facts.length_about(400);
-}
-
-REEF_TRACK_FACTS(small, 111) {
-  turning_cruise(facts, 487, 833, 229, -5, -4, 36, -29, 93);
-  lead_in_steps_between(facts, 35, 38);
-  return facts.length_about(380);
-}
 
 // ---- 115: from the lower left at 3, then 4 -------------------------------------------------------------------------
 
@@ -173,23 +212,6 @@ REEF_TRACK_FACTS(small, 115) {
   return facts.length_about(480);
 }
 
-// ---- 1008, 1011, 1021: from below and beyond the bottom-left corner, at 6 --------------------------------------------
-
-REEF_TRACK_FACTS(small, 1008) {
-  turning_cruise(facts, 933, -239, 339, -2, 6, 35, -48, 93);
-  return facts.length_about(530);
-}
-
-REEF_TRACK_FACTS(small, 1011) {
-  turning_cruise(facts, 708, -182, 52, 5, 4, 36, -73, 98);
-  return facts.length_about(410);
-}
-
-REEF_TRACK_FACTS(small, 1021) {
-  turning_cruise(facts, -115, -158, 17, 2, 6, 35, 56, 99);
-  return facts.length_about(520);
-}
-
 // ---- 1025: down from above at 4 ------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 1025) {
@@ -200,57 +222,6 @@ REEF_TRACK_FACTS(small, 1025) {
   opening_reaches_field(facts);
   cruises_on(facts);
   return facts.length_about(510);
-}
-
-// ---- the open cruises of 2001 to 2011 ------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 2001) {
-  series_2000(facts, Side::bottom_right, 1250, -190, 321, -3, 3, 52, 4, 4);
-  return opening_reaches_field(facts);
-}
-
-// Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
-REEF_TRACK_FACTS(small, 2002) {
-  series_2000(facts, Side::bottom_left, -60, -230, 29, 1, 3, 51, 3, 3);
-  lead_in_travel(facts, 140, 170);
-  return opening_reaches_field(facts);
-}
-
-REEF_TRACK_FACTS(small, 2004) {
-  series_2000(facts, Side::below, 843, -260, 349, -1, 4, 52, 4, 4);
-  return opening_reaches_field(facts);
-}
-
-REEF_TRACK_FACTS(small, 2005) {
-  series_2000(facts, Side::bottom_left, -260, -70, 90, 4, 0, 52, 4, 4);
-  return crossing_facts::outside_through(facts, 85);
-}
-
-REEF_TRACK_FACTS(small, 2006) {
-  series_2000(facts, Side::left, -270, 200, 70, 4, 1, 52, 4, 4);
-  return opening_reaches_field(facts);
-}
-
-// 34 steps at 5, then 6.
-REEF_TRACK_FACTS(small, 2007) {
-  series_2000(facts, Side::top_left, -150, 800, 136, 3, -4, 34, 5, 6);
-  lead_in_travel(facts, 140, 170);
-  return opening_reaches_field(facts);
-}
-
-REEF_TRACK_FACTS(small, 2008) {
-  series_2000(facts, Side::top_left, -70, 870, 162, 1, -4, 52, 4, 4);
-  return opening_reaches_field(facts);
-}
-
-REEF_TRACK_FACTS(small, 2009) {
-  series_2000(facts, Side::top_right, 1480, 760, 249, -4, -1, 52, 4, 4);
-  return crossing_facts::outside_through(facts, 85);
-}
-
-REEF_TRACK_FACTS(small, 2011) {
-  series_2000(facts, Side::above, 52, 830, 149, 2, -3, 53, 4, 4);
-  return opening_reaches_field(facts);
 }
 
 }  // namespace reef::authoring

@@ -405,147 +405,114 @@ Facts& open_dash_common(Facts& f) {
   return f.length_between(352, 693);  // about 370 to 660
 }
 
-}  // namespace
+// A whole dash's way out: turning at full speed where it does, a split step, then `steps` steps of (dx, dy) facing
+// `rotation` to its last record at (x, y).
+Facts& leaves_whole(Facts& f, std::int32_t dx, std::int32_t dy, std::int32_t steps, std::int32_t rotation,
+                    std::int32_t x, std::int32_t y) {
+  turns_at_full_speed(f);
+  split_before_lead_out(f, steps);
+  whole_dash_end(f, steps);
+  return f.lead_out(dx, dy, steps, rotation).last_record(x, y, rotation);
+}
 
 // ---- the open dashes ----------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 1001) {
-  dash_start(facts, Side::left, -262, 470, 104, 10, -2, 22, 8, 13);
-  straight_to_2_at(facts, 72);
-  return open_dash_common(facts);
+// How an open dash comes down from full speed.
+enum class Slowing {
+  straight_to_2,  // straight to 2 at record `at`
+  to_4,           // to 4 or less by record `at`
+  still_6,        // still at 6 or more at record 85
+};
+
+// One open dash as the text states it: its start, lead-in and the speeds its step belongs to, how it slows, and
+// what it states beside. The dashes of the row (`in_row`) turn at full speed, come down at once or in stairs, slow
+// to 2 in mid-field and run about 370 to 660 records; 30063 and 30067 state their own turn and length instead.
+struct OpenDash {
+  std::int32_t id;
+  Side side;
+  std::int32_t x, y, rotation, dx, dy, steps;
+  Slowing slowing;
+  std::int32_t at = 0;
+  double lo = 8, hi = 13;
+  bool whole_speed = true;           // the lead-in step belongs to a whole speed from lo to hi
+  bool down_while_turning = false;   // it slows while it turns
+  bool longest_step = false;         // one of its steps is the longest of all, 13.6 units
+  bool in_row = true;
+  std::int32_t fast_turn = 0;        // outside the row: its turn at full speed, within 2 degrees
+  std::int32_t about = 0;            // the stated length, "about N"
+};
+
+constexpr OpenDash kOpenDashes[] = {
+    {.id = 1001, .side = Side::left, .x = -262, .y = 470, .rotation = 104, .dx = 10, .dy = -2, .steps = 22,
+     .slowing = Slowing::straight_to_2, .at = 72},
+    {.id = 1003, .side = Side::above, .x = 420, .y = 900, .rotation = 170, .dx = 2, .dy = -12, .steps = 19,
+     .slowing = Slowing::straight_to_2, .at = 64},
+    {.id = 1004, .side = Side::below, .x = 300, .y = -236, .rotation = 360, .dx = 0, .dy = 13, .steps = 17,
+     .slowing = Slowing::to_4, .at = 87, .down_while_turning = true, .longest_step = true},
+    // The turn through up is written as a jump: 6, then 349 (stated below).
+    {.id = 1005, .side = Side::below, .x = 700, .y = -228, .rotation = 6, .dx = 1, .dy = 12, .steps = 18,
+     .slowing = Slowing::straight_to_2, .at = 57},
+    {.id = 1006, .side = Side::bottom_left, .x = -180, .y = -200, .rotation = 45, .dx = 8, .dy = 8, .steps = 18,
+     .slowing = Slowing::to_4, .at = 89, .down_while_turning = true},
+    {.id = 1009, .side = Side::below, .x = 880, .y = -240, .rotation = 340, .dx = -3, .dy = 8, .steps = 25,
+     .slowing = Slowing::straight_to_2, .at = 80},
+    {.id = 1010, .side = Side::above, .x = 900, .y = 880, .rotation = 200, .dx = -4, .dy = -11, .steps = 18,
+     .slowing = Slowing::to_4, .at = 73},
+    {.id = 1012, .side = Side::left, .x = -230, .y = 150, .rotation = 80, .dx = 11, .dy = 2, .steps = 20,
+     .slowing = Slowing::straight_to_2, .at = 79},
+    {.id = 1013, .side = Side::above, .x = 120, .y = 910, .rotation = 150, .dx = 6, .dy = -10, .steps = 19,
+     .slowing = Slowing::still_6},
+    // The lead-in's step (-1, 11) at 352 belongs to no whole speed: only to speeds of about 10.7.
+    {.id = 1014, .side = Side::below, .x = 500, .y = -250, .rotation = 352, .dx = -1, .dy = 11, .steps = 20,
+     .slowing = Slowing::still_6, .lo = 10.6, .hi = 10.8, .whole_speed = false},
+    {.id = 1015, .side = Side::left, .x = -240, .y = 320, .rotation = 96, .dx = 12, .dy = -1, .steps = 18,
+     .slowing = Slowing::straight_to_2, .at = 56},
+    {.id = 1016, .side = Side::bottom_left, .x = -200, .y = -150, .rotation = 52, .dx = 8, .dy = 6, .steps = 22,
+     .slowing = Slowing::still_6},
+    {.id = 1017, .side = Side::below, .x = 200, .y = -260, .rotation = 20, .dx = 4, .dy = 10, .steps = 21,
+     .slowing = Slowing::straight_to_2, .at = 68},
+    {.id = 1018, .side = Side::above, .x = 980, .y = 900, .rotation = 215, .dx = -5, .dy = -7, .steps = 26,
+     .slowing = Slowing::still_6},
+    {.id = 1019, .side = Side::below, .x = 950, .y = -220, .rotation = 330, .dx = -6, .dy = 10, .steps = 19,
+     .slowing = Slowing::to_4, .at = 68},
+    {.id = 1020, .side = Side::top_left, .x = -169, .y = 850, .rotation = 128, .dx = 9, .dy = -7, .steps = 20,
+     .slowing = Slowing::still_6},
+    // The shortest of the tracks that are not given whole.
+    {.id = 1023, .side = Side::right, .x = 1400, .y = 420, .rotation = 256, .dx = -12, .dy = -3, .steps = 19,
+     .slowing = Slowing::still_6, .down_while_turning = true, .about = 370},
+    {.id = 1024, .side = Side::above, .x = 560, .y = 880, .rotation = 200, .dx = -4, .dy = -12, .steps = 18,
+     .slowing = Slowing::to_4, .at = 67, .longest_step = true},
+    {.id = 30063, .side = Side::above, .x = 732, .y = 925, .rotation = 138, .dx = 7, .dy = -8, .steps = 20,
+     .slowing = Slowing::straight_to_2, .at = 73, .lo = 11, .hi = 11, .in_row = false, .fast_turn = 127,
+     .about = 490},
+    {.id = 30067, .side = Side::top_left, .x = -67, .y = 823, .rotation = 138, .dx = 6, .dy = -7, .steps = 24,
+     .slowing = Slowing::straight_to_2, .at = 47, .lo = 9, .hi = 9, .in_row = false, .fast_turn = -21,
+     .about = 680},
+};
+
+Facts& open_dash(Facts& f, const OpenDash& d) {
+  dash_start(f, d.side, d.x, d.y, d.rotation, d.dx, d.dy, d.steps, d.lo, d.hi, d.whole_speed);
+  if (!d.in_row) fast_turn(f, d.fast_turn, 2);
+  if (d.down_while_turning) comes_down_while_turning(f);
+  switch (d.slowing) {
+    case Slowing::straight_to_2: straight_to_2_at(f, d.at); break;
+    case Slowing::to_4: at_4_by(f, d.at); break;
+    case Slowing::still_6: still_at_6_at_85(f); break;
+  }
+  if (d.longest_step) longest_step_13_6(f);
+  if (d.in_row) {
+    open_dash_common(f);
+  } else {
+    turns_at_full_speed(f);
+    slow_in_mid_field(f, 2.0, 40);
+    crossing_facts::ends_beyond(f);
+  }
+  return d.about > 0 ? f.length_about(d.about) : f;
 }
 
-REEF_TRACK_FACTS(small, 1003) {
-  dash_start(facts, Side::above, 420, 900, 170, 2, -12, 19, 8, 13);
-  straight_to_2_at(facts, 64);
-  return open_dash_common(facts);
-}
+REEF_TRACK_FACTS_ROWS(small, kOpenDashes, open_dash);
 
-REEF_TRACK_FACTS(small, 1004) {
-  dash_start(facts, Side::below, 300, -236, 360, 0, 13, 17, 8, 13);
-  comes_down_while_turning(facts);
-  at_4_by(facts, 87);
-  longest_step_13_6(facts);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1005) {
-  dash_start(facts, Side::below, 700, -228, 6, 1, 12, 18, 8, 13);
-  // The turn through up is written as a jump: 6, then 349.
-  facts.rotation(19, 6).rotation(20, 349);
-  straight_to_2_at(facts, 57);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1006) {
-  dash_start(facts, Side::bottom_left, -180, -200, 45, 8, 8, 18, 8, 13);
-  comes_down_while_turning(facts);
-  at_4_by(facts, 89);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1009) {
-  dash_start(facts, Side::below, 880, -240, 340, -3, 8, 25, 8, 13);
-  straight_to_2_at(facts, 80);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1010) {
-  dash_start(facts, Side::above, 900, 880, 200, -4, -11, 18, 8, 13);
-  at_4_by(facts, 73);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1012) {
-  dash_start(facts, Side::left, -230, 150, 80, 11, 2, 20, 8, 13);
-  straight_to_2_at(facts, 79);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1013) {
-  dash_start(facts, Side::above, 120, 910, 150, 6, -10, 19, 8, 13);
-  still_at_6_at_85(facts);
-  return open_dash_common(facts);
-}
-
-// The lead-in's step (-1, 11) at 352 belongs to no whole speed: only to speeds of about 10.7.
-REEF_TRACK_FACTS(small, 1014) {
-  dash_start(facts, Side::below, 500, -250, 352, -1, 11, 20, 10.6, 10.8, false);
-  still_at_6_at_85(facts);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1015) {
-  dash_start(facts, Side::left, -240, 320, 96, 12, -1, 18, 8, 13);
-  straight_to_2_at(facts, 56);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1016) {
-  dash_start(facts, Side::bottom_left, -200, -150, 52, 8, 6, 22, 8, 13);
-  still_at_6_at_85(facts);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1017) {
-  dash_start(facts, Side::below, 200, -260, 20, 4, 10, 21, 8, 13);
-  straight_to_2_at(facts, 68);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1018) {
-  dash_start(facts, Side::above, 980, 900, 215, -5, -7, 26, 8, 13);
-  still_at_6_at_85(facts);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1019) {
-  dash_start(facts, Side::below, 950, -220, 330, -6, 10, 19, 8, 13);
-  at_4_by(facts, 68);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 1020) {
-  dash_start(facts, Side::top_left, -169, 850, 128, 9, -7, 20, 8, 13);
-  still_at_6_at_85(facts);
-  return open_dash_common(facts);
-}
-
-// The shortest of the tracks that are not given whole.
-REEF_TRACK_FACTS(small, 1023) {
-  dash_start(facts, Side::right, 1400, 420, 256, -12, -3, 19, 8, 13);
-  comes_down_while_turning(facts);
-  still_at_6_at_85(facts);
-  open_dash_common(facts);
-  return facts.length_about(370);
-}
-
-REEF_TRACK_FACTS(small, 1024) {
-  dash_start(facts, Side::above, 560, 880, 200, -4, -12, 18, 8, 13);
-  at_4_by(facts, 67);
-  longest_step_13_6(facts);
-  return open_dash_common(facts);
-}
-
-REEF_TRACK_FACTS(small, 30063) {
-  dash_start(facts, Side::above, 732, 925, 138, 7, -8, 20, 11, 11);
-  fast_turn(facts, 127, 2);
-  straight_to_2_at(facts, 73);
-  turns_at_full_speed(facts);
-  slow_in_mid_field(facts, 2.0, 40);
-  crossing_facts::ends_beyond(facts);
-  return facts.length_about(490);
-}
-
-REEF_TRACK_FACTS(small, 30067) {
-  dash_start(facts, Side::top_left, -67, 823, 138, 6, -7, 24, 9, 9);
-  fast_turn(facts, -21, 2);
-  straight_to_2_at(facts, 47);
-  turns_at_full_speed(facts);
-  slow_in_mid_field(facts, 2.0, 40);
-  crossing_facts::ends_beyond(facts);
-  return facts.length_about(680);
-}
+REEF_TRACK_FACTS(small, 1005) { return facts.rotation(19, 6).rotation(20, 349); }
 
 // ---- the whole dashes ---------------------------------------------------------------------------------------------
 
@@ -570,10 +537,7 @@ REEF_TRACK_FACTS(small, 1022) {
   pace_within(facts, 224, 305, 5.5, 6.5);
   turns(facts, 222, 305, -54, 1);
   longest_step_13_6(facts);
-  turns_at_full_speed(facts);
-  split_before_lead_out(facts, 33);
-  whole_dash_end(facts, 33);
-  return facts.lead_out(6, 2, 33, 72).last_record(1386, 348, 72);
+  return leaves_whole(facts, 6, 2, 33, 72, 1386, 348);
 }
 
 REEF_TRACK_FACTS(small, 1026) {
@@ -630,10 +594,7 @@ REEF_TRACK_FACTS(small, 1027) {
   pace_within(facts, 209, 356, 3.7, 4.4);
   turns(facts, 208, 356, 45, 0);
   slow_in_mid_field(facts, 4.0, 40);
-  turns_at_full_speed(facts);
-  split_before_lead_out(facts, 50);
-  whole_dash_end(facts, 50);
-  return facts.lead_out(3, 2, 50, 51).last_record(1240, 840, 51);
+  return leaves_whole(facts, 3, 2, 50, 51, 1240, 840);
 }
 
 REEF_TRACK_FACTS(small, 1028) {
@@ -668,10 +629,7 @@ REEF_TRACK_FACTS(small, 1028) {
   jumps_out_after(facts, 237);
   pace_within(facts, 239, 290, 9.7, 10.7);
   turns(facts, 237, 292, 41, 1);
-  turns_at_full_speed(facts);
-  split_before_lead_out(facts, 20);
-  whole_dash_end(facts, 20);
-  return facts.lead_out(10, -3, 20, 106).last_record(1465, 242, 106);
+  return leaves_whole(facts, 10, -3, 20, 106, 1465, 242);
 }
 
 REEF_TRACK_FACTS(small, 1030) {
@@ -695,10 +653,8 @@ REEF_TRACK_FACTS(small, 1030) {
   // A jump to 10, turning clockwise 25 degrees; the lead-out the same step as the lead-in.
   pace_within(facts, 260, 303, 9.7, 10.7);
   turns(facts, 258, 305, 25, 0);
-  turns_at_full_speed(facts);
-  split_before_lead_out(facts, 20);
-  whole_dash_end(facts, 20);
-  return facts.lead_out(-6, 8, 20, 321).last_record(-194, 889, 321);
+  return leaves_whole(facts, -6, 8, 20, 321, -194, 889);
 }
 
+}  // namespace
 }  // namespace reef::authoring

@@ -10,6 +10,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/rings.hpp"
 #include "authoring/rows.hpp"
+#include "authoring/track_families.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -126,37 +127,24 @@ Facts& revolution_by_rate(Facts& f, const Ring& r) {
   });
 }
 
-// ---- the three slow circles about the centre, one revolution in about 900 records, and 10105 ---------------------
+// Every ring of the table: on its circle as stated, then once round it in about a revolution; the side rings,
+// whose circles touch at (568, 480), 160 units above the centre, leave theirs before a revolution.
+Facts& ring_facts(Facts& f, const Ring& r) {
+  on_ring(f, r);
+  return families::among(families::kSideRings, r.id) ? revolution_by_rate(f, r) : once_round(f, r);
+}
 
-REEF_TRACK_FACTS(small, 10023) { return once_round(on_ring(facts, row(10023)), row(10023)); }
-REEF_TRACK_FACTS(small, 10027) { return once_round(on_ring(facts, row(10027)), row(10027)); }
-REEF_TRACK_FACTS(small, 10024) { return once_round(on_ring(facts, row(10024)), row(10024)); }
-REEF_TRACK_FACTS(small, 10028) { return once_round(on_ring(facts, row(10028)), row(10028)); }
-REEF_TRACK_FACTS(small, 10026) { return once_round(on_ring(facts, row(10026)), row(10026)); }
-REEF_TRACK_FACTS(small, 10029) { return once_round(on_ring(facts, row(10029)), row(10029)); }
+REEF_TRACK_FACTS_ROWS(small, rings::kRings, ring_facts);
 
 // Starts 6 degrees clockwise from the bottom of its circle.
 REEF_TRACK_FACTS(small, 10105) {
   constexpr const Ring& r = row(10105);
-  facts.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [](Track t) -> Found {
+  return facts.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [](Track t) -> Found {
     const double from_bottom = bearing(r, t[0]) + 180.0;
     if (std::fabs(from_bottom - 6.0) <= 0.5) return std::nullopt;
     return fixed(from_bottom, 1) + " degrees";
   });
-  return once_round(on_ring(facts, r), r);
 }
-
-// ---- the fast ring about the centre, about 300 records a revolution ----------------------------------------------
-
-REEF_TRACK_FACTS(small, 40001) { return once_round(on_ring(facts, row(40001)), row(40001)); }
-REEF_TRACK_FACTS(small, 40002) { return once_round(on_ring(facts, row(40002)), row(40002)); }
-REEF_TRACK_FACTS(small, 40003) { return once_round(on_ring(facts, row(40003)), row(40003)); }
-REEF_TRACK_FACTS(small, 40004) { return once_round(on_ring(facts, row(40004)), row(40004)); }
-
-// ---- the side rings, whose circles touch at (568, 480), 160 units above the centre -------------------------------
-
-REEF_TRACK_FACTS(small, 40100) { return revolution_by_rate(on_ring(facts, row(40100)), row(40100)); }
-REEF_TRACK_FACTS(small, 40101) { return revolution_by_rate(on_ring(facts, row(40101)), row(40101)); }
 
 }  // namespace
 }  // namespace reef::authoring
