@@ -97,66 +97,77 @@ Facts& turns_round(Facts& facts, std::int32_t first, std::int32_t last, std::int
   });
 }
 
-// Whole track of 373 records.
-REEF_TRACK_FACTS(small, 10008) {
-  facts.length(373)
-      .record(1, -200, 117, 54)
-      .lead_in(2, 2, 101)
-      .position(102, 2, 319)
-      .position(104, 9, 324)
+// A whole U-turn of 373 records: record 1 and a 101-step lead-in, on round a circle of radius 210 from record 104
+// to 268, a repeated record 270, then 102 steps out facing the lead-out's rotation to the last record.
+struct Point {
+  std::int32_t x, y;
+};
+
+struct WholeUTurn {
+  std::int32_t id;
+  std::int32_t x, y, rotation, dx, dy;
+  Point at102, at104;
+  Point centre;
+  Sense sense;
+  std::int32_t turn;
+  Point at271;
+  std::int32_t out_dx, out_dy, out_rotation;
+  Point last;
+};
+
+constexpr WholeUTurn kWholeUTurns[] = {
+    {.id = 10008, .x = -200, .y = 117, .rotation = 54, .dx = 2, .dy = 2, .at102 = {2, 319}, .at104 = {9, 324},
+     .centre = {144, 161}, .sense = Sense::clockwise, .turn = 169, .at271 = {286, 4}, .out_dx = -3, .out_dy = -3,
+     .out_rotation = 223, .last = {-20, -302}},
+    {.id = 10010, .x = -301, .y = 524, .rotation = 125, .dx = 3, .dy = -2, .at102 = {2, 322}, .at104 = {9, 317},
+     .centre = {143, 479}, .sense = Sense::counter_clockwise, .turn = -170, .at271 = {284, 635}, .out_dx = -3,
+     .out_dy = 3, .out_rotation = 315, .last = {-22, 941}},
+};
+
+Facts& whole_uturn(Facts& f, const WholeUTurn& u) {
+  f.length(373)
+      .record(1, u.x, u.y, u.rotation)
+      .lead_in(u.dx, u.dy, 101)
+      .position(102, u.at102.x, u.at102.y)
+      .position(104, u.at104.x, u.at104.y)
       .repeated(270)
-      .record(271, 286, 4, 223)
-      .lead_out(-3, -3, 102, 223)
-      .last_record(-20, -302, 223)
-      .speed_at(2, 2.83, 0.01);
-  on_circle(facts, 104, 268, 144, 161, 210, 5, Sense::clockwise);
-  half_step_spacing(facts, 103, 270, 40, 50);
-  turns_by(facts, 169);
-  turns_round(facts, 104, 268, 54, 169);
-  facts.rotations_within(268, 373, 223, 223);
-  return facts;
+      .record(271, u.at271.x, u.at271.y, u.out_rotation)
+      .lead_out(u.out_dx, u.out_dy, 102, u.out_rotation)
+      .last_record(u.last.x, u.last.y, u.out_rotation);
+  on_circle(f, 104, 268, u.centre.x, u.centre.y, 210, 5, u.sense);
+  half_step_spacing(f, 103, 270, 40, 50);
+  turns_by(f, u.turn);
+  turns_round(f, 104, 268, u.rotation, u.turn);
+  return f.rotations_within(268, 373, u.out_rotation, u.out_rotation);
 }
 
-// Whole track of 373 records.
-REEF_TRACK_FACTS(small, 10010) {
-  facts.length(373)
-      .record(1, -301, 524, 125)
-      .lead_in(3, -2, 101)
-      .position(102, 2, 322)
-      .position(104, 9, 317)
-      .repeated(270)
-      .record(271, 284, 635, 315)
-      .lead_out(-3, 3, 102, 315)
-      .last_record(-22, 941, 315);
-  on_circle(facts, 104, 268, 143, 479, 210, 5, Sense::counter_clockwise);
-  half_step_spacing(facts, 103, 270, 40, 50);
-  turns_by(facts, -170);
-  turns_round(facts, 104, 268, 125, -170);
-  facts.rotations_within(268, 373, 315, 315);
-  return facts;
-}
+REEF_TRACK_FACTS_ROWS(small, kWholeUTurns, whole_uturn);
 
-REEF_TRACK_FACTS(small, 10009) {
-  facts.length_about(360).record(1, 1441, 521, 234).lead_in_at_least(-3, -2, 88);
-  facts.holds("outside the field over its opening", [](Track t) -> Found {
+REEF_TRACK_FACTS(small, 10008) { return facts.speed_at(2, 2.83, 0.01); }
+
+// 10009 and 10011, images of 10010 over their openings: record 1, the lead-in and the stated length.
+struct ImageUTurn {
+  std::int32_t id;
+  std::int32_t about;
+  std::int32_t x, y, rotation, dx, dy;
+};
+
+constexpr ImageUTurn kImageUTurns[] = {
+    {10009, 360, 1441, 521, 234, -3, -2},
+    {10011, 370, 1442, 118, 308, -3, 2},
+};
+
+Facts& image_uturn(Facts& f, const ImageUTurn& u) {
+  f.length_about(u.about).record(1, u.x, u.y, u.rotation).lead_in_at_least(u.dx, u.dy, 88);
+  return f.holds("outside the field over its opening", [](Track t) -> Found {
     for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
       if (t[k].x >= 0 && t[k].x <= 1136 && t[k].y >= 0 && t[k].y <= 640) return "record " + std::to_string(k + 1);
     }
     return std::nullopt;
   });
-  return facts;
 }
 
-REEF_TRACK_FACTS(small, 10011) {
-  facts.length_about(370).record(1, 1442, 118, 308).lead_in_at_least(-3, 2, 88);
-  facts.holds("outside the field over its opening", [](Track t) -> Found {
-    for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
-      if (t[k].x >= 0 && t[k].x <= 1136 && t[k].y >= 0 && t[k].y <= 640) return "record " + std::to_string(k + 1);
-    }
-    return std::nullopt;
-  });
-  return facts;
-}
+REEF_TRACK_FACTS_ROWS(small, kImageUTurns, image_uturn);
 
 }  // namespace
 }  // namespace reef::authoring
