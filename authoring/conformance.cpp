@@ -119,6 +119,12 @@ std::vector<FactsEntry>& facts_entries() {
 
 }  // namespace
 
+double distance_from_field(const TrackPoint& p) {
+  const double dx = std::max({0.0, -double(p.x), double(p.x) - kFieldWidth});
+  const double dy = std::max({0.0, -double(p.y), double(p.y) - kFieldHeight});
+  return std::hypot(dx, dy);
+}
+
 std::string pose_text(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
 
 std::string transform_text(const Transform& tr) {

@@ -169,6 +169,10 @@ std::vector<Facts> registered_facts();
 /// breaks.
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source);
 
+/// How far a record lies from the field's nearest point, as the facts measure a start or an end beyond a corner: 0
+/// inside the field or on an edge. (`beyond_edge` measures past the one edge line a point is furthest past.)
+double distance_from_field(const TrackPoint& p);
+
 /// A record as failures show it: "(131, -49) facing 69".
 std::string pose_text(const TrackPoint& p);
 

@@ -16,6 +16,7 @@
 #include "authoring/rows.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/transform.hpp"
+#include "tracks/track_shape.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
@@ -146,10 +147,6 @@ struct Exit {
   std::int32_t dx = 0, dy = 0, rotation = 0;
 };
 
-double beyond_field(double x, double y) {
-  return std::max({-x, x - kFieldWidth, -y, y - kFieldHeight});
-}
-
 // Lays the tangent from the circle's record `t` for `n` records, continuing the half steps.
 void extend_on_tangent(Path& p, const Ring& r, double omega, std::int32_t n) {
   const double full = r.radius * omega * kDegToRad;
@@ -193,7 +190,7 @@ std::optional<Exit> choose_exit(const Ring& r, double omega, const Path& ring, s
     extend_on_tangent(p, r, omega, e.straight_records);
     const double ex = round_whole(p.x.back()) + e.lead_out_steps * e.dx;
     const double ey = round_whole(p.y.back()) + e.lead_out_steps * e.dy;
-    const double over = beyond_field(ex, ey);
+    const double over = beyond_edge(ex, ey);
     if (over < 200.0 || over > 400.0) continue;
     const bool corner = (ex < 0 || ex > kFieldWidth) && (ey < 0 || ey > kFieldHeight);
     const double score = std::fabs(over - 300.0) + (corner ? 150.0 : 0.0);

@@ -21,7 +21,6 @@ namespace {
 
 using big_facts::course;
 using big_facts::holding;
-using big_facts::RowFacts;
 using big_facts::Speed;
 using big_facts::turning;
 using big_rows::Member;
@@ -41,7 +40,7 @@ constexpr auto kMembers =
            big_rows::kRisingBelowRight, big_rows::kFallingAboveRight, big_rows::kSlowCrossings, big_rows::kLevelLeft,
            big_rows::kLevelRight, big_rows::kByHand);
 
-const RowFacts<kMembers, &big_facts::member> lines(__FILE__);
+REEF_TRACK_FACTS_ROWS(big, kMembers, &big_facts::member);
 
 // The courses the lines state after their lead-ins.
 constexpr big_facts::Course kCourses[] = {
@@ -91,7 +90,7 @@ constexpr big_facts::Course kCourses[] = {
     holding(row(50005), Speed::unstated, {.last = 235}),
 };
 
-const RowFacts<kCourses, &course> courses(__FILE__);
+REEF_TRACK_FACTS_ROWS(big, kCourses, &course);
 
 // The slow crossings that face about 30 degrees (28 to 32) away from the direction of their lead-in step.
 struct Askew {
@@ -110,7 +109,7 @@ Facts& askew(Facts& facts, const Askew&) {
       });
 }
 
-const RowFacts<kAskew, &askew> askew_openings(__FILE__);
+REEF_TRACK_FACTS_ROWS(big, kAskew, &askew);
 
 // 10016, the steep opening: 51 steps of (+2, -2) at 2.83 units, then a course at 4 whose facing swings from 142 up
 // to its first turn's facing, 144, and back down to its second's, 135.

@@ -89,7 +89,7 @@ Facts& relation(Facts& facts, const Relation& r) {
       });
 }
 
-const big_facts::RowFacts<kRelations, &relation> relations(__FILE__);
+REEF_TRACK_FACTS_ROWS(big, kRelations, &relation);
 
 }  // namespace
 }  // namespace reef::authoring

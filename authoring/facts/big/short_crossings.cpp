@@ -108,7 +108,7 @@ Facts& crossing(Facts& f, const ShortCrossing& c) {
   return big_facts::ends_beyond_edge(f, 178, 428);
 }
 
-const big_facts::RowFacts<kShortCrossings, &crossing> crossings(__FILE__);
+REEF_TRACK_FACTS_ROWS(big, kShortCrossings, &crossing);
 
 // 10014: in level from the left at 6 units per record, then a clockwise turn at a growing rate down across the
 // bottom edge.

@@ -17,13 +17,6 @@ namespace reef::authoring::crossing_facts {
 /// Where a start lies beyond the field: past one edge line only, or past two (beyond a corner).
 enum class Side { above, left, below, right, top_left, top_right, bottom_left, bottom_right };
 
-/// Distance from the nearest point of the field; 0 inside it or on an edge.
-inline double beyond(const TrackPoint& p) {
-  const double dx = std::max({-double(p.x), 0.0, double(p.x) - kFieldWidth});
-  const double dy = std::max({-double(p.y), 0.0, double(p.y) - kFieldHeight});
-  return std::hypot(dx, dy);
-}
-
 
 inline std::optional<Side> side_of(const TrackPoint& p) {
   const bool left = p.x < 0, right = p.x > kFieldWidth, below = p.y < 0, above = p.y > kFieldHeight;
@@ -62,7 +55,7 @@ inline Facts& starts(Facts& f, Side side, double lo = 67.0, double hi = 528.0) {
                      std::to_string(int(hi)) + " units beyond the field",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    const auto s = side_of(t[0]);
-                   const double d = beyond(t[0]);
+                   const double d = distance_from_field(t[0]);
                    if (s == side && d >= lo - 1e-9 && d <= hi + 1e-9) return std::nullopt;
                    return "record 1 at " + at(t[0]) + ", " + std::to_string(d) + " units beyond";
                  });
@@ -98,7 +91,7 @@ inline Facts& lead_in_ends_near(Facts& f, double hi = 185.0) {
                    if (t.size() < 2) return "no lead-in";
                    const std::size_t k = analyse_track(t).lead_in.last;
                    const TrackPoint& end = t[k - 1];
-                   if (beyond(end) <= hi) return std::nullopt;
+                   if (distance_from_field(end) <= hi) return std::nullopt;
                    return "lead-in ends on record " + std::to_string(k) + " at " + at(end);
                  });
 }

@@ -130,18 +130,14 @@ using families::kSpins;
 using families::kUTurns;
 using families::kWhole;
 
-// How far a point lies beyond the field, measured past the edge line it is furthest beyond (a point beyond a
-// corner counts by the larger of its two distances); 0 inside.
+// How far a point lies beyond the field, past the edge line it is furthest past; 0 inside.
 std::int32_t beyond_field(const TrackPoint& p) {
-  return std::max({0, -p.x, p.x - kFieldWidth, -p.y, p.y - kFieldHeight});
+  return std::max(0, static_cast<std::int32_t>(beyond_edge(p.x, p.y)));
 }
 
-// How far a point lies inside the field, from its nearest edge line; negative beyond the field, by as much as
+// How far a point lies inside the field, from its nearest edge line; negative beyond it, by as much as
 // `beyond_field` says.
-std::int32_t inside_by(const TrackPoint& p) {
-  if (!inside_field(p)) return -beyond_field(p);
-  return std::min({p.x, kFieldWidth - p.x, p.y, kFieldHeight - p.y});
-}
+std::int32_t inside_by(const TrackPoint& p) { return -static_cast<std::int32_t>(beyond_edge(p.x, p.y)); }
 
 double step_length(const TrackPoint& a, const TrackPoint& b) {
   return std::hypot(double(b.x - a.x), double(b.y - a.y));
