@@ -139,18 +139,19 @@ bool exactly_related(std::span<const TrackPoint> a, std::span<const TrackPoint> 
 // through its centre.
 struct Image {
   const char* name;
-  TrackPoint (*point)(const TrackPoint&);
-  Step (*step)(Step);
+  Transform transform;
+
+  // The image of a step: the step between the images of its two ends.
+  Step step(Step s) const {
+    const TrackPoint from = transform.apply({}), to = transform.apply({.x = s.dx, .y = s.dy});
+    return {to.x - from.x, to.y - from.y};
+  }
 };
 
 constexpr Image kImages[] = {
-    {"mirror image about x = 568", [](const TrackPoint& p) { return TrackPoint{1136 - p.x, p.y, 360 - p.rotation, p.aux}; },
-     [](Step s) { return Step{-s.dx, s.dy}; }},
-    {"mirror image about y = 320", [](const TrackPoint& p) { return TrackPoint{p.x, 640 - p.y, 180 - p.rotation, p.aux}; },
-     [](Step s) { return Step{s.dx, -s.dy}; }},
-    {"half-turn image about (568, 320)",
-     [](const TrackPoint& p) { return TrackPoint{1136 - p.x, 640 - p.y, p.rotation + 180, p.aux}; },
-     [](Step s) { return Step{-s.dx, -s.dy}; }},
+    {"mirror image about x = 568", Transform::mirror_x(kFieldCentreX)},
+    {"mirror image about y = 320", Transform::mirror_y(kFieldCentreY)},
+    {"half-turn image about (568, 320)", Transform::half_turn(kFieldCentreX, kFieldCentreY)},
 };
 
 // Pairs (below 50000, from 50000 up) whose starts lie close to each other's image: the twins named by the
@@ -244,7 +245,7 @@ REEF_FOLDER_FACTS(big) {
               continue;
             }
             for (const Image& image : kImages) {
-              const TrackPoint at = image.point(left.records.front());
+              const TrackPoint at = image.transform.apply(left.records.front());
               const TrackPoint& start = right.records.front();
               const double off = std::hypot(double(start.x - at.x), double(start.y - at.y));
               if (off <= 30.0 && image.step(first_step(left)) == first_step(right)) {

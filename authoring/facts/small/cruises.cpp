@@ -10,6 +10,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
+#include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
@@ -55,7 +56,7 @@ Facts& turned(Facts& f, std::int32_t from, std::int32_t to, std::int32_t deg, st
                    const TrackPoint* a = record_of(t, from);
                    const TrackPoint* b = record_of(t, to);
                    if (!a || !b) return "no record " + num(b ? from : to);
-                   std::int32_t d = ((b->rotation - a->rotation) % 360 + 540) % 360 - 180;
+                   const std::int32_t d = turn_deg(a->rotation, b->rotation);
                    if (std::abs(d - deg) <= tolerance) return std::nullopt;
                    return "a turn of " + num(d);
                  });

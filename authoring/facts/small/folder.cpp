@@ -440,8 +440,7 @@ void families(Facts& facts) {
             const bool right = first.x > kFieldWidth && last.x > kFieldWidth;
             std::int32_t turned = 0, turning = 0;
             for (std::size_t k = 0; k + 1 < t.records.size(); ++k) {
-              std::int32_t d = normalize_deg(t.records[k + 1].rotation - t.records[k].rotation);
-              if (d > 180) d -= 360;
+              const std::int32_t d = turn_deg(t.records[k].rotation, t.records[k + 1].rotation);
               turned += d;
               turning += std::abs(d);
             }
@@ -1110,8 +1109,7 @@ void library_starts_and_ends(Facts& facts) {
           std::int32_t sense = 0;
           for (std::size_t k = 1; k < 93; ++k) {
             if (!centre(t.records[k])) return name(t) + " leaves the centre at record " + num(std::int64_t(k + 1));
-            std::int32_t d = normalize_deg(t.records[k].rotation - t.records[k - 1].rotation);
-            if (d > 180) d -= 360;
+            const std::int32_t d = turn_deg(t.records[k - 1].rotation, t.records[k].rotation);
             const std::int32_t way = (d > 0) - (d < 0);
             if (way != 0 && sense != 0 && way != sense)
               return name(t) + " turns back at record " + num(std::int64_t(k + 1));

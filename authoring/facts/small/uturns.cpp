@@ -5,6 +5,7 @@
 
 #include "authoring/conformance.hpp"
 #include "tracks/rotation.hpp"
+#include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -161,7 +162,7 @@ Facts& image_uturn(Facts& f, const ImageUTurn& u) {
   f.length_about(u.about).record(1, u.x, u.y, u.rotation).lead_in_at_least(u.dx, u.dy, 88);
   return f.holds("outside the field over its opening", [](Track t) -> Found {
     for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
-      if (t[k].x >= 0 && t[k].x <= 1136 && t[k].y >= 0 && t[k].y <= 640) return "record " + std::to_string(k + 1);
+      if (inside_field(t[k])) return "record " + std::to_string(k + 1);
     }
     return std::nullopt;
   });
