@@ -1,17 +1,13 @@
 // What the family lines say of a big track, as facts: the opening (first record, lead-in, length), where it starts
-// and ends against the field, and the opening of its course (a facing held or turned to, at a speed); and the
-// registration of one kind of fact for every row of a table.
+// and ends against the field, and the opening of its course (a facing held or turned to, at a speed).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/big/families.hpp"
@@ -20,40 +16,9 @@
 
 namespace reef::authoring::big_facts {
 
-namespace detail {
-
-template <const auto& kRows, std::size_t I, auto kState>
-Facts state_row(Facts facts) {
-  kState(facts, kRows[I]);
-  return facts;
-}
-
-template <const auto& kRows, auto kState, std::size_t... I>
-void register_rows(const char* file, std::index_sequence<I...>) {
-  (FactsRegistration(Facts::Scope::track, SizeClass::big, kRows[I].id, &state_row<kRows, I, kState>, file), ...);
-}
-
-}  // namespace detail
-
-/// Registers, for every row of `kRows` (rows with a field `id`), the facts `kState(facts, row)` states of big track
-/// `row.id`, as stated in `file`: one function per kind of fact, applied to every row of its table.
-template <const auto& kRows, auto kState>
-struct RowFacts {
-  explicit RowFacts(const char* file) {
-    detail::register_rows<kRows, kState>(file, std::make_index_sequence<std::size(kRows)>{});
-  }
-};
-
-/// How far a record lies from the field's nearest point; 0 inside it or on an edge.
-inline double beyond_field(const TrackPoint& p) {
-  const double dx = std::max({0.0, -double(p.x), double(p.x) - kFieldWidth});
-  const double dy = std::max({0.0, -double(p.y), double(p.y) - kFieldHeight});
-  return std::hypot(dx, dy);
-}
-
 /// Every big track starts 136 to 383 units beyond the field's nearest point (what is off, or nothing).
 inline std::optional<std::string> starts_beyond_field(const TrackPoint& start) {
-  const double d = beyond_field(start);
+  const double d = distance_from_field(start);
   if (d >= 136.0 && d <= 383.0) return std::nullopt;
   return "start " + std::to_string(d) + " units beyond";
 }
