@@ -244,7 +244,7 @@ std::int32_t Design::written_rotation(double heading_deg, int turn_sign) const {
   if (turn_sign == 0) return up_as_ == UpAs::deg0 ? 0 : 360;
   // A turn through up jumps between 1 and 359 and never writes up itself.
   const double m = positive_mod_360(heading_deg);
-  if (m > kTiny && m < 360.0 - kTiny) return m > 180.0 ? 359 : 1;
+  if (m > kTiny && m < 360.0 - kTiny) return up_in_turn(m);
   return turn_sign > 0 ? 1 : 359;
 }
 
@@ -658,7 +658,7 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
         // Up is written as the neighbours hold it, or as the side of up the window's direction lies on.
         const TrackPoint &before = at(k - 1), &after = at(k + 1);
         const bool held = before.rotation % 360 == 0 || after.rotation % 360 == 0;
-        turned = held ? (before.rotation == 0 || after.rotation == 0 ? 0 : 360) : (seen > 180.0 ? 359 : 1);
+        turned = held ? (before.rotation == 0 || after.rotation == 0 ? 0 : 360) : up_in_turn(seen);
       }
       p.rotation = turned;
     }
@@ -681,11 +681,25 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
       at(k).rotation = reach.rotation - 1;
     }
   }
+  if (f.round) {
+    const Finish::Round& u = *f.round;
+    const double sign = u.sense == Sense::clockwise ? 1.0 : -1.0;
+    double progress = 0.0, held = 0.0, previous = 0.0;
+    for (std::int32_t k = std::max(1, u.records.first); k <= std::min(u.records.last, n); ++k) {
+      TrackPoint& p = at(k);
+      const double tangent = std::atan2(p.x - u.cx, p.y - u.cy) * (180.0 / std::numbers::pi) + sign * 90.0;
+      progress += sign * shortest_turn_deg(k == u.records.first ? u.from_deg : previous, tangent);
+      previous = tangent;
+      held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(u.turn_deg)));
+      p.rotation = normalize_deg(u.from_deg + static_cast<std::int32_t>(sign) * round_whole(held));
+      if (p.rotation == 0 && k > 1) p.rotation = up_in_turn(at(k - 1).rotation);
+    }
+  }
   for (const Transform& t : f.image) r = transformed(r, t);
   if (!f.image.empty()) {
     for (std::size_t k = 1; k + 1 < r.size(); ++k) {
       const bool held = r[k - 1].rotation % 360 == 0 || r[k + 1].rotation % 360 == 0;
-      if (r[k].rotation % 360 == 0 && !held) r[k].rotation = r[k - 1].rotation > 180 ? 359 : 1;
+      if (r[k].rotation % 360 == 0 && !held) r[k].rotation = up_in_turn(r[k - 1].rotation);
     }
   }
   if (f.standing == Finish::Standing::refused) {

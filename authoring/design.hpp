@@ -23,6 +23,10 @@ inline constexpr std::int32_t kAux = shape_rules::kAux;
 /// Which way a circle or a turn in place runs; clockwise is the way rotation grows.
 enum class Sense { clockwise, counter_clockwise };
 
+/// How a turn writes up, which it never writes as 0 or 360: the whole degree beside up on the side of up that
+/// `side_deg` (in [0, 360)) lies on, so a turn through up jumps between 1 and 359.
+inline std::int32_t up_in_turn(double side_deg) noexcept { return side_deg > 180.0 ? 359 : 1; }
+
 
 /// The one record more than the distance needs where the course hands over to the lead-out.
 struct Extra {
@@ -103,6 +107,15 @@ struct Finish {
     std::int32_t record;
     std::int32_t rotation;
   };
+  /// A U-turn's facing: the tangent of the circle about (cx, cy) in `sense`, held from `from_deg` on and turning
+  /// that way only, by `turn_deg` at most, so that the fish leaves its lead-in's facing without stepping back and
+  /// reaches its lead-out's facing without turning past it. Up on the way takes the side of the record before.
+  struct Round {
+    Records records;
+    double cx, cy;
+    Sense sense;
+    std::int32_t from_deg, turn_deg;
+  };
 
   /// Each course record whose exact heading lies between two whole degrees takes the one nearer the direction of its
   /// window of four records either side on the course; `false` keeps the plain rounding.
@@ -117,6 +130,7 @@ struct Finish {
   /// No rotation below the one of the record before (a steady clockwise turn that rounding steps back in).
   std::vector<Records> rising = {};
   std::vector<Reach> reached = {};
+  std::optional<Round> round = {};
   /// The build fails unless the lead-in runs exactly this many steps (0: unchecked).
   std::int32_t lead_in_steps = 0;
   /// Last, the track laid in another's frame is carried to its own by these transforms in turn; where a turn's

@@ -219,9 +219,17 @@ Design level_crossing(std::int32_t facing) {
   return d;
 }
 
-// The level crossing facing 90 with its records changed by `edit`, as laid records of a design.
-Design edited(const std::function<void(std::vector<TrackPoint>&)>& edit) {
-  std::vector<TrackPoint> r = level_crossing(90).records();
+// A U-turn at 4 units a record: in from the left edge, half a circle of radius 200 about (50, 400) counter-clockwise
+// over records 52 to 211, through up at record 131, and out to the left again.
+Design u_turn() {
+  Design d(SizeClass::big, 1);
+  d.start(-150, 200, 90).lead_in(4, 0, 30).speed(4).straight(20).arc(50, 400, Sense::counter_clockwise, 1.125, 160);
+  return d.lead_out(-4, 0, 30);
+}
+
+// The level crossing facing 90 (or `laid`) with its records changed by `edit`, as laid records of a design.
+Design edited(const std::function<void(std::vector<TrackPoint>&)>& edit, const Design& laid = level_crossing(90)) {
+  std::vector<TrackPoint> r = laid.records();
   edit(r);
   Design d(SizeClass::big, 1);
   d.start_with(r);
@@ -265,6 +273,13 @@ TEST(Design, FinishingBringsRotationsAndPositionsWithinTheShapeRules) {
        298,
        90,
        true},
+      {"a U-turn laid facing ahead faces its circle, up on the way as the record before",
+       edited([](auto& r) { std::for_each(r.begin() + 51, r.begin() + 212, [](auto& p) { p.rotation = 90; }); },
+              u_turn()),
+       {.round = Finish::Round{{52, 212}, 50, 400, Sense::counter_clockwise, 90, 180}},
+       131,
+       1,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

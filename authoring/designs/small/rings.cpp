@@ -135,10 +135,8 @@ Tuning tune(const Ring& r, std::optional<double> phase = std::nullopt) {
 // A rotation as written on a course: the rounded heading, never 0 or 360 on the way through up.
 std::int32_t written(double heading) {
   const std::int32_t w = normalize_deg(round_whole(heading));
-  if (w != 0) return w;
-  double m = std::fmod(heading, 360.0);
-  if (m < 0) m += 360.0;
-  return m > 180.0 ? 359 : 1;
+  const double m = std::fmod(heading, 360.0);
+  return w != 0 ? w : up_in_turn(m < 0 ? m + 360.0 : m);
 }
 
 // How the ring track leaves: records on the circle, records on the tangent, lead-out step and steps.

@@ -6,7 +6,6 @@
 
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
-#include "tracks/rotation.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -16,44 +15,16 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // Bearing of (x, y) seen from (cx, cy), clockwise from up.
 double bearing(double cx, double cy, double x, double y) { return std::atan2(x - cx, y - cy) * kRadToDeg; }
 
-// A rotation of the turn that a transform wrote as up (0 or 360): the text writes a turn through up as a jump
-// between small values and values near 360, so it takes the side of the record before.
-void unwrite_up_in_turn(std::vector<TrackPoint>& records, std::size_t from) {
-  for (std::size_t k = from; k < records.size(); ++k) {
-    if (records[k].rotation % 360 == 0) records[k].rotation = records[k - 1].rotation > 180 ? 359 : 1;
-  }
-}
-
-// The facing over records `first` to `last` of a U-turn on the circle about (cx, cy): the circle's tangent in
-// `sense`, held from `from_deg` on and turning one way only, by `turn_deg` at most, so that the fish leaves its
-// lead-in's facing without stepping back and reaches its lead-out's facing without turning past it.
-void facing_round(std::vector<TrackPoint>& records, std::int32_t first, std::int32_t last, std::int32_t from_deg,
-                  std::int32_t turn_deg, double cx, double cy, Sense sense) {
-  const double sign = sense == Sense::clockwise ? 1.0 : -1.0;
-  double progress = 0.0, held = 0.0, previous = 0.0;
-  for (std::int32_t k = first; k <= last; ++k) {
-    TrackPoint& p = records[static_cast<std::size_t>(k - 1)];
-    const double tangent = bearing(cx, cy, p.x, p.y) + sign * 90.0;
-    progress = k == first ? sign * shortest_turn_deg(from_deg, tangent)
-                          : progress + sign * shortest_turn_deg(previous, tangent);
-    previous = tangent;
-    held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(turn_deg)));
-    p.rotation =
-        normalize_deg(from_deg + static_cast<std::int32_t>(sign) * static_cast<std::int32_t>(std::lround(held)));
-  }
-}
-
 // Lead-in from beyond the left edge to x = 2 at record 102 and (9, 324) at record 104; records 104 to 270 on the
 // circle about (144, 161) through that point, clockwise, with a half step about every 42 units; records 270 and
 // 271 equal at (286, 4), which lies on the same circle; lead-out (-3, -3) facing 223 to (-20, -302).
 REEF_TRACK_DESIGN(small, 10008) {
   constexpr double kCx = 144, kCy = 161;
-  Design course = design;
-  course.start(-200, 117, 54).lead_in(2, 2, 101).half_steps_every(42.0).line_to(104, 9, 324);
+  design.start(-200, 117, 54).lead_in(2, 2, 101).half_steps_every(42.0).line_to(104, 9, 324);
   // The circle's rate is solved so that record 270 lands on (286, 4).
   const double target = bearing(kCx, kCy, 286, 4);
   const auto rate = solve(0.95, 1.2, [&](double r) {
-    Design trial = course;
+    Design trial = design;
     trial.arc(kCx, kCy, Sense::clockwise, r, 166);
     return bearing(kCx, kCy, trial.exact_x(), trial.exact_y()) - target;
   });
@@ -61,12 +32,10 @@ REEF_TRACK_DESIGN(small, 10008) {
     design.fail("no rate of the circle reaches (286, 4) on record 270");
     return design;
   }
-  course.arc(kCx, kCy, Sense::clockwise, *rate, 166);
-  std::vector<TrackPoint> records = course.records();
   // From record 104, facing 54, the fish turns clockwise 169 degrees to 223 by record 268, which it holds.
-  if (records.size() == 270) facing_round(records, 104, 270, 54, 169, kCx, kCy, Sense::clockwise);
-  design.start_with(records)
+  design.arc(kCx, kCy, Sense::clockwise, *rate, 166)
       .lead_out(-3, -3, 102, Extra::repeat(), 223)
+      .finish({.round = Finish::Round{{104, 271}, kCx, kCy, Sense::clockwise, 54, 169}})
       .pin(102, 2, 319)
       .pin(104, 9, 324)
       .pin(270, 286, 4, 223)
@@ -94,9 +63,8 @@ REEF_TRACK_DESIGN(small, 10010) {
   }
   // From record 103 on, facing its lead-in's 125 at 104, the fish turns counter-clockwise 170 degrees to 315 by
   // record 268.
-  facing_round(records, 103, 270, 125, 170, 143, 479, Sense::counter_clockwise);
-  unwrite_up_in_turn(records, 102);
   design.start_with(records)
+      .finish({.round = Finish::Round{{103, 270}, 143, 479, Sense::counter_clockwise, 125, 170}})
       .pin(102, 2, 322)
       .pin(104, 9, 317)
       .pin(270, 284, 635, 315)
