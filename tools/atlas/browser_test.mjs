@@ -108,6 +108,31 @@ function assertOnPose(state, poses) {
   assert.equal(state.readout, `${state.record} / ${poses.length}`);
 }
 
+// Runs `act` and waits until the page has had the `type` events it causes, on the element `id` or else on the
+// window: `count` of them, and wheels that come to `deltaY` in all (the browser may merge wheels into one event).
+// The page's own listeners were added first, so they have run by then: a hash change has opened its track, the
+// dialog's close event has given the focus back, the wheel has zoomed. Those come in tasks of their own, after the
+// call that caused them has returned.
+async function withEvent(page, type, id, act, { count = 1, deltaY = 0 } = {}) {
+  const seen = await page.evaluateHandle(([type, id]) => {
+    const box = { count: 0, deltaY: 0, stop: new AbortController() };
+    (id ? document.getElementById(id) : window).addEventListener(type, (e) => {
+      box.count++;
+      box.deltaY += e.deltaY || 0;
+    }, { signal: box.stop.signal });
+    return box;
+  }, [type, id]);
+  await act();
+  await page.waitForFunction(([box, count, deltaY]) => box.count >= count && Math.abs(box.deltaY) >= Math.abs(deltaY),
+                             [seen, count, deltaY]);
+  await seen.evaluate((box) => box.stop.abort());
+  await seen.dispose();
+}
+// A link followed, back or forward: the page routes on the hash change.
+const followed = (page, act) => withEvent(page, 'hashchange', null, act);
+const gotoLink = (page, file, hash) => followed(page, () => page.goto(pathToFileURL(file).href + hash));
+const closeViewer = (page) => withEvent(page, 'close', 'viewer', () => page.keyboard.press('Escape'));
+
 test('the atlas of the shipped tracks loads on its own with every track that exists', async () => {
   const file = shippedAtlas();
   const { page, problems, loadMs } = await openPage(file);
@@ -141,7 +166,7 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
 
   // The longest track must stay smooth at the fastest speed: frames counted over two seconds of play.
   if (await page.locator('button.thumb[data-size="small"][data-id="10025"]').count()) {
-    await page.click('button.thumb[data-size="small"][data-id="10025"]');
+    await followed(page, () => page.click('button.thumb[data-size="small"][data-id="10025"]'));
     await page.selectOption('#speed', '8');
     await page.click('#play');
     // Half a second to settle, then the frames of two seconds.
@@ -158,7 +183,7 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
     assert.ok(fps >= 50, `small 10025 plays at 8x at ${fps.toFixed(1)} frames a second`);
     assert.ok(moved > 1000, `the fish swam 8 records a tick: record ${moved} after 2.5 s`);
     await page.screenshot({ path: path.join(work, 'viewer-longest.png') });
-    await page.keyboard.press('Escape');
+    await closeViewer(page);
   }
   assert.deepEqual(problems, []);
   await page.close();
@@ -184,7 +209,7 @@ test('playing a track moves the fish along the poses of its first records', asyn
 
   // By keyboard alone: focus the thumbnail, open it with Enter.
   await thumb.focus();
-  await page.keyboard.press('Enter');
+  await followed(page, () => page.keyboard.press('Enter'));
   assert.equal(await page.evaluate(() => document.getElementById('viewer').open), true);
   let state = await fishState(page);
   assert.equal(state.record, 1);
@@ -252,10 +277,8 @@ test('playing a track moves the fish along the poses of its first records', asyn
   await page.screenshot({ path: path.join(work, 'viewer.png') });
 
   // Escape closes the viewer and gives the focus back to the thumbnail that opened it.
-  await page.keyboard.press('Escape');
+  await closeViewer(page);
   assert.equal(await page.evaluate(() => document.getElementById('viewer').open), false);
-  // The dialog's close event, which gives the focus back, comes in a task of its own after the key.
-  await page.waitForFunction((want) => document.activeElement?.dataset.id === want, id, { timeout: 5000 }).catch(() => {});
   assert.equal(await page.evaluate(() => document.activeElement.dataset.id), id);
   assert.deepEqual(problems, []);
   await page.close();
@@ -284,7 +307,7 @@ async function openShipped(t, ...tracks) {
       return null;
     }
   }
-  await opened.page.goto(pathToFileURL(shippedAtlas()).href + '#' + tracks[0]);
+  await gotoLink(opened.page, shippedAtlas(), '#' + tracks[0]);
   return opened;
 }
 
@@ -328,31 +351,31 @@ test('the search narrows the gallery, a link opens its track and back and forwar
   assert.equal(await page.textContent('#found'), 'no track matches');
   // Enter on a search with one track left opens it.
   await page.fill('#search', '10025');
-  await page.press('#search', 'Enter');
+  await followed(page, () => page.press('#search', 'Enter'));
   assert.equal(await viewerTitle(page), 'small 10025');
-  assert.match(page.url(), /#small\/10025$/);
-  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => location.hash), '#small/10025');
+  await closeViewer(page);
   await page.fill('#search', '');
   assert.equal((await visibleThumbs(page)).length, all.length);
 
   // A link opens its track, and survives a reload.
-  await page.goto(pathToFileURL(file).href + '#small/10025');
+  await gotoLink(page, file, '#small/10025');
   assert.equal(await viewerTitle(page), 'small 10025');
   await page.reload();
   assert.equal(await viewerTitle(page), 'small 10025');
-  await page.goto(pathToFileURL(file).href + '#big/10014');
+  await gotoLink(page, file, '#big/10014');
   assert.equal(await viewerTitle(page), 'big 10014');
-  await page.goBack();
+  await followed(page, () => page.goBack());
   assert.equal(await viewerTitle(page), 'small 10025');
-  await page.goForward();
+  await followed(page, () => page.goForward());
   assert.equal(await viewerTitle(page), 'big 10014');
   // Closing leaves the track behind in the history: back opens it again.
-  await page.keyboard.press('Escape');
+  await closeViewer(page);
   assert.equal(await viewerTitle(page), null);
-  await page.goBack();
+  await followed(page, () => page.goBack());
   assert.equal(await viewerTitle(page), 'big 10014');
   // A link to a track the tree does not hold opens nothing.
-  await page.goto(pathToFileURL(file).href + '#small/99999');
+  await gotoLink(page, file, '#small/99999');
   assert.equal(await viewerTitle(page), null);
 
   // One scale for every thumbnail by default; fitted, each has its own.
@@ -429,15 +452,10 @@ shippedTest('after a zoom and a pan the hover readout names the record under the
   const under = await designPoint(page, s.x, s.y);
   await page.mouse.move(s.x, s.y);
   const zoomNow = async () => Number(await page.evaluate(() => document.getElementById('stage').dataset.zoom));
-  for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -240);
-  // Wheel events are handled after the call returns: wait for the zoom to settle.
-  let zoom = 1;
-  for (let settled = 0; settled < 3; ) {
-    await page.waitForTimeout(60);
-    const z = await zoomNow();
-    settled = z === zoom ? settled + 1 : 0;
-    zoom = z;
-  }
+  await withEvent(page, 'wheel', 'stage', async () => {
+    for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -240);
+  }, { deltaY: -1200 });
+  const zoom = await zoomNow();
   assert.ok(zoom > 3, `zoomed in ${zoom.toFixed(2)} times`);
   const still = await screenPoint(page, under.x, under.y);
   assert.ok(Math.hypot(still.x - s.x, still.y - s.y) < 1, 'the point under the cursor stays under it');
@@ -464,10 +482,12 @@ shippedTest('after a zoom and a pan the hover readout names the record under the
   const between = await designPoint(page, mid.x, mid.y);
   const touch = (type, d) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x: mid.x - d, y: mid.y, id: 1 }, { x: mid.x + d, y: mid.y, id: 2 }] });
-  await touch('touchStart', 40);
-  for (let d = 50; d <= 160; d += 10) await touch('touchMove', d);
-  await touch('touchEnd', 0);
-  await page.waitForTimeout(100);
+  // Both fingers lifted: the page has had every move before.
+  await withEvent(page, 'pointerup', 'stage', async () => {
+    await touch('touchStart', 40);
+    for (let d = 50; d <= 160; d += 10) await touch('touchMove', d);
+    await touch('touchEnd', 0);
+  }, { count: 2 });
   assert.ok(Math.abs((await zoomNow()) - 4) < 0.01, `pinched to ${await zoomNow()} times`);
   const pinched = await screenPoint(page, between.x, between.y);
   assert.ok(Math.hypot(pinched.x - mid.x, pinched.y - mid.y) < 1, `the point between the fingers stays put: ${JSON.stringify([pinched, mid])}`);
@@ -489,7 +509,7 @@ test('the graphs follow the playback and a click on the speed graph seeks to its
     return { size: b.dataset.size, id: Number(b.dataset.id) };
   });
   const poses = posesOf(realRoot, shortest.size, shortest.id);
-  await page.goto(pathToFileURL(shippedAtlas()).href + `#${shortest.size}/${shortest.id}`);
+  await gotoLink(page, shippedAtlas(), `#${shortest.size}/${shortest.id}`);
   const graph = async (id) => {
     const g = await page.evaluate((id) => {
       const box = document.getElementById(id);
@@ -633,7 +653,7 @@ test('a planted lint finding shows on the page and seeks to its record', async (
 
   const file = writeAtlas(planted, 'atlas-planted.html');
   const { page, problems } = await openPage(file);
-  await page.goto(pathToFileURL(file).href + '#small/101');
+  await gotoLink(page, file, '#small/101');
   const shown = await page.evaluate(() => [...document.querySelectorAll('#lint li.finding')].map((li) => ({
     record: Number(li.querySelector('button.seek')?.dataset.record || 0), text: li.textContent })));
   assert.equal(shown.length, findings.length);
@@ -647,7 +667,7 @@ test('a planted lint finding shows on the page and seeks to its record', async (
   assert.equal(f.record, RECORD);
   assert.equal(f.x, posesOf(planted, 'small', 101)[RECORD - 1].x);
   // The other tracks of the tree are clean but for the ones the fixture has always had.
-  await page.goto(pathToFileURL(file).href + '#small/103');
+  await gotoLink(page, file, '#small/103');
   assert.equal(await page.textContent('#lint-count'), 'clean');
   assert.deepEqual(problems, []);
   await page.close();
@@ -662,7 +682,7 @@ shippedTest('stated facts show with their state, and a broken one seeks to where
   // shipped track, so some break there.
   const planted = writeAtlas(path.join(work, 'planted-root'), 'atlas-planted.html');
   const p2 = await openPage(planted);
-  await p2.page.goto(pathToFileURL(planted).href + '#small/101');
+  await gotoLink(p2.page, planted, '#small/101');
   const broken = await p2.page.evaluate(() => [...document.querySelectorAll('#facts li.fact.broken')].map((li) => ({
     record: Number(li.querySelector('button.seek')?.dataset.record || 0), text: li.textContent })));
   console.log(`planted small 101: ${broken.length} facts broken: ${broken.map((b) => b.text).join(' | ')}`);
@@ -681,7 +701,7 @@ test('the kind picker offers only the kinds of the track size class, the fish dr
   // The big kinds as the fish type table has them, read by the reef tool.
   const big = kinds.filter((k) => /IF_BIG_FISH\s+1\b/.test(execFileSync(reef, ['fish', String(k.kind), '--root', realRoot], { encoding: 'utf8' }).split('\n').find((l) => /IF_BIG_FISH/.test(l)) || ''));
   for (const [hash, wantBig] of [['#big/10014', true], ['#small/10025', false]]) {
-    await page.goto(pathToFileURL(shippedAtlas()).href + hash);
+    await gotoLink(page, shippedAtlas(), hash);
     const options = await page.evaluate(() => [...document.getElementById('kind').options].map((o) => o.value).filter(Boolean).map(Number));
     const want = kinds.filter((k) => k.big === wantBig).map((k) => k.kind);
     assert.deepEqual(options, want, `${hash} lists only the ${wantBig ? 'big' : 'small'} kinds`);
@@ -704,7 +724,7 @@ test('the open track exports as CSV of its records and the view as a PNG', async
   if (!(await first.count())) return t.skip('no tracks');
   const size = await first.getAttribute('data-size');
   const id = await first.getAttribute('data-id');
-  await page.goto(pathToFileURL(shippedAtlas()).href + `#${size}/${id}`);
+  await gotoLink(page, shippedAtlas(), `#${size}/${id}`);
   const [csv] = await Promise.all([page.waitForEvent('download'), page.click('#export-csv')]);
   assert.equal(csv.suggestedFilename(), `${size}-${id}.csv`);
   const rows = fs.readFileSync(await csv.path(), 'utf8').trim().split('\n');
