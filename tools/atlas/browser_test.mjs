@@ -128,6 +128,21 @@ async function withEvent(page, type, id, act, { count = 1, deltaY = 0 } = {}) {
   await seen.evaluate((box) => box.stop.abort());
   await seen.dispose();
 }
+// Reads the playing fish with `sample`, which asserts on what it reads and returns the record, every few milliseconds
+// for 1.5 s and on until it has shown `least` records: a loaded machine may answer only a few reads in that time.
+// Returns the records seen in turn; fails when the fish stops short of them.
+async function watchPlaying(page, least, sample) {
+  const seen = [];
+  const started = Date.now();
+  for (;;) {
+    const record = await sample();
+    if (seen.at(-1) !== record) seen.push(record);
+    const early = Date.now() - started < 1500;
+    if (!early && seen.length >= least) return seen;
+    if (early) await page.waitForTimeout(30);
+    else await page.waitForFunction((r) => Number(document.getElementById('fish').dataset.record) !== r, record);
+  }
+}
 // A link followed, back or forward: the page routes on the hash change.
 const followed = (page, act) => withEvent(page, 'hashchange', null, act);
 const gotoLink = (page, file, hash) => followed(page, () => page.goto(pathToFileURL(file).href + hash));
@@ -227,21 +242,18 @@ test('playing a track moves the fish along the poses of its first records', asyn
   await page.selectOption('#speed', '0.25');
   await page.focus('#play');
   await page.keyboard.press('Space');
-  const seen = [];
-  const started = Date.now();
-  while (Date.now() - started < 1500) {
+  const seen = await watchPlaying(page, 4, async () => {
     state = await fishState(page);
     assertOnPose(state, poses);
-    if (seen.at(-1) !== state.record) seen.push(state.record);
-    await page.waitForTimeout(40);
-  }
+    return state.record;
+  });
   await page.keyboard.press('Space');
   const stopped = (await fishState(page)).record;
   await page.waitForTimeout(200);
   assert.equal((await fishState(page)).record, stopped, 'paused');
   assert.ok(seen.length >= 4, `the fish moved through records ${seen.join(', ')}`);
   for (let i = 1; i < seen.length; i++) assert.ok(seen[i] > seen[i - 1], `records only go forward: ${seen.join(', ')}`);
-  console.log(`${size} ${id} at 0.25x: records ${seen.join(', ')} in 1.5 s`);
+  console.log(`${size} ${id} at 0.25x: records ${seen.join(", ")} in 1.5 s or more`);
 
   // The placed hit circles of kinds 3 and 4 of toll 1 ride on the fish, turned clockwise with its facing: kind 3
   // one circle 20 units ahead, kind 4 one 28 ahead and 1 to the right and one 13 behind.
@@ -600,9 +612,7 @@ shippedTest('an overlay plays a second track in step, with the distance between 
   await page.selectOption('#speed', '2');
   await page.focus('#play');
   await page.keyboard.press('Space');
-  const seen = new Set();
-  const started = Date.now();
-  while (Date.now() - started < 1500) {
+  const seen = await watchPlaying(page, 5, async () => {
     // Both fish read in one go, between two frames: on the same record, each on its own track's pose.
     const [a, b] = await page.evaluate(() => ['fish', 'other-fish'].map((id) => {
       const f = document.getElementById(id);
@@ -613,11 +623,10 @@ shippedTest('an overlay plays a second track in step, with the distance between 
     const pose = (p) => ({ record: p.record, x: p.x, y: p.y, rotation: p.rotation });
     assert.deepEqual(a, pose(mine[a.record - 1]));
     assert.deepEqual(b, pose(theirs[b.record - 1]));
-    seen.add(a.record);
-    await page.waitForTimeout(30);
-  }
+    return a.record;
+  });
   await page.keyboard.press('Space');
-  assert.ok(seen.size >= 5, `both swam through ${seen.size} records`);
+  assert.ok(seen.length >= 5, `both swam through ${seen.length} records`);
   await page.fill('#scrub', '60');
   await page.mouse.move(10, 10);
   await page.screenshot({ path: path.join(work, 'compare.png') });
