@@ -687,7 +687,7 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
     double progress = 0.0, held = 0.0, previous = 0.0;
     for (std::int32_t k = std::max(1, u.records.first); k <= std::min(u.records.last, n); ++k) {
       TrackPoint& p = at(k);
-      const double tangent = std::atan2(p.x - u.cx, p.y - u.cy) * (180.0 / std::numbers::pi) + sign * 90.0;
+      const double tangent = heading_of(p.x - u.cx, p.y - u.cy) + sign * 90.0;
       progress += sign * shortest_turn_deg(k == u.records.first ? u.from_deg : previous, tangent);
       previous = tangent;
       held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(u.turn_deg)));
