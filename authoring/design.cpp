@@ -604,6 +604,71 @@ bool lengthen_one_step(std::vector<TrackPoint>& r, const Records& over) {
   return false;
 }
 
+// Moves each record of `over` that stands where the record before it stands to the middle of its neighbours.
+void mend_standing(std::vector<TrackPoint>& r, const Records& over) {
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  for (std::int32_t k = std::max(2, over.first); k <= std::min(over.last, n - 1); ++k) {
+    if (!same_place(at(k), at(k - 1))) continue;
+    TrackPoint mid = at(k - 1);
+    mid.x += round_whole((at(k + 1).x - at(k - 1).x) / 2.0);
+    mid.y += round_whole((at(k + 1).y - at(k - 1).y) / 2.0);
+    // With no room between the neighbours the record takes its successor's place, which passes the fault on.
+    if (same_place(mid, at(k - 1))) mid = at(k + 1);
+    at(k).x = mid.x;
+    at(k).y = mid.y;
+  }
+}
+
+// Turns the rotations of `over` that lie further than the options allow from the direction of their window of four
+// records either side towards it.
+void agree_rotations(std::vector<TrackPoint>& r, const Finish::Agree& a, const Records& over) {
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  for (std::int32_t k = std::max(5, over.first); k <= std::min(over.last, n - 4); ++k) {
+    if (in_any(a.kept, k)) continue;
+    const TrackPoint &from = at(k - 4), &to = at(k + 4);
+    if (same_place(from, to)) continue;
+    TrackPoint& p = at(k);
+    if (a.slow_only) {
+      if (std::hypot(at(k + 1).x - p.x, at(k + 1).y - p.y) > 3.0) continue;
+      bool kinked = false;  // a deliberate sharp change of facing stays as designed
+      for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked |= angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
+      if (kinked) continue;
+    }
+    const double seen = heading_of(to.x - from.x, to.y - from.y);
+    const double off = shortest_turn_deg(p.rotation, seen);
+    if (std::fabs(off) <= a.beyond_deg) continue;
+    const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? a.short_by_deg : -a.short_by_deg)),
+                                       -round_whole(a.at_most_deg), round_whole(a.at_most_deg));
+    std::int32_t turned = normalize_deg(p.rotation + by);
+    if (turned == 0) {
+      // Up is written as the neighbours hold it, or as the side of up the window's direction lies on.
+      const TrackPoint &before = at(k - 1), &after = at(k + 1);
+      const bool held = before.rotation % 360 == 0 || after.rotation % 360 == 0;
+      turned = held ? (before.rotation == 0 || after.rotation == 0 ? 0 : 360) : up_in_turn(seen);
+    }
+    p.rotation = turned;
+  }
+}
+
+// Faces the records of a U-turn the tangent of its circle, turning one way only and by at most its turn.
+void face_round(std::vector<TrackPoint>& r, const Finish::Round& u) {
+  const auto n = static_cast<std::int32_t>(r.size());
+  const auto at = [&](std::int32_t record) -> TrackPoint& { return r[static_cast<std::size_t>(record - 1)]; };
+  const double sign = u.sense == Sense::clockwise ? 1.0 : -1.0;
+  double progress = 0.0, held = 0.0, previous = 0.0;
+  for (std::int32_t k = std::max(1, u.records.first); k <= std::min(u.records.last, n); ++k) {
+    TrackPoint& p = at(k);
+    const double tangent = heading_of(p.x - u.cx, p.y - u.cy) + sign * 90.0;
+    progress += sign * shortest_turn_deg(k == u.records.first ? u.from_deg : previous, tangent);
+    previous = tangent;
+    held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(u.turn_deg)));
+    p.rotation = normalize_deg(u.from_deg + static_cast<std::int32_t>(sign) * round_whole(held));
+    if (p.rotation == 0 && k > 1) p.rotation = up_in_turn(at(k - 1).rotation);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
@@ -620,48 +685,10 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
   const auto course_first = static_cast<std::int32_t>(shape.lead_in.last) + 1;
   const auto course_last = static_cast<std::int32_t>(shape.lead_out.first) - 1;
   const Records to_extra{course_first, course_last - 2};
-  if (f.standing == Finish::Standing::mended) {
-    const Records over = f.mend.value_or(to_extra);
-    for (std::int32_t k = std::max(2, over.first); k <= std::min(over.last, n - 1); ++k) {
-      if (!same_place(at(k), at(k - 1))) continue;
-      TrackPoint mid = at(k - 1);
-      mid.x += round_whole((at(k + 1).x - at(k - 1).x) / 2.0);
-      mid.y += round_whole((at(k + 1).y - at(k - 1).y) / 2.0);
-      // With no room between the neighbours the record takes its successor's place, which passes the fault on.
-      if (same_place(mid, at(k - 1))) mid = at(k + 1);
-      at(k).x = mid.x;
-      at(k).y = mid.y;
-    }
-  }
+  if (f.standing == Finish::Standing::mended) mend_standing(r, f.mend.value_or(to_extra));
   if (f.agree) {
-    const Finish::Agree& a = *f.agree;
-    const Records course = a.window_on_course ? Records{course_first + 4, course_last - 4} : to_extra;
-    const Records over = a.over.value_or(course);
-    for (std::int32_t k = std::max(5, over.first); k <= std::min(over.last, n - 4); ++k) {
-      if (in_any(a.kept, k)) continue;
-      const TrackPoint &from = at(k - 4), &to = at(k + 4);
-      if (same_place(from, to)) continue;
-      TrackPoint& p = at(k);
-      if (a.slow_only) {
-        if (std::hypot(at(k + 1).x - p.x, at(k + 1).y - p.y) > 3.0) continue;
-        bool kinked = false;  // a deliberate sharp change of facing stays as designed
-        for (std::int32_t j = k - 3; j <= k + 4; ++j) kinked |= angle_between_deg(at(j).rotation, at(j - 1).rotation) > 10;
-        if (kinked) continue;
-      }
-      const double seen = heading_of(to.x - from.x, to.y - from.y);
-      const double off = shortest_turn_deg(p.rotation, seen);
-      if (std::fabs(off) <= a.beyond_deg) continue;
-      const std::int32_t by = std::clamp(round_whole(off - (off > 0 ? a.short_by_deg : -a.short_by_deg)),
-                                         -round_whole(a.at_most_deg), round_whole(a.at_most_deg));
-      std::int32_t turned = normalize_deg(p.rotation + by);
-      if (turned == 0) {
-        // Up is written as the neighbours hold it, or as the side of up the window's direction lies on.
-        const TrackPoint &before = at(k - 1), &after = at(k + 1);
-        const bool held = before.rotation % 360 == 0 || after.rotation % 360 == 0;
-        turned = held ? (before.rotation == 0 || after.rotation == 0 ? 0 : 360) : up_in_turn(seen);
-      }
-      p.rotation = turned;
-    }
+    const Records course = f.agree->window_on_course ? Records{course_first + 4, course_last - 4} : to_extra;
+    agree_rotations(r, *f.agree, f.agree->over.value_or(course));
   }
   if (f.longest_step && !lengthen_one_step(r, *f.longest_step)) {
     return "expected a course record that a unit's move gives a step of 13.6, saw none";
@@ -681,20 +708,7 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
       at(k).rotation = reach.rotation - 1;
     }
   }
-  if (f.round) {
-    const Finish::Round& u = *f.round;
-    const double sign = u.sense == Sense::clockwise ? 1.0 : -1.0;
-    double progress = 0.0, held = 0.0, previous = 0.0;
-    for (std::int32_t k = std::max(1, u.records.first); k <= std::min(u.records.last, n); ++k) {
-      TrackPoint& p = at(k);
-      const double tangent = heading_of(p.x - u.cx, p.y - u.cy) + sign * 90.0;
-      progress += sign * shortest_turn_deg(k == u.records.first ? u.from_deg : previous, tangent);
-      previous = tangent;
-      held = std::max(held, std::clamp(progress, 0.0, static_cast<double>(u.turn_deg)));
-      p.rotation = normalize_deg(u.from_deg + static_cast<std::int32_t>(sign) * round_whole(held));
-      if (p.rotation == 0 && k > 1) p.rotation = up_in_turn(at(k - 1).rotation);
-    }
-  }
+  if (f.round) face_round(r, *f.round);
   for (const Transform& t : f.image) r = transformed(r, t);
   if (!f.image.empty()) {
     for (std::size_t k = 1; k + 1 < r.size(); ++k) {
