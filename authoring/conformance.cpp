@@ -19,7 +19,6 @@ using Found = std::optional<std::string>;
 
 std::string n(std::int64_t v) { return std::to_string(v); }
 
-
 std::string at(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ")"; }
 
 std::string fixed2(double v) {
