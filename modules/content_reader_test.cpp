@@ -199,7 +199,7 @@ TEST_F(ContentTree, TheLoadersModuleLimitIsTheOneTheFileIsHeldTo) {
   const auto refused = strict.load("res/ok");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, ErrorKind::limit);
-  EXPECT_EQ(refused.error().to_string(), "res/ok: file of 6 bytes exceeds the limit of 5 bytes");
+  EXPECT_EQ(refused.error().to_string(), "res/ok.cfg: file of 6 bytes exceeds the limit of 5 bytes");
 }
 
 TEST_F(ContentTree, RefusesAFileThatChangesWhileItIsRead) {

@@ -40,6 +40,13 @@ std::string module_file(std::string_view module_path) {
   return file;
 }
 
+Error with_module_file(Error error) {
+  if (error.file.empty() && !error.module.empty() && check_module_path(error.module)) {
+    error.file = module_file(error.module);
+  }
+  return error;
+}
+
 ModuleLoader::ModuleLoader(std::filesystem::path root, ReaderLimits limits)
     : ModuleLoader(std::make_shared<FilesystemReader>(std::move(root)), limits) {}
 
@@ -47,7 +54,9 @@ ModuleLoader::ModuleLoader(std::shared_ptr<const ContentReader> content, ReaderL
     : content_(std::move(content)), limits_(limits) {}
 
 Result<ModuleResult> ModuleLoader::load(std::string_view module_path) {
-  return without_bad_alloc(module_path, [&] { return load_and_keep(module_path); });
+  Result<ModuleResult> module = without_bad_alloc(module_path, [&] { return load_and_keep(module_path); });
+  if (!module) return with_module_file(std::move(module).error());
+  return module;
 }
 
 Result<ModuleResult> ModuleLoader::load_and_keep(std::string_view module_path) {

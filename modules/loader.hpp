@@ -25,6 +25,10 @@ Status check_module_path(std::string_view module_path);
 /// The file of a module, relative to the app's root.
 std::string module_file(std::string_view module_path);
 
+/// `error` with the file of its module filled in, when it names a valid module path and no file yet: a consumer
+/// that refuses a module's values knows the module path only, and an editor needs the file on disk.
+Error with_module_file(Error error);
+
 /// Finds modules by path under the app's root, reads them, and keeps each loaded module and every global it set.
 class ModuleLoader {
  public:
@@ -52,7 +56,10 @@ class ModuleLoader {
     Result<ModuleResult> module = load(module_path);
     if (!module) return std::move(module).error();
     auto converted = convert(*module);
-    if (!converted && !was_loaded) forget(module_path);
+    if (!converted) {
+      if (!was_loaded) forget(module_path);
+      if (converted.error().file.empty()) return with_module_file(converted.error());
+    }
     return converted;
   }
 

@@ -105,15 +105,32 @@ TEST(ModuleLoader, KeepsTheGlobalsThatModulesSet) {
   EXPECT_FALSE(loader.is_loaded("bad"));
 }
 
-TEST(ModuleLoader, NamesTheModuleInEveryError) {
-  ModuleLoader loader(memory_with({{"bad", "local t = {1,\nreturn t"}}));
-  const auto missing = loader.load("missing/one");
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().kind, ErrorKind::not_found);
-  EXPECT_EQ(missing.error().module, "missing/one");
-  const auto bad = loader.load("bad");
-  ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error().to_string(), "bad:2:1: expected a field, saw keyword 'return'");
+TEST(ModuleLoader, NamesTheModuleAndTheFileItWasReadFromInEveryError) {
+  ModuleLoader loader(memory_with({{"bad", "local t = {1,\nreturn t"},
+                                   {"a/One", "Shared = {1}"},
+                                   {"a/Two", "Shared = {2}"},
+                                   {"a/list", "local t = {1}\nreturn t"}}));
+  ASSERT_TRUE(loader.load("a/One"));
+  const auto refuse = [](const ModuleResult&) -> Status { return Error{ErrorKind::invalid_value, "a/list", {1, 11}, "no"}; };
+  struct Case {
+    std::string_view path;
+    Error got;
+    std::string_view file;
+    std::string_view printed;
+  };
+  const Case cases[] = {
+      {"missing/one", loader.load("missing/one").error(), "missing/one.cfg", "missing/one.cfg: "},
+      {"bad", loader.load("bad").error(), "bad.cfg", "bad.cfg:2:1: expected a field, saw keyword 'return'"},
+      {"a/Two", loader.load("a/Two").error(), "a/Two.cfg", "a/Two.cfg:1:10: global 'Shared' is already set"},
+      {"a/list", loader.load_as("a/list", refuse).error(), "a/list.cfg", "a/list.cfg:1:11: no"},
+      {"../x", loader.load("../x").error(), "", "../x: module path may not hold '.'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.got.module, c.path);
+    EXPECT_EQ(c.got.file, c.file);
+    EXPECT_THAT(c.got.to_string(), testing::StartsWith(c.printed));
+  }
 }
 
 // A content store that cannot be read: a file without read permission, a store that fails mid-way.
@@ -173,7 +190,7 @@ TEST_F(FilesystemLoader, ReadsModulesUnderTheRootOnly) {
       {"res/escape", ErrorKind::invalid_path, "leads out of the content root"},
       {"res/folder", ErrorKind::io, "not a regular file"},
       {"res/empty", ErrorKind::syntax, "saw end of file"},
-      {"res/cut", ErrorKind::syntax, "res/cut:4:8: expected '}' to close '{' at 4:1, saw end of file"},
+      {"res/cut", ErrorKind::syntax, "res/cut.cfg:4:8: expected '}' to close '{' at 4:1, saw end of file"},
       {"res/dangling", ErrorKind::not_found, "no such file"},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,7 @@
 namespace reef {
 
 std::string Error::to_string() const {
-  std::string out = module;
+  std::string out = file.empty() ? module : file;
   if (pos.line != 0) {
     if (!out.empty()) out.push_back(':');
     out.append(std::to_string(pos.line));

@@ -28,14 +28,22 @@ enum class ErrorKind {
   out_of_memory,  ///< the system refused the memory that reading needs
 };
 
-/// A structured error: where (module path and position) and what ("expected X, saw Y").
+/// A structured error: where (module path, the file it was read from, and position) and what ("expected X, saw Y").
 struct Error {
+  Error() = default;
+  Error(ErrorKind kind_, std::string module_, SourcePos pos_, std::string message_, std::string file_ = {})
+      : kind(kind_), module(std::move(module_)), pos(pos_), message(std::move(message_)), file(std::move(file_)) {}
+
   ErrorKind kind = ErrorKind::syntax;
   std::string module;
   SourcePos pos;
   std::string message;
+  /// The file the module was read from (or looked for), relative to the app's root and with its extension, as an
+  /// editor opens it; empty when no file is involved, as for text read from memory.
+  std::string file;
 
-  /// `module:line:column: message`, the form editors jump to; unknown parts are left out.
+  /// `file:line:column: message`, the form editors jump to; the module path stands in for an unknown file, and
+  /// unknown parts are left out.
   [[nodiscard]] std::string to_string() const;
 };
 

@@ -34,7 +34,7 @@ FoundTrack TrackLibrary::find_listed(SizeClass size, std::int64_t id) {
                                                         "a track module hands back its table; this one sets a global"});
   // The value tree has served its purpose once the records are in a TrackSet.
   if (!was_loaded) loader_.forget(path);
-  if (!track) return {nullptr, track.error()};
+  if (!track) return {nullptr, with_module_file(track.error())};
   auto shared = std::make_shared<const TrackSet>(std::move(track).value());
   found_.emplace(key, shared);
   return {std::move(shared), std::nullopt};

@@ -96,11 +96,14 @@ class Check {
   // A module that is not there at all says so plainly; the loader's own message would name the root folder.
   void problem(const Error& e, std::string_view missing_what) {
     if (e.kind == ErrorKind::not_found && e.pos.line == 0) {
-      problems_.push_back({e.kind, e.module, {}, "missing " + std::string(missing_what)});
+      add({e.kind, e.module, {}, "missing " + std::string(missing_what), e.file});
     } else {
-      problems_.push_back(e);
+      add(e);
     }
   }
+
+  // Every problem names the file an editor opens, the ones found on a module's values after reading included.
+  void add(Error e) { problems_.push_back(with_module_file(std::move(e))); }
 
   void check_tracks() {
     TrackLibrary library(loader_);
@@ -121,7 +124,7 @@ class Check {
         } else {
           ++tally.unreadable;
         }
-        problems_.push_back(std::move(e));
+        add(std::move(e));
       }
       report_strays(size);
     }
@@ -135,11 +138,11 @@ class Check {
       if (!runtime_rule(f.rule)) continue;
       kept = false;
       if (f.more != 0) {
-        problems_.push_back({ErrorKind::invalid_value, source.module, {},
-                             "and " + std::to_string(f.more) + " more records like the one above"});
+        add({ErrorKind::invalid_value, source.module, {},
+             "and " + std::to_string(f.more) + " more records like the one above"});
       } else {
-        problems_.push_back({ErrorKind::invalid_value, source.module, source.pos_of(f.record),
-                             "record " + std::to_string(f.record) + ": " + f.message});
+        add({ErrorKind::invalid_value, source.module, source.pos_of(f.record),
+             "record " + std::to_string(f.record) + ": " + f.message});
       }
     }
     return kept;
@@ -149,7 +152,7 @@ class Check {
   void report_strays(SizeClass size) {
     const std::filesystem::path folder = std::filesystem::path(root_) / track_folder(size);
     std::error_code ec;
-    std::vector<std::string> strays;
+    std::vector<std::string> strays;  // file names, extension included
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
       const std::filesystem::path& file = it->path();
@@ -158,13 +161,14 @@ class Check {
       const bool canonical = !stem.empty() && stem.size() <= 9 && stem.front() != '0' &&
                              stem.find_first_not_of("0123456789") == std::string::npos;
       if (canonical && in_catalogue(size, std::stoll(stem))) continue;
-      strays.push_back(stem);
+      strays.push_back(file.filename().string());
     }
     std::sort(strays.begin(), strays.end());
-    for (const std::string& stem : strays) {
-      problems_.push_back({ErrorKind::invalid_value, std::string(track_folder(size)) + "/" + stem, {},
-                           "not in the " + std::string(size_class_name(size)) +
-                               " catalogue, so no lookup ever reads this module"});
+    for (const std::string& name : strays) {
+      const std::string file = std::string(track_folder(size)) + "/" + name;
+      add({ErrorKind::invalid_value, file.substr(0, file.size() - kModuleExtension.size()), {},
+           "not in the " + std::string(size_class_name(size)) + " catalogue, so no lookup ever reads this module",
+           file});
       ++tracks_[static_cast<std::size_t>(size)].stray;
     }
   }

@@ -1,5 +1,5 @@
 // reef lint [--root DIR] [--verbose] [--format json] [big|small [ID...]]: the shape rules over the tracks of a tree,
-// one line per finding in the form `module:line:column: rule: message`, the line that of the record.
+// one line per finding in the form `file:line:column: rule: message`, the line that of the record.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,12 +38,12 @@ class Lint {
     if (json_) return json_track(size, id, source, report);
     for (const authoring::Finding& f : report.findings) {
       const SourcePos at = f.more != 0 ? SourcePos{} : source.pos_of(f.record);
-      std::cout << style_.bold(place(source.module, at)) << ' ' << style_.warning(f.rule + ":") << ' ' << f.message
+      std::cout << style_.bold(place(module_file(source.module), at)) << ' ' << style_.warning(f.rule + ":") << ' ' << f.message
                 << '\n';
     }
     if (verbose_) {
       for (const authoring::Stretch& s : report.stretches) {
-        std::cout << place(source.module, source.pos_of(s.first)) << " note: " << s.kind << " records " << s.first
+        std::cout << place(module_file(source.module), source.pos_of(s.first)) << " note: " << s.kind << " records " << s.first
                   << " to " << s.last << ": " << s.detail << '\n';
       }
     }
@@ -70,9 +70,9 @@ class Lint {
   }
 
  private:
-  // `module:line:column:` with unknown parts left out, the form editors and CI annotators jump to.
-  static std::string place(const std::string& module, SourcePos at) {
-    std::string out = module;
+  // `file:line:column:` with unknown parts left out, the form editors and CI annotators jump to.
+  static std::string place(const std::string& file, SourcePos at) {
+    std::string out = file;
     if (at.line != 0) out += ":" + std::to_string(at.line);
     if (at.line != 0 && at.column != 0) out += ":" + std::to_string(at.column);
     return out + ":";
@@ -102,6 +102,7 @@ class Lint {
     nlohmann::json entry = {{"size", std::string(size_class_name(size))},
                             {"id", id},
                             {"module", source.module},
+                            {"file", module_file(source.module)},
                             {"records", report.records},
                             {"findings", std::move(findings)}};
     if (verbose_) {
@@ -126,7 +127,7 @@ class Lint {
 
 void add_lint_command(CLI::App& app) {
   auto* cmd = app.add_subcommand(
-      "lint", "Check tracks against the shape rules; one line per finding: module:line:column: rule: message");
+      "lint", "Check tracks against the shape rules; one line per finding: file:line:column: rule: message");
   auto root = add_root_option(*cmd);
   auto format = add_format_option(*cmd);
   auto size = std::make_shared<std::string>();

@@ -40,7 +40,11 @@ nlohmann::json module_json(const ModuleResult& module) {
 }
 
 nlohmann::json error_json(const Error& error) {
-  return {{"module", error.module}, {"line", error.pos.line}, {"column", error.pos.column}, {"message", error.message}};
+  return {{"module", error.module},
+          {"file", error.file},
+          {"line", error.pos.line},
+          {"column", error.pos.column},
+          {"message", error.message}};
 }
 
 void print_json(std::ostream& out, const nlohmann::json& value) {

@@ -20,7 +20,8 @@ nlohmann::json table_json(const ConfigTable& table);
 /// A whole module: {"module": path, "returns": table} or {"module": path, "globals": {name: table, ...}}.
 nlohmann::json module_json(const ModuleResult& module);
 
-/// An error: {"module", "line", "column", "message"}, with 0 for an unknown line or column.
+/// An error: {"module", "file", "line", "column", "message"}, with "" for no file and 0 for an unknown line or
+/// column.
 nlohmann::json error_json(const Error& error);
 
 /// Writes `value` indented by two, and a line end. Bytes that are not UTF-8 come out as U+FFFD, never as an abort.

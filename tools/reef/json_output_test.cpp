@@ -44,8 +44,9 @@ TEST(JsonOutput, EscapesTextsAndNeverAbortsOnBytesThatAreNotUtf8) {
 }
 
 TEST(JsonOutput, AnErrorKeepsItsPlaceWithZeroForUnknown) {
-  const Error e{ErrorKind::syntax, "res/x", {3, 0}, "expected '}'"};
-  EXPECT_EQ(error_json(e).dump(), R"({"column":0,"line":3,"message":"expected '}'","module":"res/x"})");
+  const Error e{ErrorKind::syntax, "res/x", {3, 0}, "expected '}'", "res/x.cfg"};
+  EXPECT_EQ(error_json(e).dump(),
+            R"({"column":0,"file":"res/x.cfg","line":3,"message":"expected '}'","module":"res/x"})");
 }
 
 }  // namespace

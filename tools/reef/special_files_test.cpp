@@ -64,9 +64,9 @@ TEST(ReefCheck, ReportsSpecialFilesAndLinkLoopsWithoutBlocking) {
   fs::remove_all(root);
 
   EXPECT_EQ(r.status, 1) << r.output;  // 124 when the timeout had to end it
-  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/track/big/10014: not a regular file: a FIFO\n"));
-  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/track/small/101: not a regular file: a socket\n"));
-  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/toll/toll1_fish: cannot resolve the file: its links "
+  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/track/big/10014.cfg: not a regular file: a FIFO\n"));
+  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/track/small/101.cfg: not a regular file: a socket\n"));
+  EXPECT_THAT(r.output, HasSubstr("res/GameReefHuntRes/config/toll/toll1_fish.cfg: cannot resolve the file: its links "
                                   "form a loop"));
   EXPECT_THAT(r.output, HasSubstr("\n3 problems\n"));
 }

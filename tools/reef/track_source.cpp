@@ -20,7 +20,7 @@ Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
   if (found.load_error && !(found.load_error->kind == ErrorKind::not_found && found.load_error->pos.line == 0)) {
     return *found.load_error;
   }
-  return {ErrorKind::not_found, track_module_path(size, id).value_or(""), {}, "missing track module"};
+  return with_module_file({ErrorKind::not_found, track_module_path(size, id).value_or(""), {}, "missing track module"});
 }
 
 SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
