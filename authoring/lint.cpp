@@ -60,7 +60,9 @@ std::optional<std::pair<double, double>> speeds_for(Step s, std::int32_t rotatio
 
 class Linter {
  public:
-  Linter(LintReport& r, Track t) : r_(r), t_(t), shape_(analyse_track(t)) {}
+  // The shape is analysed only for the rules that read it.
+  Linter(LintReport& r, Track t, LintScope scope)
+      : r_(r), t_(t), scope_(scope), shape_(scope == LintScope::all ? analyse_track(t) : TrackShape{}) {}
 
   void add(std::size_t record, const std::string& rule, std::string message) {
     std::size_t& count = per_rule_[rule];
@@ -90,6 +92,8 @@ class Linter {
   void run();
 
  private:
+  void check_range(std::size_t record);
+  void check_end();
   void check_records();
   void check_lead(const char* rule, const StraightRun& run, std::size_t breaks_at);
   void check_extra();
@@ -99,21 +103,48 @@ class Linter {
 
   LintReport& r_;
   Track t_;
+  LintScope scope_;
   TrackShape shape_;
   std::map<std::string, std::size_t> per_rule_;
 };
 
+// Whether a record keeps every range, in one look: the common case costs a few comparisons.
+constexpr bool within_ranges(const TrackPoint& p) noexcept {
+  const auto within = [](std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(lo) <=
+           static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo);
+  };
+  return within(p.x, rules::kMinX, rules::kMaxX) & within(p.y, rules::kMinY, rules::kMaxY) &
+         within(p.rotation, rules::kMinRotation, rules::kMaxRotation);
+}
+
+void Linter::check_range(std::size_t r) {
+  const TrackPoint& p = at(r);
+  if (within_ranges(p)) return;
+  if (p.x < rules::kMinX || p.x > rules::kMaxX || p.y < rules::kMinY || p.y > rules::kMaxY) {
+    add(r, "range",
+        "position " + pair_text(p.x, p.y) + " outside x " + n(rules::kMinX) + " to " + n(rules::kMaxX) + ", y " +
+            n(rules::kMinY) + " to " + n(rules::kMaxY));
+  }
+  if (p.rotation < rules::kMinRotation || p.rotation > rules::kMaxRotation) {
+    add(r, "range", "rotation " + n(p.rotation) + " outside 0 to 360");
+  }
+}
+
+void Linter::check_end() {
+  if (inside_field(t_.back())) add(t_.size(), "end", "ends inside the field at " + pair_text(t_.back().x, t_.back().y));
+}
+
 void Linter::check_records() {
+  if (scope_ == LintScope::runtime) {
+    for (std::size_t r = 1; r <= t_.size(); ++r) {
+      if (!within_ranges(at(r))) check_range(r);
+    }
+    return;
+  }
   for (std::size_t r = 1; r <= t_.size(); ++r) {
     const TrackPoint& p = at(r);
-    if (p.x < rules::kMinX || p.x > rules::kMaxX || p.y < rules::kMinY || p.y > rules::kMaxY) {
-      add(r, "range",
-          "position " + pair_text(p.x, p.y) + " outside x " + n(rules::kMinX) + " to " + n(rules::kMaxX) + ", y " +
-              n(rules::kMinY) + " to " + n(rules::kMaxY));
-    }
-    if (p.rotation < rules::kMinRotation || p.rotation > rules::kMaxRotation) {
-      add(r, "range", "rotation " + n(p.rotation) + " outside 0 to 360");
-    }
+    check_range(r);
     if (p.aux != rules::kAux) add(r, "aux", "aux " + n(p.aux) + ", expected " + n(rules::kAux));
     if (r == 1) continue;
     const Step s = step_into(t_, r);
@@ -219,9 +250,12 @@ void Linter::run() {
   const std::size_t size = t_.size();
   check_records();
   if (size < 2) {
-    add(1, "shape", "a track of " + n(static_cast<std::int64_t>(size)) + " record cannot enter and leave the field");
+    if (scope_ == LintScope::all) {
+      add(1, "shape", "a track of " + n(static_cast<std::int64_t>(size)) + " record cannot enter and leave the field");
+    }
     return;
   }
+  if (scope_ == LintScope::runtime) return check_end();
   for (const RecordRange& turn : shape_.turns_in_place) {
     stretch("spin", turn.first, turn.last,
             "turn in place at " + pair_text(at(turn.first).x, at(turn.first).y) + " from " +
@@ -239,7 +273,7 @@ void Linter::run() {
   } else if (shape_.opening == Opening::ring) {
     stretch("ring", 1, 1, "starts inside the field at " + pair_text(t_[0].x, t_[0].y));
   }
-  if (inside_field(t_.back())) add(size, "end", "ends inside the field at " + pair_text(t_.back().x, t_.back().y));
+  check_end();
   if (shape_.opening == Opening::lead_in && out.first <= in.last) {
     add(size, "shape", "no course: the lead-in runs into the lead-out");
   } else {
@@ -256,16 +290,16 @@ void Linter::run() {
 
 }  // namespace
 
-LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records) {
+LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records, LintScope scope) {
   LintReport report;
   report.size = size;
   report.id = id;
   report.records = static_cast<std::int32_t>(records.size());
   if (records.empty()) {
-    report.findings.push_back({0, "shape", "no records"});
+    if (scope == LintScope::all) report.findings.push_back({0, "shape", "no records"});
     return report;
   }
-  Linter linter(report, records);
+  Linter linter(report, records, scope);
   linter.run();
   linter.finish();
   return report;

@@ -45,11 +45,21 @@ struct LintReport {
   }
 };
 
+/// Which shape rules a lint applies.
+enum class LintScope {
+  all,      ///< every rule
+  runtime,  ///< the rules whose breach a runtime trips over: "range" (a value outside the ranges the game is built
+            ///< for, a rotation outside 0 to 360 among them) and "end" (a fish left standing inside the field)
+};
+
 /// Checks one track against the shape rules: value ranges and `aux`, step and rotation limits between records,
 /// lead-in and lead-out (constant whole-unit step along the rounded facing, constant rotation, at least 17 steps),
 /// the rotation following the direction of travel on the course, the extra record at the lead-out, standing still
-/// only there or in a turn in place, and starts and ends outside the field (rings and spins start inside).
-LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records);
+/// only there or in a turn in place, and starts and ends outside the field (rings and spins start inside). With
+/// `LintScope::runtime` the report holds exactly the findings of those rules that the whole lint gives, in the same
+/// order, and no stretches; the shape of the track is then not analysed at all.
+LintReport lint_track(SizeClass size, std::int32_t id, std::span<const TrackPoint> records,
+                      LintScope scope = LintScope::all);
 
 /// Writes a report in the form the `reef lint` command prints: a heading line per track with findings, one line
 /// per finding in record order (each rule lists at most 12, then a line counting the rest), and with `verbose`

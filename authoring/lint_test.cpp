@@ -136,6 +136,39 @@ TEST(Lint, EachRuleFindsItsFaultAtTheRecord) {
   EXPECT_EQ(found(lint_track(SizeClass::big, 1, {})), (std::vector<Found>{{"shape", 0}}));
 }
 
+// The runtime's rules alone give the whole lint's findings of those rules, word for word and in the same order,
+// the counts of unlisted findings included.
+TEST(Lint, TheRuntimeScopeGivesTheWholeLintsFindingsOfItsRules) {
+  const auto shown = [](const std::vector<Finding>& findings) {
+    std::string out;
+    for (const Finding& f : findings) {
+      out += std::to_string(f.record) + " " + f.rule + ": " + f.message + " +" + std::to_string(f.more) + "\n";
+    }
+    return out;
+  };
+  const Track tracks[] = {
+      below_the_field(),
+      below_the_field(-100, -480),
+      below_the_field().facing(30, 30, 361).facing(40, 40, -1),
+      below_the_field(200),
+      // Every record out of range, the rotation too on some, and an end inside the field: more than a rule lists.
+      below_the_field(-600).facing(10, 30, 400).with(72, [](TrackPoint& p) { p.x = 100, p.y = 100; }),
+      Track().start(200, 100, 361),
+      Track().start(-100, -300, 360).steps(0, 6, 40),
+  };
+  for (const Track& t : tracks) {
+    const LintReport whole = lint(t);
+    std::vector<Finding> kept;
+    for (const Finding& f : whole.findings) {
+      if (f.rule == "range" || f.rule == "end") kept.push_back(f);
+    }
+    const LintReport runtime = lint_track(SizeClass::small, 1, t.points, LintScope::runtime);
+    EXPECT_EQ(shown(runtime.findings), shown(kept));
+    EXPECT_TRUE(runtime.stretches.empty());
+  }
+  EXPECT_TRUE(lint_track(SizeClass::big, 1, {}, LintScope::runtime).clean());
+}
+
 TEST(Lint, StepLengthsCountToOneDecimalAndLeadStepsAreTheFacingRoundedPerAxis) {
   struct Case {
     const char* rule;  // the rule that measures the step into record 2

@@ -28,15 +28,6 @@ namespace {
 
 constexpr std::size_t kWidth = 100;  // of the wrapped kind:gold lines
 
-// The shape rules whose breach a runtime trips over: a value outside the ranges the game is built for (a rotation
-// outside 0 to 360 among them), or a track whose fish is left standing inside the field. The finer rules (steps,
-// turns, lead-ins, the facing on the course) are the lint's alone.
-constexpr std::array<std::string_view, 2> kRuntimeRules = {"range", "end"};
-
-bool runtime_rule(std::string_view rule) {
-  return std::find(kRuntimeRules.begin(), kRuntimeRules.end(), rule) != kRuntimeRules.end();
-}
-
 struct FolderTally {
   std::size_t read = 0, missing = 0, unreadable = 0, stray = 0, misshapen = 0;
   std::uint64_t records = 0;
@@ -132,11 +123,10 @@ class Check {
 
   // Whether the track keeps the runtime's shape rules; each breach is a problem at its record.
   bool check_shape(SizeClass size, std::int32_t id, const TrackSource& source) {
-    const authoring::LintReport report = authoring::lint_track(size, id, source.found->points());
-    bool kept = true;
+    // The finer rules (steps, turns, lead-ins, the facing on the course) are the lint's alone.
+    const authoring::LintReport report =
+        authoring::lint_track(size, id, source.found->points(), authoring::LintScope::runtime);
     for (const authoring::Finding& f : report.findings) {
-      if (!runtime_rule(f.rule)) continue;
-      kept = false;
       if (f.more != 0) {
         add({ErrorKind::invalid_value, source.module, {},
              "and " + std::to_string(f.more) + " more records like the one above"});
@@ -145,7 +135,7 @@ class Check {
              "record " + std::to_string(f.record) + ": " + f.message});
       }
     }
-    return kept;
+    return report.clean();
   }
 
   // A module saved under the wrong folder or ID is never found by any lookup; say so rather than let it lie there.

@@ -24,8 +24,9 @@ Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
 }
 
 SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
-  if (number < 1 || static_cast<std::size_t>(number) > record_pos.size()) return {};
-  return record_pos[static_cast<std::size_t>(number - 1)];
+  if (!read || !read->returned() || number < 1) return {};
+  const std::optional<ConfigValue> record = read->returned()->at(static_cast<std::size_t>(number));
+  return record ? record->pos() : SourcePos{};
 }
 
 CLI::Option* add_size_argument(CLI::App& cmd, std::string& size, const std::string& help) {
@@ -77,10 +78,8 @@ TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeC
   const bool kept = loader.is_loaded(source.module);
   if (in_catalogue(size, id)) {
     // Loaded first, the module stays kept while the library reads it, and its records' places can be read after.
-    if (const Result<ModuleResult> module = loader.load(source.module); module && module->returned()) {
-      const ConfigTable& records = *module->returned();
-      source.record_pos.reserve(records.size());
-      for (std::size_t k = 1; k <= records.size(); ++k) source.record_pos.push_back(records.at(k)->pos());
+    if (Result<ModuleResult> module = loader.load(source.module); module && module->returned()) {
+      source.read = std::move(module).value();
     }
   }
   source.found = library.find(size, id);

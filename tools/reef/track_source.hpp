@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +17,15 @@
 
 namespace reef::cli {
 
-/// A track as the reports name it: the track found (or why there is none), its module path, and where each of
-/// its records stands in the module, so that a finding about record 6 points at record 6's line.
+/// A track as the reports name it: the track found (or why there is none), its module path, and the module's
+/// value tree, so that a finding about record 6 points at record 6's line. A place is looked up only for what is
+/// reported.
 struct TrackSource {
   SizeClass size = SizeClass::big;
   std::int32_t id = 0;
   FoundTrack found;
   std::string module;
-  std::vector<SourcePos> record_pos;  ///< entry k is record k + 1; empty when the module could not be read
+  std::optional<ModuleResult> read;  ///< the module as read; empty when it could not be read
 
   /// Where record `number` (from 1) stands, or 0:0 when unknown.
   SourcePos pos_of(std::int64_t number) const noexcept;
@@ -76,8 +78,8 @@ struct TrackCommandRegistration : CommandRegistration {
       : CommandRegistration(order, [=](CLI::App& app) { add_track_command(app, name, description, examples, run); }) {}
 };
 
-/// Finds the track through `library` and reads the positions of its records from the module's value tree, which
-/// is dropped again afterwards unless the loader kept it already.
+/// Finds the track through `library` and holds on to the module's value tree for the places of its records; the
+/// loader itself keeps the module afterwards only if it kept it already.
 TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeClass size, std::int32_t id);
 
 }  // namespace reef::cli
