@@ -114,7 +114,7 @@ constexpr bool within_ranges(const TrackPoint& p) noexcept {
     return static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(lo) <=
            static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo);
   };
-  return within(p.x, rules::kMinX, rules::kMaxX) & within(p.y, rules::kMinY, rules::kMaxY) &
+  return within(p.x, rules::kMinX, rules::kMaxX) && within(p.y, rules::kMinY, rules::kMaxY) &&
          within(p.rotation, rules::kMinRotation, rules::kMaxRotation);
 }
 
