@@ -167,6 +167,7 @@ struct OpenDash {
   std::int32_t total;
   double kink = 0.0;  // a sudden change of facing where the lead-in ends
   std::optional<Records> longest_step = {};  // where one step is the longest of the set, 13.6 units
+  std::vector<Finish::Within> within = {};    // stated facings the rounding must not carry a record past
 };
 
 bool inside(double x, double y, double margin) {
@@ -280,6 +281,7 @@ Design open_dash(Design d, OpenDash p) {
   lay_fast(d, p);
   Finish finish = smoothed(p.slow_from, slow_and_out(d, p));
   finish.longest_step = p.longest_step;
+  finish.within = p.within;
   return d.finish(finish);
 }
 
@@ -631,11 +633,14 @@ REEF_TRACK_DESIGN(small, 1024) {
                             .extra = Extra::split(), .total = 510, .longest_step = Records{21, 32}});
 }
 
-// From above the top edge at 11, turning clockwise 127 degrees at full speed; straight to 2 from record 73.
+// From above the top edge at 11, turning clockwise 127 degrees at full speed; straight to 2 from record 73. The
+// lead-in faces 138 but travels along 138.8, so the path turns on to 265.8 by record 70 and runs straight to the
+// slowing: its travel turns 127 degrees, and its facing stops at 265, 127 degrees past the lead-in's.
 REEF_TRACK_DESIGN(small, 30063) {
   return open_dash(design, {.x = 732, .y = 925, .rotation = 138, .dx = 7, .dy = -8, .lead_steps = 20,
-                            .paces = {{22, 11}}, .turns = {{22, 73, 127}}, .slow_from = 73, .wander_sense = 1,
-                            .out_speed = 11, .out_turn = -20, .extra = Extra::split(), .total = 490});
+                            .paces = {{22, 11}}, .turns = {{22, 70, 127.8}}, .slow_from = 73, .wander_sense = 1,
+                            .out_speed = 11, .out_turn = -20, .extra = Extra::split(), .total = 490,
+                            .within = {{.records = {21, 73}, .lo = 138, .hi = 265}}});
 }
 
 // From beyond the top-left corner at 9, turning counter-clockwise 21 degrees at full speed; straight to 2 from

@@ -114,14 +114,21 @@ Facts& turns_at_full_speed(Facts& f) {
   });
 }
 
-// The fast part turns by `deg` (positive clockwise) within `tolerance`.
-Facts& fast_turn(Facts& f, std::int32_t deg, std::int32_t tolerance) {
+// The fast part turns by `deg` (positive clockwise), read from the facings: the record where the dash slows faces
+// `deg` degrees past the lead-in, and no record before it turns further. A whole degree short is a different turn.
+Facts& fast_turn(Facts& f, std::int32_t deg) {
   return f.holds("turns " + std::string(deg > 0 ? "clockwise " : "counter-clockwise ") + num(std::abs(deg)) +
-                     " degrees at full speed",
+                     " degrees at full speed, from the lead-in's facing to the facing where it slows",
                  [=](Track t) -> Found {
-                   const std::int32_t d = turned(t, lead_in_records(t), fast_part_last(t));
-                   if (std::abs(d - deg) <= tolerance) return std::nullopt;
-                   return "a turn of " + num(d) + " by record " + num(fast_part_last(t));
+                   const std::int32_t lead = lead_in_records(t), last = fast_part_last(t);
+                   std::int32_t furthest = 0;
+                   for (std::int32_t k = lead + 1; k <= last; ++k) {
+                     const std::int32_t d = turned(t, lead, k);
+                     if (std::abs(d) > std::abs(furthest)) furthest = d;
+                   }
+                   const std::int32_t end = turned(t, lead, last);
+                   if (end == deg && furthest == deg) return std::nullopt;
+                   return "a turn of " + num(end) + " by record " + num(last) + ", " + num(furthest) + " at the furthest";
                  });
 }
 
@@ -438,7 +445,7 @@ struct OpenDash {
   bool down_while_turning = false;   // it slows while it turns
   bool longest_step = false;         // one of its steps is the longest of all, 13.6 units
   bool in_row = true;
-  std::int32_t fast_turn = 0;        // outside the row: its turn at full speed, within 2 degrees
+  std::int32_t fast_turn = 0;        // outside the row: its turn at full speed, to the degree
   std::int32_t about = 0;            // the stated length, "about N"
 };
 
@@ -492,7 +499,7 @@ constexpr OpenDash kOpenDashes[] = {
 
 Facts& open_dash(Facts& f, const OpenDash& d) {
   dash_start(f, d.side, d.x, d.y, d.rotation, d.dx, d.dy, d.steps, d.lo, d.hi, d.whole_speed);
-  if (!d.in_row) fast_turn(f, d.fast_turn, 2);
+  if (!d.in_row) fast_turn(f, d.fast_turn);
   if (d.down_while_turning) comes_down_while_turning(f);
   switch (d.slowing) {
     case Slowing::straight_to_2: straight_to_2_at(f, d.at); break;
