@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_point.hpp>
+
 #include "authoring/design.hpp"
 #include "authoring/transform.hpp"
-#include "modules/result.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_point.hpp"
 
 namespace reef::authoring {
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_point.hpp>
+
 #include "authoring/solvers.hpp"
 #include "authoring/transform.hpp"
-#include "modules/result.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_point.hpp"
 #include "tracks/shape_rules.hpp"
 
 namespace reef::authoring {
@@ -26,7 +27,6 @@ enum class Sense { clockwise, counter_clockwise };
 /// How a turn writes up, which it never writes as 0 or 360: the whole degree beside up on the side of up that
 /// `side_deg` (in [0, 360)) lies on, so a turn through up jumps between 1 and 359.
 inline std::int32_t up_in_turn(double side_deg) noexcept { return side_deg > 180.0 ? 359 : 1; }
-
 
 /// The one record more than the distance needs where the course hands over to the lead-out.
 struct Extra {

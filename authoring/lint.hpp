@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tracks/catalogue.hpp"
-#include "tracks/track_point.hpp"
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_point.hpp>
 
 namespace reef::authoring {
 

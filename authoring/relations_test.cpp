@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "authoring/conformance.hpp"
 #include "authoring/transform.hpp"
-#include "modules/loader.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::authoring {
 namespace {

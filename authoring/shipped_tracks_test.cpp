@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "authoring/conformance.hpp"
 #include "authoring/lint.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
-#include "modules/loader.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::authoring {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "modules/result.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_point.hpp"
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_point.hpp>
 
 namespace reef::authoring {
 

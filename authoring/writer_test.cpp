@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/reader.hpp>
+#include <reef/tracks/track_set.hpp>
+
 #include "authoring/registry.hpp"
-#include "modules/reader.hpp"
-#include "tracks/track_set.hpp"
 
 namespace reef::authoring {
 namespace {

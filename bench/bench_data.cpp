@@ -9,8 +9,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "modules/loader.hpp"
-#include "tracks/track_library.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
 
 namespace reef::bench {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "tracks/catalogue.hpp"
-#include "tracks/track_set.hpp"
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_set.hpp>
 
 namespace reef::bench {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "modules/loader.hpp"
-#include "tracks/track_library.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
 
 namespace reef::bench {
 

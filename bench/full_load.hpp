@@ -7,9 +7,10 @@
 #include <span>
 #include <string>
 
+#include <reef/modules/reader.hpp>
+#include <reef/tracks/track_set.hpp>
+
 #include "bench/bench_data.hpp"
-#include "modules/reader.hpp"
-#include "tracks/track_set.hpp"
 
 namespace reef::bench {
 

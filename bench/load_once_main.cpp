@@ -11,10 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "bench/bench_data.hpp"
 #include "bench/full_load.hpp"
-#include "modules/loader.hpp"
-#include "tracks/track_library.hpp"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <reef/modules/loader.hpp>
+#include <reef/modules/reader.hpp>
+
 #include "bench/bench_data.hpp"
 #include "bench/full_load.hpp"
-#include "modules/loader.hpp"
-#include "modules/reader.hpp"
 
 namespace {
 

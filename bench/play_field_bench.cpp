@@ -8,12 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "bench/bench_data.hpp"
-#include "fish/fish_type_table.hpp"
-#include "modules/loader.hpp"
 #include "playfield/play_field.hpp"
 #include "playfield/stock.hpp"
-#include "tracks/track_library.hpp"
 
 namespace {
 

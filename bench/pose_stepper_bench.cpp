@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tracks/pose_stepper.hpp"
+#include <reef/tracks/pose_stepper.hpp>
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Reading one large track module: text to value tree, and text to TrackSet through the value tree.
 #include <benchmark/benchmark.h>
 
+#include <reef/modules/reader.hpp>
+#include <reef/tracks/track_set.hpp>
+
 #include "bench/bench_data.hpp"
-#include "modules/reader.hpp"
-#include "tracks/track_set.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "channel/plugin_config.hpp"
+#include <reef/channel/plugin_config.hpp>
 
 #include "modules/excerpt.hpp"
 
@@ -78,7 +78,6 @@ Status load_channel_config(ModuleLoader& loader) {
 Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_config) {
   return without_bad_alloc(plugin_config.module_path(), [&] { return read_plugins(plugin_config); });
 }
-
 
 Result<std::vector<std::string>> session_plugins(const ModuleLoader& loader) {
   const std::optional<ConfigTable> config = loader.global(kPluginConfigGlobal);

@@ -1,4 +1,4 @@
-#include "channel/plugin_config.hpp"
+#include <reef/channel/plugin_config.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

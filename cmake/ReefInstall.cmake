@@ -10,10 +10,8 @@ target_link_libraries(reef_config INTERFACE reef_modules reef_tracks reef_fish r
 
 install(TARGETS ${REEF_INSTALLED_TARGETS} reef_config EXPORT reefhuntTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(dir modules tracks fish channel)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/reef/${dir}
-          FILES_MATCHING PATTERN "*.hpp")
-endforeach()
+# The public headers are the folder include/ as it stands; nothing else of the sources is installed.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT reefhuntTargets NAMESPACE reef:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/reefhuntConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/reefhuntConfig.cmake

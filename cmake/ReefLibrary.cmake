@@ -1,6 +1,9 @@
-# reef_add_library(NAME SOURCES ... [DEPS ...]): a library of the installed package, reef::NAME, built from sources
-# beside their headers. Headers are found as "modules/value.hpp" from the source root and from include/reef when
-# installed.
+include(GNUInstallDirs)
+
+# reef_add_library(NAME SOURCES ... [DEPS ...]): a library of the installed package, reef::NAME. Its public headers
+# stand under include/reef/ and are included as <reef/modules/value.hpp>, in this tree and installed alike; the
+# headers only its sources use stand beside them and are included from the source root, "modules/utf8.hpp", which
+# is on no consumer's path.
 set(REEF_INSTALLED_TARGETS "" CACHE INTERNAL "")
 function(reef_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -8,8 +11,9 @@ function(reef_add_library name)
   add_library(reef::${name} ALIAS reef_${name})
   set_target_properties(reef_${name} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME reef_${name})
   target_compile_features(reef_${name} PUBLIC cxx_std_20)
-  target_include_directories(reef_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-                                                 $<INSTALL_INTERFACE:include/reef>)
+  target_include_directories(reef_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+                                                 $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+                                         PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(reef_${name} PRIVATE $<BUILD_INTERFACE:reef_warnings>)
   if(ARG_DEPS)
     target_link_libraries(reef_${name} PUBLIC ${ARG_DEPS})

@@ -1,4 +1,4 @@
-#include "fish/fish_type_table.hpp"
+#include <reef/fish/fish_type_table.hpp>
 
 #include <algorithm>
 #include <functional>

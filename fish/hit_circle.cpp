@@ -1,4 +1,4 @@
-#include "fish/hit_circle.hpp"
+#include <reef/fish/hit_circle.hpp>
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fish/hit_circle.hpp"
+#include <reef/fish/hit_circle.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

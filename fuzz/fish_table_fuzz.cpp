@@ -2,9 +2,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fish/fish_type_table.hpp"
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/reader.hpp>
+
 #include "fuzz/fuzz_target.hpp"
-#include "modules/reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <reef/modules/reader.hpp>
+
 #include "fuzz/fuzz_target.hpp"
 #include "fuzz/reference_reader.hpp"
-#include "modules/reader.hpp"
 
 namespace {
 

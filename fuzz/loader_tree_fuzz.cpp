@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include <reef/modules/loader.hpp>
+
 #include "fuzz/fuzz_target.hpp"
-#include "modules/content_reader.hpp"
-#include "modules/loader.hpp"
 
 namespace {
 

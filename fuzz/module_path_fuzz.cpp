@@ -4,8 +4,9 @@
 #include <memory>
 #include <string_view>
 
+#include <reef/modules/loader.hpp>
+
 #include "fuzz/fuzz_target.hpp"
-#include "modules/loader.hpp"
 
 namespace {
 

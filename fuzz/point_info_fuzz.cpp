@@ -2,7 +2,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fish/hit_circle.hpp"
+#include <reef/fish/hit_circle.hpp>
+
 #include "fuzz/fuzz_target.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <reef/modules/reader.hpp>
+
 #include "fuzz/fuzz_target.hpp"
 #include "modules/module_description.hpp"
-#include "modules/reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

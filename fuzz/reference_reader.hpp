@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "modules/reader.hpp"
+#include <reef/modules/reader.hpp>
 
 namespace reef::testing_support {
 

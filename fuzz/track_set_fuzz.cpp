@@ -2,10 +2,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <reef/modules/reader.hpp>
+#include <reef/tracks/pose_stepper.hpp>
+#include <reef/tracks/track_set.hpp>
+
 #include "fuzz/fuzz_target.hpp"
-#include "modules/reader.hpp"
-#include "tracks/pose_stepper.hpp"
-#include "tracks/track_set.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

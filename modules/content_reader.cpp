@@ -1,6 +1,7 @@
-#include "modules/content_reader.hpp"
+#include <reef/modules/loader.hpp>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <system_error>
@@ -17,14 +18,18 @@ FilesystemReader::FilesystemReader(std::filesystem::path root)
   given_root_ = std::filesystem::absolute(root_, ec).lexically_normal();
 }
 
+FilesystemReader::~FilesystemReader() {
+  if (root_fd_ >= 0) ::close(root_fd_);
+}
+
 Result<std::string> FilesystemReader::read_file(std::string_view relative_path, std::size_t max_bytes) const {
-  if (!root_fd_) {
+  if (root_fd_ < 0) {
     return Error{ErrorKind::not_found, std::string(relative_path), {},
                  "content root '" + root_.string() + "' does not exist"};
   }
   const std::array<std::filesystem::path, 2> names{real_root_, given_root_};
   const std::string shown = root_.string();
-  Result<UniqueFd> file = open_beneath({root_fd_.get(), names, shown}, relative_path, kernel_beneath_);
+  Result<UniqueFd> file = open_beneath({root_fd_, names, shown}, relative_path, kernel_beneath_);
   if (!file) return std::move(file).error();
   return read_regular_file(file->get(), relative_path, max_bytes);
 }

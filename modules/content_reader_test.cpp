@@ -1,4 +1,4 @@
-#include "modules/content_reader.hpp"
+#include <reef/modules/loader.hpp>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "modules/file_bytes.hpp"
-#include "modules/loader.hpp"
 
 namespace reef {
 namespace {

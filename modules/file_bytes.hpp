@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "modules/result.hpp"
+#include <reef/modules/result.hpp>
 
 namespace reef {
 

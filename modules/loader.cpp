@@ -1,4 +1,4 @@
-#include "modules/loader.hpp"
+#include <reef/modules/loader.hpp>
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "modules/loader.hpp"
+#include <reef/modules/loader.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

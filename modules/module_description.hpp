@@ -7,7 +7,7 @@
 #include <charconv>
 #include <string>
 
-#include "modules/reader.hpp"
+#include <reef/modules/reader.hpp>
 
 namespace reef {
 

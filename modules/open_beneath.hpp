@@ -5,7 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "modules/result.hpp"
+#include <reef/modules/result.hpp>
+
 #include "modules/unique_fd.hpp"
 
 namespace reef {

@@ -1,4 +1,4 @@
-#include "modules/reader.hpp"
+#include <reef/modules/reader.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -6,6 +6,7 @@
 
 #include "modules/excerpt.hpp"
 #include "modules/fast_path/record_reader.hpp"
+#include "modules/module_data.hpp"
 #include "modules/structure_count.hpp"
 #include "modules/utf8.hpp"
 
@@ -588,6 +589,10 @@ class Parser {
 };
 
 }  // namespace
+
+std::string_view ModuleResult::module_path() const noexcept { return data_->module_path; }
+
+std::size_t ModuleResult::bytes_held() const noexcept { return data_->bytes_held(); }
 
 Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits) {
   // Offsets are packed into 30 bits; the module-size limit keeps every offset inside that.

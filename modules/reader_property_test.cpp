@@ -12,8 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include <reef/modules/reader.hpp>
+
 #include "fuzz/reference_reader.hpp"
-#include "modules/reader.hpp"
 
 namespace reef {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 using testing_support::canonical;
 using testing_support::canonical_text;
 using testing_support::ReferenceReader;
-
 
 // ---- random valid modules -----------------------------------------------------------------------------------
 

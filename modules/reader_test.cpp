@@ -1,4 +1,4 @@
-#include "modules/reader.hpp"
+#include <reef/modules/reader.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

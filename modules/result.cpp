@@ -1,4 +1,4 @@
-#include "modules/result.hpp"
+#include <reef/modules/result.hpp>
 
 namespace reef {
 

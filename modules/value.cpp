@@ -1,6 +1,9 @@
-#include "modules/value.hpp"
+#include <reef/modules/value.hpp>
 
 #include <algorithm>
+
+#include "modules/fast_path/integer_row.hpp"
+#include "modules/module_data.hpp"
 
 namespace reef {
 
@@ -33,8 +36,76 @@ std::string_view kind_name(ConfigValue::Kind kind) noexcept {
   return "value";
 }
 
+std::optional<std::string_view> ConfigValue::as_text() const noexcept {
+  if (kind() != Kind::text) return std::nullopt;
+  return data_->text(static_cast<std::uint32_t>(raw_.payload));
+}
+
+SourcePos ConfigValue::pos() const noexcept { return data_->pos_of(raw_.offset_kind & detail::kOffsetMask); }
+
+std::string_view ConfigValue::module_path() const noexcept { return data_->module_path; }
+
+namespace {
+
+// Copies the payloads of the `n` values at `v` to `out`; true when every one is an integer.
+bool copy_integers(const detail::RawValue* v, std::size_t n, std::int32_t* out) noexcept {
+  std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
+  for (std::size_t k = 0; k < n; ++k) {
+    kinds |= v[k].offset_kind;
+    out[k] = v[k].payload;
+  }
+  return kinds >> detail::kOffsetBits == 0;
+}
+
+}  // namespace
+
+std::size_t ConfigTable::size() const noexcept { return data_->tables[index_].list_size; }
+
+std::optional<ConfigValue> ConfigTable::at(std::size_t position) const noexcept {
+  const detail::RawTable& t = data_->tables[index_];
+  if (position == 0 || position > t.list_size) return std::nullopt;
+  return ConfigValue(data_, data_->values[t.list_begin + position - 1]);
+}
+
+std::size_t ConfigTable::keyed_size() const noexcept { return data_->tables[index_].keyed_size; }
+
+ConfigTable::Field ConfigTable::field(std::size_t index) const noexcept {
+  const detail::RawKeyed& k = data_->keyed[data_->tables[index_].keyed_begin + index];
+  return {data_->text(k.key), ConfigValue(data_, k.value)};
+}
+
+bool ConfigTable::integers(std::span<std::int32_t> out) const noexcept {
+  const detail::RawTable& t = data_->tables[index_];
+  if (t.list_size != out.size() || t.keyed_size != 0) return false;
+  return copy_integers(&data_->values[t.list_begin], out.size(), out.data());
+}
+
+bool ConfigTable::integer_rows(std::size_t width, std::span<std::int32_t> out) const noexcept {
+  const detail::RawTable& t = data_->tables[index_];
+  if (t.keyed_size != 0 || out.size() != std::size_t{t.list_size} * width) return false;
+  const detail::RawValue* entry = data_->values.data() + t.list_begin;
+  const detail::RawValue* const values = data_->values.data();
+  const detail::RawTable* const tables = data_->tables.data();
+  std::int32_t* to = out.data();
+  constexpr auto table_kind = static_cast<std::uint32_t>(ConfigValue::Kind::table);
+  const bool four_at_once = width == 4 && detail::kHasFourIntegersKernel && sizeof(detail::RawValue) == 8;
+  static_assert(detail::kOffsetBits == 30, "a kind is the top two bits of its word");
+  for (const detail::RawValue* const last = entry + t.list_size; entry != last; ++entry, to += width) {
+    if (entry->offset_kind >> detail::kOffsetBits != table_kind) return false;
+    const detail::RawTable& r = tables[entry->payload];
+    if (r.list_size != width || r.keyed_size != 0) return false;
+    const detail::RawValue* v = values + r.list_begin;
+    if (four_at_once ? !detail::four_integers(v, to) : !copy_integers(v, width, to)) return false;
+  }
+  return true;
+}
+
+SourcePos ConfigTable::pos() const noexcept { return data_->pos_of(offset_); }
+
+std::string_view ConfigTable::module_path() const noexcept { return data_->module_path; }
+
 std::optional<ConfigValue> ConfigTable::find(std::string_view key) const noexcept {
-  const detail::RawTable& t = raw();
+  const detail::RawTable& t = data_->tables[index_];
   const auto* first = data_->keyed.data() + t.keyed_begin;
   const auto* last = first + t.keyed_size;
   const auto* it = std::lower_bound(first, last, key, [this](const detail::RawKeyed& k, std::string_view want) {

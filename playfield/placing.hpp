@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "fish/hit_circle.hpp"
-#include "tracks/track_point.hpp"
+#include <reef/fish/hit_circle.hpp>
+#include <reef/tracks/track_point.hpp>
 
 namespace reef::playfield::detail {
 

@@ -6,12 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "fish/hit_circle.hpp"
+#include <reef/fish/hit_circle.hpp>
+#include <reef/tracks/pose_stepper.hpp>
+#include <reef/tracks/track_point.hpp>
+
 #include "playfield/placing.hpp"
 #include "playfield/random.hpp"
 #include "playfield/stock.hpp"
-#include "tracks/pose_stepper.hpp"
-#include "tracks/track_point.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::playfield {

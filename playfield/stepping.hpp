@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include <reef/tracks/pose_stepper.hpp>
+
 #include "playfield/placing.hpp"
-#include "tracks/pose_stepper.hpp"
 
 namespace reef::playfield::detail {
 

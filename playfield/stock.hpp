@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
-#include "fish/fish_type_table.hpp"
-#include "fish/hit_circle.hpp"
-#include "modules/result.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_library.hpp"
-#include "tracks/track_set.hpp"
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/fish/hit_circle.hpp>
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_library.hpp>
+#include <reef/tracks/track_set.hpp>
 
 namespace reef::playfield {
 

@@ -1,4 +1,4 @@
-#include "tracks/catalogue.hpp"
+#include <reef/tracks/catalogue.hpp>
 
 #include <algorithm>
 #include <array>

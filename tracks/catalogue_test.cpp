@@ -1,4 +1,4 @@
-#include "tracks/catalogue.hpp"
+#include <reef/tracks/catalogue.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

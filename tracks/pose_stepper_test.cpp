@@ -1,4 +1,4 @@
-#include "tracks/pose_stepper.hpp"
+#include <reef/tracks/pose_stepper.hpp>
 
 #include <gtest/gtest.h>
 

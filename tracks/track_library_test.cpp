@@ -1,4 +1,4 @@
-#include "tracks/track_library.hpp"
+#include <reef/tracks/track_library.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tracks/track_set.hpp"
+#include <reef/tracks/track_set.hpp>
 
 #include <string>
 
@@ -23,14 +23,22 @@ Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
     return track_error(table, f.value.pos(), "a track holds records only, saw the keyed field '" + excerpt(f.key) + "'");
   }
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
-  std::vector<TrackPoint> points(table.size());
-  TrackPoint* to = points.data();
-  const auto take = [&to](const std::int32_t (&f)[4]) { *to++ = {f[0], f[1], f[2], f[3]}; };
-  if (table.integer_rows<4>(take)) return of(std::move(points));
+  std::vector<TrackPoint> points;
+  {
+    std::vector<std::int32_t> fields(table.size() * 4);
+    if (table.integer_rows(4, fields)) {
+      points.resize(table.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::int32_t* f = &fields[i * 4];
+        points[i] = {f[0], f[1], f[2], f[3]};
+      }
+      return of(std::move(points));
+    }
+  }
 
   // Not every record is four integers: find the first that is not, for the message.
   static constexpr const char* kFields[] = {"x", "y", "rotation", "aux"};
-  points.clear();
+  points.reserve(table.size());
   for (std::size_t i = 1; i <= table.size(); ++i) {
     const ConfigValue v = *table.at(i);
     if (const auto record = v.as_table()) {

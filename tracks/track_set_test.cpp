@@ -1,12 +1,12 @@
-#include "tracks/track_set.hpp"
+#include <reef/tracks/track_set.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
-#include "modules/reader.hpp"
-#include "tracks/pose_stepper.hpp"
+#include <reef/modules/reader.hpp>
+#include <reef/tracks/pose_stepper.hpp>
 
 namespace reef {
 namespace {

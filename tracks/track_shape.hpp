@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tracks/track_point.hpp"
+#include <reef/tracks/track_point.hpp>
 
 namespace reef {
 

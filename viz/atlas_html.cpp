@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "tracks/catalogue.hpp"
+#include <reef/tracks/catalogue.hpp>
+
 #include "viz/track_families.hpp"
 #include "viz/track_shape.hpp"
 

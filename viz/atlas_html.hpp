@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fish/hit_circle.hpp"
+#include <reef/fish/hit_circle.hpp>
+
 #include "viz/svg_plot.hpp"
 
 namespace reef::viz {

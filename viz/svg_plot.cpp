@@ -6,7 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tracks/track_point.hpp"
+#include <reef/tracks/track_point.hpp>
+
 #include "viz/track_families.hpp"
 #include "viz/track_shape.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "tracks/catalogue.hpp"
-#include "tracks/track_set.hpp"
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_set.hpp>
 
 namespace reef::viz {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "tracks/catalogue.hpp"
-#include "tracks/track_point.hpp"
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_point.hpp>
 
 namespace reef::viz {
 

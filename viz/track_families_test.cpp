@@ -1,7 +1,7 @@
 #include "viz/track_families.hpp"
 
-#include "modules/loader.hpp"
-#include "tracks/track_library.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
 
 #include <gtest/gtest.h>
 

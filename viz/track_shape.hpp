@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "tracks/track_set.hpp"
+#include <reef/tracks/track_set.hpp>
+
 #include "tracks/track_shape.hpp"
 
 // The pictures read a track's shape from the one analysis the lint checks.

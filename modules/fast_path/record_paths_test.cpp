@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/reader.hpp>
+
 #include "modules/module_description.hpp"
-#include "modules/reader.hpp"
 
 namespace reef {
 namespace {

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/reader.hpp"
+#include <reef/modules/reader.hpp>
+#include <reef/modules/value.hpp>
+
+#include "modules/module_data.hpp"
 #include "modules/uninitialised_allocator.hpp"
-#include "modules/value.hpp"
 
 namespace reef::detail {
 

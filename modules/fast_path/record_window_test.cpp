@@ -10,8 +10,9 @@
 #include <random>
 #include <string>
 
+#include <reef/modules/value.hpp>
+
 #include "modules/fast_path/words.hpp"
-#include "modules/value.hpp"
 
 namespace reef::detail {
 namespace {

@@ -1,9 +1,9 @@
 // A minimal game runtime: finds a track through the installed library and steps a fish to its end.
 #include <cstdio>
 
-#include "modules/loader.hpp"
-#include "tracks/pose_stepper.hpp"
-#include "tracks/track_library.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/pose_stepper.hpp>
+#include <reef/tracks/track_library.hpp>
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "modules/loader.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/catalogue.hpp>
+
 #include "tools/reef/commands.hpp"
-#include "tracks/catalogue.hpp"
 
 namespace reef::cli {
 

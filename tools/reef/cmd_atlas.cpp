@@ -1,14 +1,15 @@
 // reef atlas: one self-contained HTML page with every track, and a viewer that swims a fish along each.
 #include <iostream>
 
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "authoring/conformance.hpp"
 #include "authoring/lint.hpp"
-#include "fish/fish_type_table.hpp"
-#include "modules/loader.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_library.hpp"
 #include "viz/atlas_html.hpp"
 
 namespace reef::cli {

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <reef/channel/plugin_config.hpp>
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "authoring/lint.hpp"
-#include "channel/plugin_config.hpp"
-#include "fish/fish_type_table.hpp"
-#include "modules/loader.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
@@ -19,8 +22,6 @@
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::cli {
 

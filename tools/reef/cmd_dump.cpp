@@ -1,7 +1,8 @@
 // reef dump MODULE_PATH: the value tree of one module as JSON.
 #include <iostream>
 
-#include "modules/loader.hpp"
+#include <reef/modules/loader.hpp>
+
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"

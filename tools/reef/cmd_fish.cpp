@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "fish/fish_type_table.hpp"
-#include "modules/loader.hpp"
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/loader.hpp>
+
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"

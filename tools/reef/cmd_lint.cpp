@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "authoring/lint.hpp"
-#include "modules/loader.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::cli {
 

@@ -1,9 +1,10 @@
 // reef list [big|small]: the catalogue of track IDs, one per line, the IDs a lookup finds a track under.
 #include <iostream>
 
+#include <reef/tracks/catalogue.hpp>
+
 #include "tools/reef/commands.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/catalogue.hpp"
 
 namespace reef::cli {
 

@@ -3,11 +3,12 @@
 // ticks it took goes to standard error.
 #include <iostream>
 
+#include <reef/tracks/pose_stepper.hpp>
+
 #include "tools/reef/commands.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/track_source.hpp"
-#include "tracks/pose_stepper.hpp"
 
 namespace reef::cli {
 

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "fish/fish_type_table.hpp"
-#include "modules/loader.hpp"
+#include <reef/fish/fish_type_table.hpp>
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "playfield/play_field.hpp"
 #include "playfield/stock.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/number_format.hpp"
 #include "tools/reef/strict_number.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::cli {
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "modules/reader.hpp"
-#include "modules/result.hpp"
-#include "modules/value.hpp"
+#include <reef/modules/reader.hpp>
+#include <reef/modules/result.hpp>
+#include <reef/modules/value.hpp>
 
 namespace reef::cli {
 

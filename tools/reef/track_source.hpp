@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/loader.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/tracks/track_library.hpp>
+
 #include "tools/reef/commands.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/strict_number.hpp"
-#include "tracks/track_library.hpp"
 
 namespace reef::cli {
 

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <reef/tracks/track_point.hpp>
+
 #include "authoring/conformance.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/facts/big/short_crossings.hpp"
-#include "tracks/track_point.hpp"
 
 namespace reef::authoring {
 namespace {

@@ -8,15 +8,15 @@
 #include <span>
 #include <string>
 
+#include <reef/tracks/track_point.hpp>
+
 #include "authoring/conformance.hpp"
-#include "tracks/track_point.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring::crossing_facts {
 
 /// Where a start lies beyond the field: past one edge line only, or past two (beyond a corner).
 enum class Side { above, left, below, right, top_left, top_right, bottom_left, bottom_right };
-
 
 inline std::optional<Side> side_of(const TrackPoint& p) {
   const bool left = p.x < 0, right = p.x > kFieldWidth, below = p.y < 0, above = p.y > kFieldHeight;

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <reef/tracks/track_point.hpp>
+
 #include "authoring/conformance.hpp"
 #include "authoring/design.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
-#include "tracks/track_point.hpp"
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring::opening_facts {

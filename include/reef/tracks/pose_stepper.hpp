@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tracks/track_point.hpp"
-#include "tracks/track_set.hpp"
+#include <reef/tracks/track_point.hpp>
+#include <reef/tracks/track_set.hpp>
 
 namespace reef {
 

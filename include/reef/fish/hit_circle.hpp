@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/result.hpp"
+#include <reef/modules/result.hpp>
 
 namespace reef {
 

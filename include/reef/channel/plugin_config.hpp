@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/loader.hpp"
-#include "modules/result.hpp"
-#include "modules/value.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/modules/result.hpp>
+#include <reef/modules/value.hpp>
 
 namespace reef {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "modules/loader.hpp"
-#include "modules/result.hpp"
-#include "tracks/catalogue.hpp"
-#include "tracks/track_set.hpp"
+#include <reef/modules/loader.hpp>
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+#include <reef/tracks/track_set.hpp>
 
 namespace reef {
 

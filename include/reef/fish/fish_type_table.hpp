@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "fish/hit_circle.hpp"
-#include "modules/loader.hpp"
-#include "modules/result.hpp"
-#include "modules/value.hpp"
+#include <reef/fish/hit_circle.hpp>
+#include <reef/modules/loader.hpp>
+#include <reef/modules/result.hpp>
+#include <reef/modules/value.hpp>
 
 namespace reef {
 

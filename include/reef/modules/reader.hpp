@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/result.hpp"
-#include "modules/value.hpp"
+#include <reef/modules/result.hpp>
+#include <reef/modules/value.hpp>
 
 namespace reef {
 
@@ -51,13 +51,13 @@ class ModuleResult {
   };
 
   /// The module path the module was read as.
-  std::string_view module_path() const noexcept { return data_->module_path; }
+  std::string_view module_path() const noexcept;
   /// The handed-back table of a module in the local-and-return form; nothing for the global-assignment form.
   const std::optional<ConfigTable>& returned() const noexcept { return returned_; }
   /// The globals the module set: one for the global-assignment form, none otherwise.
   std::span<const Global> globals() const noexcept { return globals_; }
   /// Bytes of memory the value tree holds.
-  std::size_t bytes_held() const noexcept { return data_->bytes_held(); }
+  std::size_t bytes_held() const noexcept;
 
   ModuleResult(std::shared_ptr<const detail::ModuleData> data, std::optional<ConfigTable> returned,
                std::vector<Global> globals)

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "modules/result.hpp"
-#include "modules/value.hpp"
-#include "tracks/track_point.hpp"
+#include <reef/modules/result.hpp>
+#include <reef/modules/value.hpp>
+#include <reef/tracks/track_point.hpp>
 
 namespace reef {
 
