@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 
 #include "authoring/design.hpp"
@@ -56,6 +57,48 @@ std::optional<std::pair<double, double>> speeds_for(Step s, std::int32_t rotatio
   clip(d.dy, s.dy);
   if (lo > hi - 1e-12) return std::nullopt;
   return std::pair(lo, hi);
+}
+
+// The measure of how far a course's travel is off its rotation has a slack of 1e-9 degrees at each bound.
+constexpr double kFacingSlackDeg = 1e-9;
+
+bool facing_within_measured(double dx, double dy, std::int32_t rotation, double bound_deg) {
+  return std::fabs(shortest_turn_deg(heading_of(dx, dy), rotation)) <= bound_deg + kFacingSlackDeg;
+}
+
+// Whether the travel (dx, dy), not both 0, is within kCloseDeg and within kLooseDeg of `rotation`, as
+// facing_within_measured says. Against the rotation's unit vector the travel splits into a part along it and a part
+// across it, and it is within a bound exactly when across <= tan(bound) along: a few multiplications instead of an
+// arc tangent. Only where that margin is within a hair of 0 (1e-6 of the travel, far more than the rounding of
+// either way, and an angle of about 6e-5 degrees) does the measure in degrees decide, so that both ways agree
+// everywhere.
+struct FacingOff {
+  bool close = false;
+  bool loose = false;
+};
+
+FacingOff facing_off(std::int64_t dx, std::int64_t dy, std::int32_t rotation) {
+  struct Units {
+    Direction of[360];
+  };
+  static const Units units = [] {
+    Units u{};
+    for (std::int32_t d = 0; d < 360; ++d) u.of[d] = direction_of(d);
+    return u;
+  }();
+  static const double tan_close = std::tan(rules::kCloseDeg * std::numbers::pi / 180);
+  static const double tan_loose = std::tan(rules::kLooseDeg * std::numbers::pi / 180);
+  const double x = static_cast<double>(dx), y = static_cast<double>(dy);
+  const Direction u = units.of[normalize_deg(rotation)];
+  const double along = x * u.dx + y * u.dy, across = std::fabs(x * u.dy - y * u.dx);
+  const double hair = 1e-6 * (std::fabs(x) + std::fabs(y));
+  const auto within = [&](double tan_bound, double bound_deg) {
+    const double margin = tan_bound * along - across;
+    if (margin > hair) return true;
+    if (margin < -hair) return false;
+    return facing_within_measured(x, y, rotation, bound_deg);
+  };
+  return {within(tan_close, rules::kCloseDeg), within(tan_loose, rules::kLooseDeg)};
 }
 
 class Linter {
@@ -120,7 +163,6 @@ constexpr bool within_ranges(const TrackPoint& p) noexcept {
 
 void Linter::check_range(std::size_t r) {
   const TrackPoint& p = at(r);
-  if (within_ranges(p)) return;
   if (p.x < rules::kMinX || p.x > rules::kMaxX || p.y < rules::kMinY || p.y > rules::kMaxY) {
     add(r, "range",
         "position " + pair_text(p.x, p.y) + " outside x " + n(rules::kMinX) + " to " + n(rules::kMaxX) + ", y " +
@@ -144,7 +186,7 @@ void Linter::check_records() {
   }
   for (std::size_t r = 1; r <= t_.size(); ++r) {
     const TrackPoint& p = at(r);
-    check_range(r);
+    if (!within_ranges(p)) check_range(r);
     if (p.aux != rules::kAux) add(r, "aux", "aux " + n(p.aux) + ", expected " + n(rules::kAux));
     if (r == 1) continue;
     const Step s = step_into(t_, r);
@@ -216,16 +258,15 @@ void Linter::check_course() {
   std::size_t first_close_miss = 0;
   std::vector<std::size_t> worst;
   for (std::size_t i = c.first + reach; i + reach <= c.last; ++i) {
-    bool skip = false;
-    for (std::size_t k = i - reach; k <= i + reach && !skip; ++k) skip = shape_.turning_in_place(k);
-    const double dx = at(i + reach).x - at(i - reach).x, dy = at(i + reach).y - at(i - reach).y;
-    if (skip || (dx == 0 && dy == 0)) continue;
-    const double off = std::fabs(shortest_turn_deg(heading_of(dx, dy), at(i).rotation));
+    const std::int64_t dx = std::int64_t{at(i + reach).x} - at(i - reach).x;
+    const std::int64_t dy = std::int64_t{at(i + reach).y} - at(i - reach).y;
+    if (shape_.turning_within({i - reach, i + reach}) || (dx == 0 && dy == 0)) continue;
+    const FacingOff off = facing_off(dx, dy, at(i).rotation);
     ++windows;
-    close += off <= rules::kCloseDeg + 1e-9;
-    loose += off <= rules::kLooseDeg + 1e-9;
-    if (off > rules::kCloseDeg + 1e-9 && first_close_miss == 0) first_close_miss = i;
-    if (off > rules::kLooseDeg + 1e-9 && worst.size() < 5) worst.push_back(i);
+    close += off.close;
+    loose += off.loose;
+    if (!off.close && first_close_miss == 0) first_close_miss = i;
+    if (!off.loose && worst.size() < 5) worst.push_back(i);
   }
   std::string detail = n(windows) + " records measured";
   if (windows > 0) {

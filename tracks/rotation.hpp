@@ -20,6 +20,10 @@ constexpr std::int32_t turn_deg(std::int64_t from, std::int64_t to) noexcept {
 
 /// The angle between two facings the shorter way round, in [0, 180].
 constexpr std::int32_t angle_between_deg(std::int64_t a, std::int64_t b) noexcept {
+  if (const std::int64_t d = b - a; d >= -360 && d <= 360) {  // any two facings from 0 to 360, without a division
+    const auto m = static_cast<std::int32_t>(d < 0 ? -d : d);
+    return m > 180 ? 360 - m : m;
+  }
   const std::int32_t t = turn_deg(a, b);
   return t < 0 ? -t : t;
 }

@@ -33,5 +33,16 @@ TEST(Rotation, ComparesModulo360TheShorterWayRound) {
   EXPECT_EQ(normalize_deg(-1), 359);
 }
 
+// The angle between two facings up to a turn apart is worked out without a division; it must agree with the turn
+// everywhere, at the bounds of that shortcut and beyond them.
+TEST(Rotation, TheAngleBetweenIsTheSizeOfTheTurnForEveryPair) {
+  for (int from = -400; from <= 800; ++from) {
+    for (int to = -400; to <= 800; ++to) {
+      const int turn = turn_deg(from, to);
+      ASSERT_EQ(angle_between_deg(from, to), turn < 0 ? -turn : turn) << from << " -> " << to;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace reef

@@ -81,11 +81,11 @@ ExtraRecord extra_of(Track t, std::size_t lead_out_first, Step out) {
   return {};
 }
 
-std::vector<std::size_t> half_steps_of(Track t) {
+// `lengths[r]` is the length of the step into record r, for r from 2.
+std::vector<std::size_t> half_steps_of(const std::vector<double>& lengths) {
   std::vector<std::size_t> half;
-  for (std::size_t r = 3; r + 1 <= t.size(); ++r) {
-    const double before = step_into(t, r - 1).length(), here = step_into(t, r).length();
-    const double after = step_into(t, r + 1).length();
+  for (std::size_t r = 3; r + 1 < lengths.size(); ++r) {
+    const double before = lengths[r - 1], here = lengths[r], after = lengths[r + 1];
     const double mean = (before + after) / 2;
     if (mean < kMinHalfStepSpeed || std::abs(before - after) > kSteadyNeighbours * mean) continue;
     if (here >= kHalfStepLow * mean && here <= kHalfStepHigh * mean) half.push_back(r);
@@ -95,9 +95,11 @@ std::vector<std::size_t> half_steps_of(Track t) {
 
 }  // namespace
 
-bool TrackShape::turning_in_place(std::size_t record) const noexcept {
-  return std::any_of(turns_in_place.begin(), turns_in_place.end(),
-                     [record](const RecordRange& r) { return r.contains(record); });
+bool TrackShape::turning_within(RecordRange range) const noexcept {
+  // The turns are in record order and apart: the first that ends at or after `first` is the only candidate.
+  const auto turn = std::lower_bound(turns_in_place.begin(), turns_in_place.end(), range.first,
+                                     [](const RecordRange& r, std::size_t first) { return r.last < first; });
+  return turn != turns_in_place.end() && turn->first <= range.last;
 }
 
 TrackShape analyse_track(std::span<const TrackPoint> t) {
@@ -106,6 +108,7 @@ TrackShape analyse_track(std::span<const TrackPoint> t) {
   shape.records = n;
   if (n == 0) return shape;
   shape.bounds = {t[0].x, t[0].y, t[0].x, t[0].y};
+  std::vector<double> lengths(n + 1);  // each step's length once, for the total and the half steps
   for (std::size_t r = 1; r <= n; ++r) {
     const TrackPoint& p = t[r - 1];
     shape.bounds = {std::min(shape.bounds.min_x, p.x), std::min(shape.bounds.min_y, p.y),
@@ -114,7 +117,7 @@ TrackShape analyse_track(std::span<const TrackPoint> t) {
       if (shape.enters_field == 0) shape.enters_field = r;
       shape.leaves_field = r;
     }
-    if (r >= 2) shape.length += step_into(t, r).length();
+    if (r >= 2) shape.length += lengths[r] = step_into(t, r).length();
   }
   shape.lead_in = shape.lead_out = {1, 1, {}, t[0].rotation};
   shape.course = {1, 1};
@@ -124,7 +127,7 @@ TrackShape analyse_track(std::span<const TrackPoint> t) {
   for (std::size_t r = 2; r <= n; ++r) {
     if (same_place(t[r - 1], t[r - 2]) && !shape.turning_in_place(r)) shape.standing.push_back(r);
   }
-  shape.half_steps = half_steps_of(t);
+  shape.half_steps = half_steps_of(lengths);
 
   // A ring starts on its circle inside the field and turns from record 1; a track that starts inside and runs
   // straight on one step and one rotation opens with a lead-in in the wrong place.

@@ -119,7 +119,9 @@ struct TrackShape {
   Bounds bounds;
 
   /// Whether `record` belongs to a turn in place.
-  bool turning_in_place(std::size_t record) const noexcept;
+  bool turning_in_place(std::size_t record) const noexcept { return turning_within({record, record}); }
+  /// Whether any record of `range` belongs to a turn in place.
+  bool turning_within(RecordRange range) const noexcept;
   /// Whether `record` is the extra record's repeat, the one record allowed to stand outside a turn in place.
   bool extra_repeat(std::size_t record) const noexcept {
     return extra.kind == ExtraRecord::Kind::repeat && record == extra.records.last;
