@@ -15,6 +15,8 @@ function(reef_add_library name)
                                                  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
                                          PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(reef_${name} PRIVATE $<BUILD_INTERFACE:reef_warnings>)
+  # What a game runs converts no number silently: a narrowing or a change of sign is written out where it is meant.
+  target_compile_options(reef_${name} PRIVATE -Wconversion -Wsign-conversion)
   if(ARG_DEPS)
     target_link_libraries(reef_${name} PUBLIC ${ARG_DEPS})
   endif()

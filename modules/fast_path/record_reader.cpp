@@ -306,7 +306,7 @@ REEF_RECORD_KERNEL const char* RecordReader::windowed_records(const char* q, con
       std::uint32_t f = shape.line_feeds;
       *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
       line_starts += f != 0;
-      for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + std::countr_zero(f) + 1;
+      for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
       q = r + shape.next;
     }
   }

@@ -1,6 +1,6 @@
 # The public headers as a game meets them: installs BUILD_DIR into WORK_DIR/prefix, then takes every header under
 # its include/ by itself with only that include/ on the path.
-#   MODE=alone          each header compiles on its own, warnings as errors
+#   MODE=alone          each header compiles on its own, warnings (conversions among them) as errors
 #   MODE=no_intrinsics  no header pulls in a processor's intrinsics, directly or through another header
 #   cmake -DMODE= -DBUILD_DIR= -DWORK_DIR= -DCXX= -P run.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +27,7 @@ foreach(header IN LISTS headers)
   set(source ${WORK_DIR}/alone/${name}.cpp)
   file(WRITE ${source} "#include <${header}>\n")
   if(MODE STREQUAL "alone")
-    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I ${include_dir}
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror -I ${include_dir}
                             ${source}
                     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
     if(rc)

@@ -74,15 +74,16 @@ constexpr long double cos_series(long double x) noexcept {
 constexpr std::array<SinCos, 361> make_sin_cos() noexcept {
   constexpr long double kRadPerDeg = 3.14159265358979323846264338327950288L / 180;
   std::array<double, 360> s{};
-  for (int d = 0; d <= 45; ++d) s[d] = static_cast<double>(sin_series(d * kRadPerDeg));
-  for (int d = 46; d <= 90; ++d) s[d] = static_cast<double>(cos_series((90 - d) * kRadPerDeg));
+  const auto radians = [&](std::size_t degrees) { return static_cast<long double>(degrees) * kRadPerDeg; };
+  for (std::size_t d = 0; d <= 45; ++d) s[d] = static_cast<double>(sin_series(radians(d)));
+  for (std::size_t d = 46; d <= 90; ++d) s[d] = static_cast<double>(cos_series(radians(90 - d)));
   s[0] = 0.0;
   s[30] = 0.5;
   s[90] = 1.0;
-  for (int d = 91; d <= 180; ++d) s[d] = s[180 - d];
-  for (int d = 181; d < 360; ++d) s[d] = -s[d - 180];
+  for (std::size_t d = 91; d <= 180; ++d) s[d] = s[180 - d];
+  for (std::size_t d = 181; d < 360; ++d) s[d] = -s[d - 180];
   std::array<SinCos, 361> t{};
-  for (int d = 0; d <= 360; ++d) t[d] = {s[d % 360], s[(d + 90) % 360]};
+  for (std::size_t d = 0; d <= 360; ++d) t[d] = {s[d % 360], s[(d + 90) % 360]};
   return t;
 }
 
