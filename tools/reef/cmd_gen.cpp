@@ -9,6 +9,7 @@
 #include "authoring/writer.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/progress_meter.hpp"
 #include "tools/reef/track_source.hpp"
 
 namespace reef::cli {
@@ -40,11 +41,16 @@ void add_gen_command(CLI::App& app) {
       }
     }
     int failed = 0;
-    for (const auto& [sc, id] : todo) {
-      const Status s = authoring::generate_track(root, sc, id);
-      if (!s) {
-        std::cerr << s.error().message << '\n';
-        ++failed;
+    {
+      ProgressMeter meter("gen", "tracks", todo.size());
+      for (std::size_t done = 0; done < todo.size(); ++done) {
+        const Status s = authoring::generate_track(root, todo[done].first, todo[done].second);
+        if (!s) {
+          meter.clear();
+          std::cerr << s.error().message << '\n';
+          ++failed;
+        }
+        meter.update(done + 1);
       }
     }
     std::cout << "generated " << todo.size() - static_cast<std::size_t>(failed) << " of " << todo.size()

@@ -16,7 +16,9 @@
 #include "playfield/stock.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/interrupt_flag.hpp"
 #include "tools/reef/number_format.hpp"
+#include "tools/reef/progress_meter.hpp"
 #include "tools/reef/strict_number.hpp"
 
 namespace reef::cli {
@@ -39,7 +41,28 @@ The runtime's rules of play are not part of the configuration, so the field play
     slot on the next tick.
   - The check: every fish that finished its track ended outside the visible field, or else it is still
     swimming (or was caught). The exit status is 1 when a track ended a fish inside the field.
-Everything but the timing line follows from the seed: the same seed prints the same run.)";
+Everything but the timing line follows from the seed: the same seed prints the same run. A run that would take
+more than about a minute asks for --yes; on a terminal a line shows the ticks run so far, and Ctrl-C stops the
+run, prints what happened in the ticks run and exits with status 130.)";
+
+// A run longer than this, by the estimate below, is refused without --yes: it is far more likely a slip of the
+// keyboard than a wish to wait.
+constexpr double kReasonableSeconds = 60;
+
+// What a run costs on a fast build machine: a fixed cost per tick, one per fish stepped and placed, and one per
+// shot and per fish each shot is tested against (a shot tests every fish until one is hit). Measured on a release
+// build; it errs on the long side, slower machines and debug builds take longer still.
+double estimated_seconds(std::uint64_t fish, std::uint64_t ticks, std::uint64_t shots) {
+  constexpr double kSecondsPerUnit = 2e-9;
+  const double per_tick = 100.0 + static_cast<double>(fish) + static_cast<double>(shots) * (1.0 + static_cast<double>(fish));
+  return static_cast<double>(ticks) * per_tick * kSecondsPerUnit;
+}
+
+std::string about(double seconds) {
+  if (seconds < 2 * 3600) return counted(static_cast<std::uint64_t>(seconds / 60 + 0.5), "minute");
+  if (seconds < 2 * 86400) return counted(static_cast<std::uint64_t>(seconds / 3600 + 0.5), "hour");
+  return counted(static_cast<std::uint64_t>(seconds / 86400 + 0.5), "day");
+}
 
 std::string folder_line(const playfield::Stock& stock, SizeClass size) {
   return std::to_string(stock.tracks(size).size()) + " of " + std::to_string(catalogue(size).size()) + " " +
@@ -60,9 +83,19 @@ void add_simulate_command(CLI::App& app) {
       ->check(decimal_in(0, std::numeric_limits<std::int64_t>::max()));
   cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick (0 to 10000)")->capture_default_str()->check(
       decimal_in(0, 10000));
+  auto yes = std::make_shared<bool>(false);
+  cmd->add_flag("--yes", *yes, "Run even when the run would take more than a minute");
   auto root = add_root_option(*cmd);
   set_examples(*cmd, "  reef simulate --fish 500 --ticks 2000 --seed 7");
-  cmd->callback([rules, ticks, root] {
+  cmd->callback([rules, ticks, yes, root] {
+    const double seconds_needed = estimated_seconds(rules->fish, *ticks, rules->shots_per_tick);
+    if (seconds_needed > kReasonableSeconds && !*yes) {
+      usage_error("simulate", group_digits(rules->fish) + " fish for " + counted(*ticks, "tick") + " with " +
+                                  counted(rules->shots_per_tick, "shot") + " a tick would run for about " +
+                                  about(seconds_needed) + "; ask for less, or add --yes to run it anyway");
+    }
+    // From the start: a Ctrl-C while the tracks load still ends with the report, of no ticks.
+    const InterruptFlag interrupt;
     ModuleLoader loader(resolve_track_root(*root, "simulate"));
     Result<FishTypeTable> table = FishTypeTable::load(loader, 1);
     if (!table) exit_problem(table.error().to_string());
@@ -74,18 +107,32 @@ void add_simulate_command(CLI::App& app) {
 
     std::size_t big_kinds = 0;
     for (const auto& k : stock->kinds()) big_kinds += k.size == SizeClass::big;
-    std::cout << "field: " << rules->fish << " fish slots, " << group_digits(*ticks) << " ticks, seed "
-              << rules->seed << ", " << rules->shots_per_tick << " shots per tick\n"
+    std::cout << "field: " << counted(rules->fish, "fish slot") << ", " << counted(*ticks, "tick") << ", seed "
+              << rules->seed << ", " << counted(rules->shots_per_tick, "shot") << " per tick\n"
               << "kinds: " << stock->kinds().size() << " of toll 1 (" << stock->kinds().size() - big_kinds
               << " on small tracks, " << big_kinds << " on big tracks)\n"
               << "tracks: " << folder_line(*stock, SizeClass::big) << ", " << folder_line(*stock, SizeClass::small);
-    if (!unreadable.empty()) std::cout << " (" << unreadable.size() << " catalogued tracks do not load: never chosen)";
+    if (!unreadable.empty()) {
+      std::cout << " (" << counted(unreadable.size(), "catalogued track")
+                << (unreadable.size() == 1 ? " does" : " do") << " not load: never chosen)";
+    }
     std::cout << '\n';
 
     playfield::PlayField field(*stock, *rules);
+    std::uint32_t ticks_run = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (std::uint32_t t = 0; t < *ticks; ++t) field.tick();
+    {
+      ProgressMeter meter("simulate", "ticks", *ticks);
+      for (; ticks_run < *ticks && !interrupt.raised(); ++ticks_run) {
+        field.tick();
+        meter.update(ticks_run + 1);
+      }
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ticks_run < *ticks) {
+      std::cout << "interrupted: after " << group_digits(ticks_run) << " of " << counted(*ticks, "tick")
+                << "; what follows is of those\n";
+    }
 
     const playfield::Tally& tally = field.tally();
     std::cout << "fish-ticks: " << group_digits(tally.fish_ticks) << "\n"
@@ -110,6 +157,12 @@ void add_simulate_command(CLI::App& app) {
     std::snprintf(speed, sizeof speed, "speed: %.1f million fish-ticks per second (%.3f s)",
                   seconds > 0 ? static_cast<double>(tally.fish_ticks) / seconds / 1e6 : 0.0, seconds);
     std::cout << speed << '\n';
+    if (ticks_run < *ticks) {
+      std::cout.flush();
+      std::cerr << "reef simulate: interrupted after " << group_digits(ticks_run) << " of " << counted(*ticks, "tick")
+                << '\n';
+      exit_with(kExitInterrupted);
+    }
     if (!ok) exit_with(kExitProblems);
   });
 }

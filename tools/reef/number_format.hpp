@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace reef::cli {
 
@@ -12,6 +13,13 @@ inline std::string group_digits(std::uint64_t n) {
   std::string digits = std::to_string(n);
   for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
   return digits;
+}
+
+/// A count and its noun, which agree: "1 track", "0 tracks", "12,000 tracks". `plural` defaults to `one` + "s".
+inline std::string counted(std::uint64_t n, std::string_view one, std::string_view plural = {}) {
+  std::string noun(n == 1 ? one : plural);
+  if (n != 1 && plural.empty()) noun = std::string(one) + "s";
+  return group_digits(n) + " " + noun;
 }
 
 /// A real number with at most two decimals and no trailing zeros: 528, 487.5, -13.27.
