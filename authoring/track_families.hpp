@@ -1,6 +1,6 @@
-// The families the tracks fall into, as their designers sort them: one list per family and per named part of one.
-// The facts check the lists against the shipped modules and the pictures group the tracks by them, so the lists
-// stand here once. Header only and free of link dependencies: the viewer reads it without the authoring library.
+// The families the tracks fall into, as their designers sort them: one list per family and per named part of one,
+// each read from the track manifest while compiling, so that a track's family stands in the manifest alone. The
+// facts check the lists against the shipped modules. Header only and free of link dependencies.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
+
+#include "authoring/track_manifest.hpp"
 
 namespace reef::authoring::families {
 
@@ -36,61 +39,101 @@ consteval auto join(const Lists&... parts) {
   return all;
 }
 
+/// A family's key or a part's name as a template argument: `family<SizeClass::big, "level-left">()`.
+template <std::size_t N>
+struct Name {
+  char text[N]{};
+  consteval Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+namespace detail {
+
+// Not constexpr: a family or part the manifest does not hold stops the compile here.
+inline void the_manifest_has_no_such_family_or_part() {}
+
+constexpr bool picks(const manifest::Track& t, SizeClass size, std::string_view family, std::string_view part,
+                     bool whole_family) {
+  return t.size == size && t.family == family && (whole_family || t.part == part);
+}
+
+template <SizeClass kSize, Name kFamily, Name kPart, bool kWholeFamily>
+consteval auto members() {
+  constexpr std::size_t n = [] {
+    std::size_t count = 0;
+    for (const manifest::Track& t : manifest::kTracks) count += picks(t, kSize, kFamily.view(), kPart.view(), kWholeFamily);
+    return count;
+  }();
+  if constexpr (n == 0) the_manifest_has_no_such_family_or_part();
+  std::array<std::int32_t, n> ids{};
+  std::size_t k = 0;
+  for (const manifest::Track& t : manifest::kTracks) {
+    if (picks(t, kSize, kFamily.view(), kPart.view(), kWholeFamily)) ids[k++] = t.id;
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace detail
+
+/// The IDs of a family as the manifest has it, all its parts together, in ascending order.
+template <SizeClass kSize, Name kFamily>
+consteval auto family() {
+  return detail::members<kSize, kFamily, "", true>();
+}
+
+/// The IDs of one part of a family as the manifest has it, in ascending order.
+template <SizeClass kSize, Name kFamily, Name kPart>
+consteval auto part() {
+  return detail::members<kSize, kFamily, kPart, false>();
+}
+
 // ---- big: by where they enter, which way they face and how fast they open -----------------------------------------
 
-inline constexpr std::int32_t kLevelLeft[] = {10001, 10002, 10003, 20000, 30011, 30020, 30056};
-inline constexpr std::int32_t kRisingLowerLeft[] = {10110, 30009, 30010, 30012, 30014,
-                                                    30015, 30019, 30021, 30023, 30055};
-inline constexpr std::int32_t kFallingUpperLeft[] = {10004, 10005, 10016, 30008, 30013, 30016, 30022, 30052};
-inline constexpr std::int32_t kBriskLeft[] = {10011, 10012, 10013, 10015};
-inline constexpr std::int32_t kSlowCrossings[] = {30017, 30050, 30051, 30053, 40000, 51001};
-inline constexpr std::int32_t kLevelRight[] = {50001, 50002, 50027};
-inline constexpr std::int32_t kRisingLowerRight[] = {50003, 50004, 50005};
-inline constexpr std::int32_t kRisingBelowRight[] = {50011, 50014, 50015};
-inline constexpr std::int32_t kFallingAboveRight[] = {50012, 50013, 50016, 50110};
-inline constexpr std::int32_t kShortCrossings[] = {10014, 30018, 30054};
+inline constexpr auto kLevelLeft = family<SizeClass::big, "level-left">();
+inline constexpr auto kRisingLowerLeft = family<SizeClass::big, "rising-lower-left">();
+inline constexpr auto kFallingUpperLeft = family<SizeClass::big, "falling-upper-left">();
+inline constexpr auto kBriskLeft = family<SizeClass::big, "brisk-left">();
+inline constexpr auto kSlowCrossings = family<SizeClass::big, "slow">();
+inline constexpr auto kLevelRight = family<SizeClass::big, "level-right">();
+inline constexpr auto kRisingLowerRight = family<SizeClass::big, "rising-lower-right">();
+inline constexpr auto kRisingBelowRight = family<SizeClass::big, "rising-below-right">();
+inline constexpr auto kFallingAboveRight = family<SizeClass::big, "falling-above-right">();
+inline constexpr auto kShortCrossings = family<SizeClass::big, "short">();
 
 // ---- small: six families by their opening, and the parts their designers keep together -----------------------------
 
 // The crossings: straight at one speed through the opening.
-inline constexpr std::int32_t kSchool[] = {11101, 11102, 11103, 11104, 11105, 11106, 11108,
-                                           11109, 11110, 11111, 11112, 11113, 11114, 11115};
-inline constexpr std::int32_t kWholeCrossings[] = {30003, 30004, 30054};
-inline constexpr std::int32_t kFarOutCrossings[] = {10017, 10018, 10019, 10020, 10021, 10022};
-inline constexpr std::int32_t kSpeedOneCrossings[] = {4001, 4002, 4003, 4004, 4005, 4006, 4007, 30002};
-inline constexpr std::int32_t kOtherCrossings[] = {
-    101,  102,  104,  105,  106,  107,  108,   112,   113,   114,   1002,  1007,  1029,  3001,
-    3002, 3003, 3004, 3005, 3006, 3007, 3008,  3009,  3010,  10000, 10001, 10003, 10004, 10014,
-    10015, 10016, 10025, 20001, 20002, 30056, 30060, 30061, 30062, 30064, 30065, 30066};
-inline constexpr auto kCrossings =
-    join(kSchool, kWholeCrossings, kFarOutCrossings, kSpeedOneCrossings, kOtherCrossings);
+inline constexpr auto kSchool = part<SizeClass::small, "crossing", "the school">();
+inline constexpr auto kWholeCrossings = part<SizeClass::small, "crossing", "whole crossings">();
+inline constexpr auto kFarOutCrossings = part<SizeClass::small, "crossing", "far out">();
+inline constexpr auto kSpeedOneCrossings = part<SizeClass::small, "crossing", "at speed 1">();
+inline constexpr auto kOtherCrossings = part<SizeClass::small, "crossing", "other crossings">();
+inline constexpr auto kCrossings = family<SizeClass::small, "crossing">();
 
 // The cruises: in at 2 to 6, then the course bends or swings.
-inline constexpr std::int32_t kWholeCruises[] = {103, 109, 2003, 2010, 30000, 30058, 30059};
-inline constexpr std::int32_t kDiagonalFour[] = {10005, 10006, 10007, 10012};
-inline constexpr std::int32_t kOtherCruises[] = {110,  111,  115,  1008, 1011,  1021,  1025,  2001,  2002,
-                                                 2004, 2005, 2006, 2007, 2008,  2009,  2011,  10002, 10013,
-                                                 30001, 30005, 30006, 30007, 30017, 30023, 30057};
-inline constexpr auto kCruises = join(kWholeCruises, kDiagonalFour, kOtherCruises);
+inline constexpr auto kWholeCruises = part<SizeClass::small, "cruise", "whole cruises">();
+inline constexpr auto kDiagonalFour = part<SizeClass::small, "cruise", "the diagonal four">();
+inline constexpr auto kOtherCruises = part<SizeClass::small, "cruise", "other cruises">();
+inline constexpr auto kCruises = family<SizeClass::small, "cruise">();
 
 // The dashes: in fast, slowing to about 2 in mid-field.
-inline constexpr std::int32_t kWholeDashes[] = {1022, 1026, 1027, 1028, 1030};
-inline constexpr std::int32_t kOtherDashes[] = {1001, 1003, 1004, 1005, 1006, 1009, 1010, 1012, 1013,  1014,
-                                                1015, 1016, 1017, 1018, 1019, 1020, 1023, 1024, 30063, 30067};
-inline constexpr auto kDashes = join(kWholeDashes, kOtherDashes);
+inline constexpr auto kWholeDashes = part<SizeClass::small, "dash", "whole dashes">();
+inline constexpr auto kOtherDashes = part<SizeClass::small, "dash", "other dashes">();
+inline constexpr auto kDashes = family<SizeClass::small, "dash">();
 
 // The U-turns: in from a side edge, half a turn one way, out across the same edge. Two are given whole.
-inline constexpr std::int32_t kWholeUTurns[] = {10008, 10010};
-inline constexpr std::int32_t kUTurns[] = {10008, 10009, 10010, 10011};
+inline constexpr auto kWholeUTurns = part<SizeClass::small, "u-turn", "whole U-turns">();
+inline constexpr auto kUTurns = family<SizeClass::small, "u-turn">();
 
 // The rings: on their circle inside the field from record 1.
-inline constexpr std::int32_t kSlowRings[] = {10023, 10024, 10026, 10027, 10028, 10029, 10105};
-inline constexpr std::int32_t kFastRings[] = {40001, 40002, 40003, 40004};
-inline constexpr std::int32_t kSideRings[] = {40100, 40101};
-inline constexpr auto kRings = join(kSlowRings, kFastRings, kSideRings);
+inline constexpr auto kSlowRings = part<SizeClass::small, "ring", "slow, about the centre">();
+inline constexpr auto kFastRings = part<SizeClass::small, "ring", "fast, about the centre">();
+inline constexpr auto kSideRings = part<SizeClass::small, "ring", "side rings">();
+inline constexpr auto kRings = family<SizeClass::small, "ring">();
 
 // The spins: turning in place at the centre.
-inline constexpr std::int32_t kSpins[] = {10101, 10102, 10104};
+inline constexpr auto kSpins = family<SizeClass::small, "spin">();
 
 /// The small tracks whose whole course and length the text gives.
 inline constexpr auto kWhole = join(kWholeCrossings, kWholeCruises, kWholeDashes, kWholeUTurns);

@@ -1,38 +1,15 @@
 #include <reef/tracks/catalogue.hpp>
 
 #include <algorithm>
-#include <array>
-#include <vector>
 
 namespace reef {
 namespace {
 
-struct Run {
-  std::int32_t first, last;
-};
+// The catalogue of each folder, generated from the track manifest when the build is configured: ascending IDs.
+#include "tracks/catalogue_ids.inc"
 
-// The catalogue as its runs of consecutive IDs, both ends included.
-constexpr Run kBigRuns[] = {{10001, 10005}, {10011, 10016}, {10110, 10110}, {20000, 20000}, {30008, 30023},
-                            {30050, 30056}, {40000, 40000}, {50001, 50005}, {50011, 50016}, {50027, 50027},
-                            {50110, 50110}, {51001, 51001}};
-constexpr Run kSmallRuns[] = {{101, 115},     {1001, 1030},   {2001, 2011},   {3001, 3010},   {4001, 4007},
-                              {10000, 10029}, {10101, 10102}, {10104, 10105}, {11101, 11106}, {11108, 11115},
-                              {20001, 20002}, {30000, 30007}, {30017, 30017}, {30023, 30023}, {30054, 30054},
-                              {30056, 30067}, {40001, 40004}, {40100, 40101}};
-
-template <std::size_t N>
-std::vector<std::int32_t> expand(const Run (&runs)[N]) {
-  std::vector<std::int32_t> ids;
-  for (const Run& r : runs) {
-    for (std::int32_t id = r.first; id <= r.last; ++id) ids.push_back(id);
-  }
-  return ids;
-}
-
-const std::vector<std::int32_t>& ids_of(SizeClass size) {
-  static const std::vector<std::int32_t> big = expand(kBigRuns);
-  static const std::vector<std::int32_t> small = expand(kSmallRuns);
-  return size == SizeClass::big ? big : small;
+std::span<const std::int32_t> ids_of(SizeClass size) noexcept {
+  return size == SizeClass::big ? std::span<const std::int32_t>(k_big_ids) : std::span<const std::int32_t>(k_small_ids);
 }
 
 }  // namespace
@@ -64,7 +41,7 @@ std::optional<std::string> track_module_path(SizeClass size, std::int64_t id) {
 std::span<const std::int32_t> catalogue(SizeClass size) noexcept { return ids_of(size); }
 
 bool in_catalogue(SizeClass size, std::int64_t id) noexcept {
-  const auto& ids = ids_of(size);
+  const auto ids = ids_of(size);
   return std::binary_search(ids.begin(), ids.end(), id);
 }
 

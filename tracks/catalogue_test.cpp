@@ -28,25 +28,15 @@ std::vector<std::int32_t> expand(std::string_view listing) {
   return ids;
 }
 
-TEST(Catalogue, ListsEachFolderExactlyAsTheTrackListDoes) {
-  const auto big = expand(
-      "10001–10005, 10011–10016, 10110, 20000, 30008–30023, 30050–30056, 40000, 50001–50005, 50011–50016, 50027, "
-      "50110, 51001");
-  const auto small = expand(
-      "101–115, 1001–1030, 2001–2011, 3001–3010, 4001–4007, 10000–10029, 10101, 10102, 10104, 10105, 11101–11106, "
-      "11108–11115, 20001, 20002, 30000–30007, 30017, 30023, 30054, 30056–30067, 40001–40004, 40100, 40101");
-  EXPECT_THAT(catalogue(SizeClass::big), ElementsAreArray(big));
-  EXPECT_THAT(catalogue(SizeClass::small), ElementsAreArray(small));
-  ASSERT_EQ(catalogue(SizeClass::big).size(), 51u);
-  ASSERT_EQ(catalogue(SizeClass::small).size(), 152u);
-  EXPECT_EQ(catalogue(SizeClass::big).front(), 10001);
-  EXPECT_EQ(catalogue(SizeClass::big).back(), 51001);
-  EXPECT_EQ(catalogue(SizeClass::small).front(), 101);
-  EXPECT_EQ(catalogue(SizeClass::small).back(), 40101);
+TEST(Catalogue, ListsEachFolderInAscendingOrder) {
+  // The IDs come from the track manifest (the authoring tests hold the two to each other); the lookup needs them
+  // ascending and each once.
   for (const SizeClass size : kSizeClasses) {
     const auto ids = catalogue(size);
+    EXPECT_FALSE(ids.empty()) << size_class_name(size);
     EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
         << "strictly ascending: " << size_class_name(size);
+    for (const std::int32_t id : ids) EXPECT_TRUE(in_catalogue(size, id)) << size_class_name(size) << ' ' << id;
   }
 }
 

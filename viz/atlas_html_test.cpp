@@ -73,9 +73,11 @@ TEST(AtlasHtml, GroupsTheGalleryBySizeClassAndFamily) {
   c.tracks.push_back(track_of(SizeClass::small, 99999, {{0, 0, 90, -2}}));
   const std::string page = atlas(c);
   EXPECT_EQ(count(page, "<button type=\"button\" class=\"thumb\""), 4u);
-  EXPECT_TRUE(has(page, "4 of 203 tracks"));
-  EXPECT_TRUE(has(page, "1 of 51 tracks"));
-  EXPECT_TRUE(has(page, "3 of 152 tracks"));
+  // Out of the catalogue of each size class, and of both.
+  const std::size_t big = catalogue(SizeClass::big).size(), small = catalogue(SizeClass::small).size();
+  EXPECT_TRUE(has(page, "4 of " + std::to_string(big + small) + " tracks"));
+  EXPECT_TRUE(has(page, "1 of " + std::to_string(big) + " tracks"));
+  EXPECT_TRUE(has(page, "3 of " + std::to_string(small) + " tracks"));
   // Families in their usual order with the named parts under them; a track the families do not list comes last.
   std::vector<std::string> order;
   const std::regex heading(R"re(<h3>([^<]+) <|<h4>([^<]+) <|data-id="(\d+)")re");

@@ -1,49 +1,52 @@
 #include "viz/track_families.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
 
-#include "authoring/track_families.hpp"
+#include "authoring/track_manifest.hpp"
 #include "authoring/track_relations.hpp"
 
 namespace reef::viz {
 
 namespace {
 
-// The lists stand with the facts that check them; this file gives them their headings.
-using namespace authoring::families;
-
-constexpr SizeClass big = SizeClass::big;
 constexpr SizeClass small = SizeClass::small;
 
-constexpr TrackGroup kGroups[] = {
-    {big, "level-left", "Level from the left", "", kLevelLeft},
-    {big, "rising-lower-left", "Rising from the lower left", "", kRisingLowerLeft},
-    {big, "falling-upper-left", "Falling from the upper left", "", kFallingUpperLeft},
-    {big, "brisk-left", "Brisk from the left", "", kBriskLeft},
-    {big, "slow", "Slow crossings", "", kSlowCrossings},
-    {big, "level-right", "Level from the right", "", kLevelRight},
-    {big, "rising-lower-right", "Rising from the lower right", "", kRisingLowerRight},
-    {big, "rising-below-right", "Rising from below the right half", "", kRisingBelowRight},
-    {big, "falling-above-right", "Falling from above the right half", "", kFallingAboveRight},
-    {big, "short", "Short crossings", "", kShortCrossings},
-    {small, "crossing", "Crossings", "the school", kSchool},
-    {small, "crossing", "Crossings", "whole crossings", kWholeCrossings},
-    {small, "crossing", "Crossings", "far out", kFarOutCrossings},
-    {small, "crossing", "Crossings", "at speed 1", kSpeedOneCrossings},
-    {small, "crossing", "Crossings", "other crossings", kOtherCrossings},
-    {small, "cruise", "Cruises", "whole cruises", kWholeCruises},
-    {small, "cruise", "Cruises", "the diagonal four", kDiagonalFour},
-    {small, "cruise", "Cruises", "other cruises", kOtherCruises},
-    {small, "dash", "Dashes", "whole dashes", kWholeDashes},
-    {small, "dash", "Dashes", "other dashes", kOtherDashes},
-    {small, "u-turn", "U-turns", "", kUTurns},
-    {small, "ring", "Rings", "slow, about the centre", kSlowRings},
-    {small, "ring", "Rings", "fast, about the centre", kFastRings},
-    {small, "ring", "Rings", "side rings", kSideRings},
-    {small, "spin", "Spins", "", kSpins},
-};
+// The groups are the track manifest's families and parts, in its order; each holds the IDs the manifest files under
+// it, ascending. kGroupIds holds them one group after another.
+using authoring::manifest::kGroups;
+using authoring::manifest::kTracks;
+
+constexpr bool member_of(const authoring::manifest::Group& g, const authoring::manifest::Track& t) {
+  return t.size == g.size && t.family == g.family && t.part == g.part;
+}
+
+constexpr auto kGroupIds = [] {
+  std::array<std::int32_t, std::size(kTracks)> ids{};
+  std::size_t k = 0;
+  for (const auto& g : kGroups) {
+    const std::size_t first = k;
+    for (const auto& t : kTracks)
+      if (member_of(g, t)) ids[k++] = t.id;
+    std::sort(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  return ids;
+}();
+
+constexpr auto kTrackGroups = [] {
+  std::array<TrackGroup, std::size(kGroups)> all{};
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto& g = kGroups[i];
+    std::size_t n = 0;
+    for (const auto& t : kTracks) n += member_of(g, t);
+    all[i] = {g.size, g.family, g.title, g.part, std::span<const std::int32_t>(kGroupIds).subspan(k, n)};
+    k += n;
+  }
+  return all;
+}();
 
 // The relations between small tracks stand with the facts that check them; here they take the viewer's form, a
 // map then a move. A shift as the map is itself the move.
@@ -81,10 +84,10 @@ TrackPoint relation_image(const TrackRelation& r, const TrackPoint& p) noexcept 
   return {x + r.dx, y + r.dy, p.rotation, p.aux};
 }
 
-std::span<const TrackGroup> track_groups() noexcept { return kGroups; }
+std::span<const TrackGroup> track_groups() noexcept { return kTrackGroups; }
 
 const TrackGroup* track_group(SizeClass size, std::int64_t id) noexcept {
-  for (const TrackGroup& g : kGroups)
+  for (const TrackGroup& g : kTrackGroups)
     if (g.size == size)
       for (std::int32_t member : g.ids)
         if (member == id) return &g;

@@ -10,7 +10,7 @@
 namespace reef::viz {
 
 /// A family of tracks of one size class, or a named part of one (the school among the small crossings).
-/// The tracks themselves carry no family; this is how their designers sort them, so that a gallery can too.
+/// The tracks themselves carry no family; the track manifest files each under one, so that a gallery can sort them.
 struct TrackGroup {
   SizeClass size;
   /// Short key of the family, fit for an HTML id: "level-left", "crossing", "ring".

@@ -1,5 +1,7 @@
 #include "viz/track_families.hpp"
 
+#include "authoring/track_manifest.hpp"
+
 #include <reef/modules/loader.hpp>
 #include <reef/tracks/track_library.hpp>
 
@@ -10,7 +12,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace reef::viz {
 namespace {
@@ -34,9 +38,8 @@ TEST(TrackFamilies, PutEveryCatalogueTrackInExactlyOneGroup) {
     }
 }
 
-TEST(TrackFamilies, HoldTheFamiliesAtTheirSizes) {
-  // Members per family, and a family's parts stand together under one title.
-  std::map<std::pair<SizeClass, std::string>, std::size_t> members;
+TEST(TrackFamilies, ShowTheManifestsFamiliesInItsOrder) {
+  // A family's parts stand together under one title, big families before small ones, in the manifest's order.
   std::vector<std::pair<SizeClass, std::string>> order;
   std::map<std::string, std::string> title;
   for (const TrackGroup& g : track_groups()) {
@@ -45,62 +48,43 @@ TEST(TrackFamilies, HoldTheFamiliesAtTheirSizes) {
       EXPECT_EQ(std::count(order.begin(), order.end(), key), 0) << g.family << " is split";
       order.push_back(key);
     }
-    members[key] += g.ids.size();
     const auto [it, added] = title.emplace(g.family, g.title);
     if (!added) {
       EXPECT_EQ(it->second, g.title);
     }
   }
-  const std::map<std::pair<SizeClass, std::string>, std::size_t> expected{
-      {{SizeClass::big, "level-left"}, 7},
-      {{SizeClass::big, "rising-lower-left"}, 10},
-      {{SizeClass::big, "falling-upper-left"}, 8},
-      {{SizeClass::big, "brisk-left"}, 4},
-      {{SizeClass::big, "slow"}, 6},
-      {{SizeClass::big, "level-right"}, 3},
-      {{SizeClass::big, "rising-lower-right"}, 3},
-      {{SizeClass::big, "rising-below-right"}, 3},
-      {{SizeClass::big, "falling-above-right"}, 4},
-      {{SizeClass::big, "short"}, 3},
-      {{SizeClass::small, "crossing"}, 71},
-      {{SizeClass::small, "cruise"}, 36},
-      {{SizeClass::small, "dash"}, 25},
-      {{SizeClass::small, "u-turn"}, 4},
-      {{SizeClass::small, "ring"}, 13},
-      {{SizeClass::small, "spin"}, 3},
-  };
-  EXPECT_EQ(members, expected);
+  ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.front().first, SizeClass::big);
   EXPECT_EQ(order.back().first, SizeClass::small);
+  std::size_t k = 0;
+  for (const authoring::manifest::Group& m : authoring::manifest::kGroups) {
+    ASSERT_LT(k, track_groups().size());
+    const TrackGroup& g = track_groups()[k++];
+    EXPECT_EQ(std::tie(g.size, g.family, g.title, g.part), std::tie(m.size, m.family, m.title, m.part));
+  }
+  EXPECT_EQ(k, track_groups().size());
 }
 
-TEST(TrackFamilies, TellTracksThatShareAnIdApart) {
-  struct Case {
-    SizeClass size;
-    std::int64_t id;
-    const char* family;
-    const char* part;
-  };
-  const Case cases[] = {
-      {SizeClass::big, 30054, "short", ""},
-      {SizeClass::small, 30054, "crossing", "whole crossings"},
-      {SizeClass::big, 10005, "falling-upper-left", ""},
-      {SizeClass::small, 10005, "cruise", "the diagonal four"},
-      {SizeClass::small, 11113, "crossing", "the school"},
-      {SizeClass::small, 10025, "crossing", "other crossings"},  // the longest track is a crossing at heart
-      {SizeClass::small, 10105, "ring", "slow, about the centre"},
-      {SizeClass::small, 10104, "spin", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(size_class_name(c.size)) + " " + std::to_string(c.id));
-    const TrackGroup* g = track_group(c.size, c.id);
+TEST(TrackFamilies, FileEachTrackWhereItsManifestRowSays) {
+  // Every row, those of IDs that stand in both folders too, is found under its own size class's family and part.
+  for (const authoring::manifest::Track& t : authoring::manifest::kTracks) {
+    SCOPED_TRACE(track_name(t.size, t.id));
+    const TrackGroup* g = track_group(t.size, t.id);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->family, c.family);
-    EXPECT_EQ(g->part, c.part);
+    EXPECT_EQ(g->size, t.size);
+    EXPECT_EQ(g->family, t.family);
+    EXPECT_EQ(g->part, t.part);
   }
-  EXPECT_EQ(track_group(SizeClass::small, 11107), nullptr);
-  EXPECT_EQ(track_group(SizeClass::small, 30018), nullptr);
-  EXPECT_EQ(track_group(SizeClass::big, 101), nullptr);
+  // An ID of one folder that the other lacks is in no group of the other.
+  for (const SizeClass size : kSizeClasses) {
+    const SizeClass other = size == SizeClass::big ? SizeClass::small : SizeClass::big;
+    for (const std::int32_t id : catalogue(other)) {
+      if (!in_catalogue(size, id)) {
+        EXPECT_EQ(track_group(size, id), nullptr) << size_class_name(size) << ' ' << id;
+      }
+    }
+  }
+  EXPECT_EQ(track_group(SizeClass::small, 0), nullptr);
 }
 
 // The relations the atlas offers hold over the shipped tracks: each member is the image of the first to within

@@ -26,7 +26,7 @@ std::string_view track_folder(SizeClass size) noexcept;
 /// not. A track ID is a positive whole number: zero or a negative number names no track, and so no path.
 std::optional<std::string> track_module_path(SizeClass size, std::int64_t id);
 
-/// The track IDs of a size class in ascending order: 51 for big, 152 for small.
+/// The track IDs of a size class in ascending order, as the track manifest (designs/tracks.toml) lists them.
 std::span<const std::int32_t> catalogue(SizeClass size) noexcept;
 /// Whether the folder of `size` holds a track of `id`; the other folder is never consulted.
 bool in_catalogue(SizeClass size, std::int64_t id) noexcept;
