@@ -22,7 +22,8 @@ const fixtureRoot = env('ATLAS_FIXTURE');
 const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
 
 const TRACK_FOLDER = 'res/GameReefHuntRes/config/track';
-const CATALOGUE_SIZE = 203;
+// The catalogue as `reef list` gives it: the track manifest's rows, the one place they are counted.
+const CATALOGUE_SIZE = execFileSync(reef, ['list'], { encoding: 'utf8' }).split('\n').filter(Boolean).length;
 
 function writeAtlas(root, name) {
   const out = path.join(work, name);
@@ -157,7 +158,7 @@ test('the atlas of the shipped tracks loads on its own with every track that exi
   for (const size of ['big', 'small'])
     for (const id of catalogue[size]) written += fs.existsSync(path.join(realRoot, TRACK_FOLDER, size, `${id}.cfg`));
 
-  // Every track the catalogue lists and the tree holds; all 203 once every module is written.
+  // Every track the catalogue lists and the tree holds; all of them once every module is written.
   const shown = await page.locator('button.thumb').count();
   assert.equal(shown, written, 'one thumbnail for each catalogue entry whose module exists');
   if (written === CATALOGUE_SIZE) assert.equal(shown, CATALOGUE_SIZE);

@@ -1,5 +1,6 @@
 // reef list [big|small]: the catalogue of track IDs, one per line, the IDs a lookup finds a track under.
 #include <iostream>
+#include <string>
 
 #include <reef/tracks/catalogue.hpp>
 
@@ -15,9 +16,9 @@ void add_list_command(CLI::App& app) {
   auto size = std::make_shared<std::string>();
   add_size_argument(*cmd, *size, "Size class: only its IDs, one per line");
   cmd->footer("With a size class each line is an ID; without one, each line is the size class, a tab and an ID.");
-  set_examples(*cmd,
-               "  reef list small | wc -l          152\n"
-               "  reef list | grep -w 30054        the ID in both folders");
+  set_examples(*cmd, "  reef list small | wc -l          " + std::to_string(catalogue(SizeClass::small).size()) +
+                         "\n"
+                         "  reef list | grep -w 30054        the ID in both folders");
   cmd->callback([size] {
     for (const SizeClass sc : sizes_named(*size)) {
       for (const std::int32_t id : catalogue(sc)) {
