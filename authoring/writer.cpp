@@ -1,8 +1,6 @@
 #include "authoring/writer.hpp"
 
 #include <charconv>
-#include <fstream>
-#include <system_error>
 
 #include "authoring/registry.hpp"
 
@@ -40,19 +38,10 @@ std::filesystem::path track_file(const std::filesystem::path& root, SizeClass si
   return root / (track_module_path(size, id).value() + ".cfg");  // designs carry positive IDs
 }
 
-Status generate_track(const std::filesystem::path& root, SizeClass size, std::int32_t id) {
+Result<std::string> generated_module(SizeClass size, std::int32_t id) {
   const Result<std::vector<TrackPoint>> track = built_track(size, id);
   if (!track) return track.error();
-  const std::filesystem::path file = track_file(root, size, id);
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return Error{ErrorKind::io, file.string(), {}, "cannot create the folder: " + ec.message()};
-  const std::string text = track_module_text(*track);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) return Error{ErrorKind::io, file.string(), {}, "cannot write the file"};
-  return {};
+  return track_module_text(*track);
 }
 
 }  // namespace reef::authoring

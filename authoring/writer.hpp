@@ -19,7 +19,7 @@ std::string track_module_text(std::span<const TrackPoint> records);
 /// The file of a track under `root`: root/res/GameReefHuntRes/config/track/<size>/<id>.cfg.
 std::filesystem::path track_file(const std::filesystem::path& root, SizeClass size, std::int32_t id);
 
-/// Builds the designed track (size, id) and writes its module under `root`, creating folders as needed.
-Status generate_track(const std::filesystem::path& root, SizeClass size, std::int32_t id);
+/// Builds the designed track (size, id) and gives the text of its module, for the caller to write whole.
+Result<std::string> generated_module(SizeClass size, std::int32_t id);
 
 }  // namespace reef::authoring

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,29 +14,6 @@
 
 namespace reef::authoring {
 namespace {
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A folder of its own under the system's temporary folder, removed again at the end of the test. The random part
-// keeps test runs of several build trees at once apart.
-class TempRoot {
- public:
-  explicit TempRoot(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("reef_writer_test_" + name + "_" + std::to_string(std::random_device{}()))) {
-    std::filesystem::remove_all(path_);
-  }
-  ~TempRoot() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(Writer, WritesTheCanonicalLayout) {
   const std::vector<TrackPoint> records = {{-336, 47, 90, -2}, {1664, -472, 360, -2}, {0, 0, 0, -2}};
@@ -70,33 +44,17 @@ TEST(Writer, GeneratesTheSameBytesEveryTime) {
   const DesignEntry& d = all.front();
   const auto built = built_track(d.size, d.id);
   ASSERT_TRUE(built) << built.error().message;
-  TempRoot a("a"), b("b");
-  ASSERT_TRUE(generate_track(a.path(), d.size, d.id));
-  ASSERT_TRUE(generate_track(b.path(), d.size, d.id));
-  const std::filesystem::path file = track_file(a.path(), d.size, d.id);
-  EXPECT_EQ(file, a.path() / (*track_module_path(d.size, d.id) + ".cfg"));
-  const std::string first = file_text(file);
-  EXPECT_EQ(first, track_module_text(*built));
-  EXPECT_EQ(first, file_text(track_file(b.path(), d.size, d.id)));
-  // Writing again over the file leaves the same bytes.
-  ASSERT_TRUE(generate_track(a.path(), d.size, d.id));
-  EXPECT_EQ(file_text(file), first);
+  const Result<std::string> first = generated_module(d.size, d.id);
+  ASSERT_TRUE(first) << first.error().message;
+  EXPECT_EQ(*first, track_module_text(*built));
+  EXPECT_EQ(*generated_module(d.size, d.id), *first);
+  EXPECT_EQ(track_file("root", d.size, d.id), std::filesystem::path("root") / (*track_module_path(d.size, d.id) + ".cfg"));
 }
 
 TEST(Writer, ReportsWhatItCannotGenerate) {
-  TempRoot root("errors");
-  const Status undesigned = generate_track(root.path(), SizeClass::big, 999999);
+  const Result<std::string> undesigned = generated_module(SizeClass::big, 999999);
   ASSERT_FALSE(undesigned);
   EXPECT_THAT(undesigned.error().message, testing::HasSubstr("big 999999: expected a design"));
-  EXPECT_FALSE(std::filesystem::exists(track_file(root.path(), SizeClass::big, 999999)));
-
-  // A plain file where the track folder should be.
-  const DesignEntry d = designs().front();
-  std::filesystem::create_directories(root.path());
-  std::ofstream(root.path() / "res") << "in the way";
-  const Status blocked = generate_track(root.path(), d.size, d.id);
-  ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error().kind, ErrorKind::io);
 }
 
 }  // namespace

@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -41,8 +39,9 @@ bool starts_as_png(const std::string& path) {
   return in && std::memcmp(head.data(), kSignature.data(), head.size()) == 0;
 }
 
-// Runs `argv` and waits for it: its exit status, or -1 when it could not be started (with errno's text in `why`).
-int run(const std::vector<std::string>& argv, std::string& why) {
+// Runs `argv` with `input` as its standard input and waits for it: its exit status, or -1 when it could not be
+// started (with errno's text in `why`).
+int run(const std::vector<std::string>& argv, int input, std::string& why) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -53,8 +52,13 @@ int run(const std::vector<std::string>& argv, std::string& why) {
     why = std::strerror(errno);
     return -1;
   }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   pid_t pid = 0;
-  if (const int rc = ::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ); rc != 0) {
+  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
     why = std::strerror(rc);
     return -1;
   }
@@ -68,6 +72,18 @@ int run(const std::vector<std::string>& argv, std::string& why) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   why = "ended by signal " + std::to_string(WTERMSIG(status));
   return 128 + WTERMSIG(status);
+}
+
+// An unnamed temporary file that holds `text`, read from its start: gone when closed, whatever ends the program.
+std::FILE* unnamed_file_with(std::string_view text) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return nullptr;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0 ||
+      std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 }  // namespace
@@ -87,44 +103,18 @@ std::string find_program(std::string_view name, std::string_view path_list) {
   return {};
 }
 
-Status write_png(std::string_view svg, const std::string& out, const std::string& program) {
-  namespace fs = std::filesystem;
-  // Both files beside the picture: the move at the end stays on one file system.
-  const std::string svg_path = out + ".svg.part";
-  const std::string png_path = out + ".part";
-  auto clean = [&] {
-    std::error_code ignored;
-    fs::remove(svg_path, ignored);
-    fs::remove(png_path, ignored);
-  };
-  {
-    std::ofstream file(svg_path, std::ios::binary);
-    file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-    file.close();
-    if (!file) {
-      clean();
-      return io_error(out, "could not be written");
-    }
-  }
+Status write_png(std::string_view svg, const std::string& png_file, const std::string& program) {
+  std::FILE* input = unnamed_file_with(svg);
+  if (input == nullptr) return io_error(png_file, std::string("cannot hold the SVG: ") + std::strerror(errno));
   std::string why;
-  const int rc = run({program, "--format=png", "--output=" + png_path, svg_path}, why);
+  const int rc = run({program, "--format=png", "--output=" + png_file}, ::fileno(input), why);
+  std::fclose(input);
   if (rc != 0) {
-    clean();
-    return io_error(out, rc < 0 ? program + " could not be started: " + why
-                                : program + " failed (exit status " + std::to_string(rc) + ")" +
-                                      (why.empty() ? "" : ", " + why));
+    return io_error(png_file, rc < 0 ? program + " could not be started: " + why
+                                     : program + " failed (exit status " + std::to_string(rc) + ")" +
+                                           (why.empty() ? "" : ", " + why));
   }
-  if (!starts_as_png(png_path)) {
-    clean();
-    return io_error(out, program + " gave no PNG");
-  }
-  std::error_code ec;
-  fs::rename(png_path, out, ec);
-  if (ec) {
-    clean();
-    return io_error(out, "could not be written: " + ec.message());
-  }
-  clean();
+  if (!starts_as_png(png_file)) return io_error(png_file, program + " gave no PNG");
   return {};
 }
 

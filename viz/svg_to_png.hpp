@@ -16,9 +16,10 @@ inline constexpr std::string_view kRasterizerPackage = "librsvg2-bin";
 /// PATH); empty when there is none. Empty entries are skipped rather than taken for the current folder.
 std::string find_program(std::string_view name, std::string_view path_list);
 
-/// Writes `svg` as a PNG file at `out` through the rasterizer at `program`, started without a shell. The PNG is
-/// written beside `out` and moved there only once it is whole, so a failure leaves `out` as it was. Fails with
-/// an io error naming the program when it cannot start, exits other than 0 or gives no PNG.
-Status write_png(std::string_view svg, const std::string& out, const std::string& program);
+/// Writes `svg` as a PNG into the file `png_file` through the rasterizer at `program`, started without a shell and
+/// fed the SVG on its standard input from an unnamed temporary file, so nothing but `png_file` is written. The
+/// caller makes `png_file` a temporary file and moves it into place once this succeeds. Fails with an io error
+/// naming `png_file` and the program when it cannot start, exits other than 0 or gives no PNG.
+Status write_png(std::string_view svg, const std::string& png_file, const std::string& program);
 
 }  // namespace reef::viz

@@ -1,5 +1,6 @@
 // reef atlas: one self-contained HTML page with every track, and a viewer that swims a fish along each.
 #include <iostream>
+#include <optional>
 
 #include <reef/fish/fish_type_table.hpp>
 #include <reef/modules/loader.hpp>
@@ -10,6 +11,7 @@
 #include "authoring/lint.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/visible_text.hpp"
 #include "viz/atlas_html.hpp"
 
 namespace reef::cli {
@@ -84,12 +86,15 @@ void add_atlas_command(CLI::App& app) {
   set_examples(*cmd, "  reef atlas --out atlas.html && xdg-open atlas.html");
   cmd->callback([out_path, root] {
     ModuleLoader loader(resolve_track_root(*root, "atlas"));
+    std::optional<AtomicFile> out = open_out("atlas", *out_path);  // before the work: a wrong place is said at once
     const viz::AtlasContents contents = gather(loader);
     std::cerr << "atlas: " << contents.tracks.size() << " tracks, " << contents.missing.size() << " not written yet, "
               << contents.problems.size() << " unreadable; " << contents.kinds.size() << " fish kinds\n";
-    for (const std::string& problem : contents.problems) std::cerr << problem << '\n';
-    if (!contents.kinds_note.empty()) std::cerr << "no hit circles: " << contents.kinds_note << '\n';
-    write_output("atlas", *out_path, [&contents](std::ostream& out) { viz::write_atlas_html(out, contents); });
+    for (const std::string& problem : contents.problems) std::cerr << visible(problem) << '\n';
+    if (!contents.kinds_note.empty()) std::cerr << "no hit circles: " << visible(contents.kinds_note) << '\n';
+    write_output("atlas", out, [&contents](std::ostream& html) { viz::write_atlas_html(html, contents); });
+    // The page shows what could be read; what could not is a problem of the data all the same.
+    if (!contents.problems.empty() || !contents.kinds_note.empty()) exit_with(kExitProblems);
   });
 }
 

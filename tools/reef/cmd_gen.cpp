@@ -1,20 +1,70 @@
 // reef gen [--out DIR] [big|small [ID...]]: writes the track modules of the designed tracks.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
 #include "tools/reef/app_root.hpp"
+#include "tools/reef/atomic_file.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/progress_meter.hpp"
 #include "tools/reef/track_source.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// What became of one module.
+enum class Outcome { unchanged, written, replaced, failed };
+
+std::optional<std::string> current_text(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;  // never read a FIFO that stands in its place
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) return std::nullopt;
+  return std::move(text).str();
+}
+
+// Writes one module whole or not at all (AtomicFile), and leaves a module with the same bytes alone, so its time
+// stamp says when it last changed.
+Outcome generate(const std::string& root, SizeClass size, std::int32_t id, ProgressMeter& meter) {
+  const Result<std::string> text = authoring::generated_module(size, id);
+  if (!text) {
+    meter.clear();
+    std::cerr << visible(text.error().to_string()) << '\n';
+    return Outcome::failed;
+  }
+  const fs::path file = authoring::track_file(root, size, id).lexically_normal();
+  const std::optional<std::string> old = current_text(file);
+  if (old == *text) return Outcome::unchanged;
+  const auto fail = [&file, &meter](const std::string& why) {
+    meter.clear();
+    std::cerr << "reef gen: cannot write " << visible(file.string()) << ": " << visible(why) << '\n';
+    return Outcome::failed;
+  };
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) return fail("cannot create its folder: " + ec.message());
+  Result<AtomicFile> out = AtomicFile::create(file);
+  if (!out) return fail(out.error().message);
+  if (const Status written = out->write(*text); !written) return fail(written.error().message);
+  if (const Status committed = out->commit(); !committed) return fail(committed.error().message);
+  meter.clear();
+  std::cout << (old ? "replaced " : "wrote ") << visible(file.string()) << std::endl;  // said as it happens
+  return old ? Outcome::replaced : Outcome::written;
+}
 
 void add_gen_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("gen", "Generate the track modules of the designed tracks (all, or those named)");
@@ -31,30 +81,40 @@ void add_gen_command(CLI::App& app) {
                "  reef gen                        every track module of the app root from its design\n"
                "  reef gen small 101 --out /tmp/t one module, written beside the repository");
   cmd->callback([out, size, ids] {
-    const std::string root = resolve_root(*out, "gen");
     std::vector<std::pair<SizeClass, std::int32_t>> todo;
     for (const SizeClass sc : sizes_named(*size)) {
+      const std::vector<authoring::DesignEntry> designed = authoring::designs(sc);
       if (ids->empty()) {
-        for (const auto& d : authoring::designs(sc)) todo.emplace_back(d.size, d.id);
-      } else {
-        for (const std::int32_t id : *ids) todo.emplace_back(sc, id);
+        for (const auto& d : designed) todo.emplace_back(d.size, d.id);
+        continue;
+      }
+      // Asking for a track nobody designed is wrong use, said before anything is written.
+      for (const std::int32_t id : *ids) {
+        const bool known = std::any_of(designed.begin(), designed.end(), [id](const auto& d) { return d.id == id; });
+        if (!known) {
+          const std::string name(size_class_name(sc));
+          usage_error("gen", "no " + name + " track " + std::to_string(id) + " is designed (see reef list " + name +
+                                 " and authoring/designs)");
+        }
+        todo.emplace_back(sc, id);
       }
     }
-    int failed = 0;
+    const std::string root = resolve_root(*out, "gen");
+    std::size_t count[4] = {};
     {
       ProgressMeter meter("gen", "tracks", todo.size());
       for (std::size_t done = 0; done < todo.size(); ++done) {
-        const Status s = authoring::generate_track(root, todo[done].first, todo[done].second);
-        if (!s) {
-          meter.clear();
-          std::cerr << s.error().message << '\n';
-          ++failed;
-        }
+        ++count[static_cast<std::size_t>(generate(root, todo[done].first, todo[done].second, meter))];
         meter.update(done + 1);
       }
     }
-    std::cout << "generated " << todo.size() - static_cast<std::size_t>(failed) << " of " << todo.size()
-              << " tracks under " << root << '\n';
+    const std::size_t failed = count[static_cast<std::size_t>(Outcome::failed)];
+    std::cout << "generated " << todo.size() - failed << " of " << todo.size() << " tracks under " << visible(root)
+              << ": " << count[static_cast<std::size_t>(Outcome::replaced)] << " replaced, "
+              << count[static_cast<std::size_t>(Outcome::written)] << " new, "
+              << count[static_cast<std::size_t>(Outcome::unchanged)] << " unchanged";
+    if (failed != 0) std::cout << ", " << failed << " not written (the old file left as it was)";
+    std::cout << '\n';
     if (failed != 0) exit_with(kExitProblems);
   });
 }

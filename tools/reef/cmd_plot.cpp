@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -27,13 +28,14 @@ PictureFormat format_of(const std::string& out_path) {
   usage_error("plot", "--out " + out_path + ": the picture is written as SVG (.svg) or PNG (.png)");
 }
 
-// The rasterizer on PATH, or the end of the command with what to install.
+// The rasterizer on PATH, or the end of the command with what to install: asking for a PNG without one is wrong
+// use, as asking for a format the tool does not write.
 std::string rasterizer() {
   const char* path = std::getenv("PATH");
   std::string program = viz::find_program(viz::kRasterizer, path ? path : "");
   if (program.empty()) {
-    exit_problem("reef plot: a PNG needs " + std::string(viz::kRasterizer) + ", which is not on PATH; install it "
-                 "('apt-get install " + std::string(viz::kRasterizerPackage) + "') or write the picture as .svg");
+    usage_error("plot", "a PNG needs " + std::string(viz::kRasterizer) + ", which is not on PATH; install it "
+                "('apt-get install " + std::string(viz::kRasterizerPackage) + "') or write the picture as .svg");
   }
   return program;
 }
@@ -50,23 +52,23 @@ void add_plot_command(CLI::App& app) {
   auto root = add_root_option(*cmd);
   set_examples(*cmd, "  reef plot small 10008 10010 --out u-turns.svg\n  reef plot big 10014 --out 10014.png");
   cmd->callback([size, ids, out_path, root] {
-    // Refused before anything is read: a wrong name is a wrong use, and a missing rasterizer is no news later.
+    // Refused before anything is read: a wrong name or place is a wrong use, and a missing rasterizer is no news
+    // later.
     const PictureFormat format = out_path->empty() ? PictureFormat::svg : format_of(*out_path);
     const std::string program = format == PictureFormat::png ? rasterizer() : std::string();
+    std::optional<AtomicFile> out = open_out("plot", *out_path);
     std::vector<viz::PlotTrack> tracks;
     for (NamedTrack& t : read_named_tracks(*parse_size_class(*size), *ids, *root, "plot"))
       tracks.push_back({t.size, t.id, std::move(t.track)});
     if (format == PictureFormat::svg) {
-      write_output("plot", *out_path, [&tracks](std::ostream& out) { viz::write_plot_svg(out, tracks); });
+      write_output("plot", out, [&tracks](std::ostream& svg) { viz::write_plot_svg(svg, tracks); });
       return;
     }
-    // As for an SVG, a place that cannot be written is a wrong use; what the rasterizer does is not.
-    const std::filesystem::path folder = std::filesystem::path(*out_path).parent_path();
-    if (!std::filesystem::is_directory(folder.empty() ? "." : folder)) unwritable_out("plot", *out_path);
     std::ostringstream svg;
     viz::write_plot_svg(svg, tracks);
-    if (const Status written = viz::write_png(svg.str(), *out_path, program); !written)
-      exit_problem(written.error().to_string());
+    if (const Status written = viz::write_png(svg.str(), out->temporary(), program); !written)
+      unwritable("plot", {ErrorKind::io, out->named(), {}, written.error().message, out->named()});
+    commit_out("plot", *out);
   });
 }
 

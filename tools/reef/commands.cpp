@@ -2,10 +2,13 @@
 #include "tools/reef/commands.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <utility>
 #include <vector>
+
+#include "tools/reef/atomic_file.hpp"
+#include "tools/reef/checked_output.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 namespace {
@@ -27,27 +30,47 @@ void add_registered_commands(CLI::App& app) {
 
 void exit_with(int status) { throw CLI::RuntimeError(status); }
 
+// Messages quote names and text from outside (arguments, file names, modules), shown, never obeyed.
 void usage_error(std::string_view command, std::string_view message) {
-  std::cerr << "reef " << command << ": " << message << '\n';
+  std::cerr << "reef " << command << ": " << visible(message) << '\n';
   exit_with(kExitUsage);
 }
 
 void exit_problem(std::string_view message) {
-  std::cerr << message << '\n';
+  std::cerr << visible(message) << '\n';
   exit_with(kExitProblems);
 }
 
-void unwritable_out(std::string_view command, const std::string& out_path) {
-  usage_error(command, "--out " + out_path + ": could not be written");
+void unwritable(std::string_view command, const Error& why) {
+  std::cerr << "reef " << command << ": cannot write " << visible(why.file) << ": " << visible(why.message) << '\n';
+  exit_with(why.kind == ErrorKind::invalid_path ? kExitUsage : kExitProblems);
 }
 
-void write_output(std::string_view command, const std::string& out_path,
+std::optional<AtomicFile> open_out(std::string_view command, const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  Result<AtomicFile> file = AtomicFile::create(path);
+  if (!file) unwritable(command, file.error());
+  return std::move(file).value();
+}
+
+void write_output(std::string_view command, std::optional<AtomicFile>& file,
                   const std::function<void(std::ostream&)>& write) {
-  if (out_path.empty()) return write(std::cout);
-  std::ofstream file(out_path, std::ios::binary);
-  write(file);
-  file.close();
-  if (!file) unwritable_out(command, out_path);
+  if (!file) return write(std::cout);
+  CheckedOutput buffer(file->fd());
+  std::ostream out(&buffer);
+  write(out);
+  out.flush();
+  if (buffer.failure() != 0) unwritable(command, file_error(ErrorKind::io, file->named(), buffer.failure()));
+  commit_out(command, *file);
+}
+
+void commit_out(std::string_view command, AtomicFile& file) {
+  if (const Status committed = file.commit(); !committed) unwritable(command, committed.error());
+}
+
+void write_file(std::string_view command, const std::string& path, const std::function<void(std::ostream&)>& write) {
+  std::optional<AtomicFile> file = open_out(command, path);
+  write_output(command, file, write);
 }
 
 void set_examples(CLI::App& cmd, std::string_view examples) {

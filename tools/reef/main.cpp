@@ -1,37 +1,37 @@
 // reef: the command-line tool of the configuration side. Each subcommand lives in a cmd_<name>.cpp of its own
 // and registers itself with REEF_COMMAND.
 #include <CLI/CLI.hpp>
-#include <fstream>
+#include <csignal>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "tools/reef/checked_output.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/manual.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 namespace {
 
 // `reef --write-man-page FILE` and `--write-bash-completion FILE`, run by the build, not by users.
 int write_generated(std::string_view what, const char* file, const CLI::App& app) {
-  std::ofstream out(file, std::ios::binary);
-  if (what == "--write-man-page") {
-    write_man_page(out, app, REEF_VERSION);
-  } else {
-    write_bash_completion(out, app);
-  }
-  out.close();
-  if (!out) {
-    std::cerr << "reef: " << file << ": could not be written\n";
-    return kExitProblems;
-  }
+  write_file(what.substr(2), file, [&](std::ostream& out) {
+    if (what == "--write-man-page") {
+      write_man_page(out, app, REEF_VERSION);
+    } else {
+      write_bash_completion(out, app);
+    }
+  });
   return kExitOk;
 }
 
 }  // namespace
 }  // namespace reef::cli
 
-int main(int argc, char** argv) {
+static int run_reef(int argc, char** argv) {
   using namespace reef::cli;
   CLI::App app{"reef: read, check and explore the game's configuration modules", "reef"};
   app.require_subcommand(1);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     known = known || sub->get_name() == argv[1];
   }
   if (!known) {
-    std::cerr << "reef: unknown command '" << argv[1] << "'; the commands are " << names << '\n';
+    std::cerr << "reef: unknown command '" << visible(argv[1]) << "'; the commands are " << names << '\n';
     return kExitUsage;
   }
   try {
@@ -67,8 +67,29 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     std::string command = "reef";
     for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
-    std::cerr << command << ": " << e.what() << "\nRun '" << command << " --help' for its usage.\n";
+    std::cerr << command << ": " << visible(e.what()) << "\nRun '" << command << " --help' for its usage.\n";
     return kExitUsage;
   }
   return kExitOk;
+}
+
+int main(int argc, char** argv) {
+  using namespace reef::cli;
+  // A write past the file-size limit then fails with EFBIG and is reported as any failed write is, instead of
+  // ending the tool where it stands.
+  std::signal(SIGXFSZ, SIG_IGN);
+  StandardOutput standard_output;
+  int status = kExitProblems;
+  try {
+    status = run_reef(argc, argv);
+  } catch (const CLI::RuntimeError& e) {
+    status = e.get_exit_code();  // a command's own status, from outside app.parse; it has said why
+  } catch (const std::ios_base::failure&) {
+    // standard output failed: finish() says why
+  } catch (const std::bad_alloc&) {
+    std::cerr << "reef: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "reef: " << visible(e.what()) << '\n';
+  }
+  return standard_output.finish(status);
 }
