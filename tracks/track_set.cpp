@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modules/excerpt.hpp"
+#include "modules/uninitialised_allocator.hpp"
 
 namespace reef {
 namespace {
@@ -25,12 +26,12 @@ Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
   std::vector<TrackPoint> points;
   {
-    std::vector<std::int32_t> fields(table.size() * 4);
+    // Neither buffer is cleared first: the rows are written over the one, the points appended to the other.
+    std::vector<std::int32_t, detail::UninitialisedAllocator<std::int32_t>> fields(table.size() * 4);
     if (table.integer_rows(4, fields)) {
-      points.resize(table.size());
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::int32_t* f = &fields[i * 4];
-        points[i] = {f[0], f[1], f[2], f[3]};
+      points.reserve(table.size());
+      for (const std::int32_t* f = fields.data(); f != fields.data() + fields.size(); f += 4) {
+        points.push_back({f[0], f[1], f[2], f[3]});
       }
       return of(std::move(points));
     }
