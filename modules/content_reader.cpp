@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <memory>
 #include <system_error>
 
 #include "modules/file_bytes.hpp"
@@ -22,7 +23,38 @@ FilesystemReader::~FilesystemReader() {
   if (root_fd_ >= 0) ::close(root_fd_);
 }
 
+char* FileBuffer::room(std::size_t size) {
+  held_ = std::string();
+  if (size > room_size_) {
+    room_.reset();  // the old room goes first, so that two never stand at once
+    room_size_ = 0;
+    room_ = std::make_unique_for_overwrite<char[]>(size);
+    room_size_ = size;
+  }
+  return room_.get();
+}
+
+std::string_view FileBuffer::hold(std::string bytes) {
+  held_ = std::move(bytes);
+  return held_;
+}
+
+Result<std::string_view> ContentReader::read_file_into(std::string_view relative_path, std::size_t max_bytes,
+                                                       FileBuffer& buffer) const {
+  Result<std::string> bytes = read_file(relative_path, max_bytes);
+  if (!bytes) return std::move(bytes).error();
+  return buffer.hold(std::move(bytes).value());
+}
+
 Result<std::string> FilesystemReader::read_file(std::string_view relative_path, std::size_t max_bytes) const {
+  FileBuffer buffer;
+  Result<std::string_view> bytes = read_file_into(relative_path, max_bytes, buffer);
+  if (!bytes) return std::move(bytes).error();
+  return std::string(*bytes);
+}
+
+Result<std::string_view> FilesystemReader::read_file_into(std::string_view relative_path, std::size_t max_bytes,
+                                                          FileBuffer& buffer) const {
   if (root_fd_ < 0) {
     return Error{ErrorKind::not_found, std::string(relative_path), {},
                  "content root '" + root_.string() + "' does not exist"};
@@ -31,7 +63,7 @@ Result<std::string> FilesystemReader::read_file(std::string_view relative_path, 
   const std::string shown = root_.string();
   Result<UniqueFd> file = open_beneath({root_fd_, names, shown}, relative_path, kernel_beneath_);
   if (!file) return std::move(file).error();
-  return read_regular_file(file->get(), relative_path, max_bytes);
+  return read_regular_file(file->get(), relative_path, max_bytes, buffer);
 }
 
 Result<std::string> MemoryReader::read_file(std::string_view relative_path, std::size_t max_bytes) const {

@@ -181,6 +181,25 @@ TEST_F(ContentTree, RefusesAFileBeyondTheLimitBeforeReadingIt) {
   EXPECT_EQ(memory.read_file("m.cfg", 5).error().kind, ErrorKind::limit);
 }
 
+// One buffer serves one file after another, whatever their sizes, and a store's own bytes pass through it whole.
+TEST_F(ContentTree, ReadsFileAfterFileIntoOneBuffer) {
+  write(root() / "res/long.cfg", std::string(5000, 'x'));
+  const FilesystemReader reader(root());
+  FileBuffer buffer;
+  for (const auto& [path, want] : {std::pair{"res/long.cfg", std::string(5000, 'x')}, {"res/ok.cfg", "inside"},
+                                   {"res/long.cfg", std::string(5000, 'x')}}) {
+    const auto r = reader.read_file_into(path, kAnySize, buffer);
+    ASSERT_TRUE(r) << r.error().to_string();
+    EXPECT_EQ(*r, want);
+  }
+  EXPECT_EQ(reader.read_file_into("res/ok.cfg", 5, buffer).error().kind, ErrorKind::limit);
+
+  MemoryReader memory;
+  memory.add("m.cfg", "in memory");
+  EXPECT_EQ(*memory.read_file_into("m.cfg", kAnySize, buffer), "in memory");
+  EXPECT_EQ(memory.read_file_into("n.cfg", kAnySize, buffer).error().kind, ErrorKind::not_found);
+}
+
 TEST_F(ContentTree, TheLoadersModuleLimitIsTheOneTheFileIsHeldTo) {
   // A valid module just past the usual 16 MiB: a long comment.
   std::string big = "local t = {1}\nreturn t\n-- ";
@@ -228,7 +247,8 @@ TEST_F(ContentTree, RefusesAFileThatChangesWhileItIsRead) {
     ASSERT_GE(fd, 0);
     // Time stamps move in steps of the kernel's clock tick: let one pass, so that a change is seen in them.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto r = read_regular_file(fd, "res/ok.cfg", kAnySize, [&] { c.change(writer); });
+    FileBuffer buffer;
+    const auto r = read_regular_file(fd, "res/ok.cfg", kAnySize, buffer, [&] { c.change(writer); });
     ::close(fd);
     ::close(writer);
     ASSERT_FALSE(r);
@@ -237,7 +257,8 @@ TEST_F(ContentTree, RefusesAFileThatChangesWhileItIsRead) {
   }
   write(file, "inside");
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  EXPECT_EQ(*read_regular_file(fd, "res/ok.cfg", kAnySize, [] {}), "inside") << "a look that changes nothing";
+  FileBuffer buffer;
+  EXPECT_EQ(*read_regular_file(fd, "res/ok.cfg", kAnySize, buffer, [] {}), "inside") << "a look that changes nothing";
   ::close(fd);
 }
 

@@ -43,8 +43,8 @@ Error not_a_regular_file(std::string_view relative_path, mode_t mode) {
   return file_error(ErrorKind::io, relative_path, std::string("not a regular file: ") + what);
 }
 
-Result<std::string> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
-                                      const std::function<void()>& after_read) {
+Result<std::string_view> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
+                                           FileBuffer& buffer, const std::function<void()>& after_read) {
   struct stat before {};
   if (::fstat(fd, &before) != 0) {
     return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
@@ -56,16 +56,16 @@ Result<std::string> read_regular_file(int fd, std::string_view relative_path, st
                       "file of " + std::to_string(size) + " bytes exceeds the limit of " + std::to_string(max_bytes) +
                           " bytes");
   }
-  std::string bytes;
+  char* bytes = nullptr;
   try {
-    bytes.resize(size);
+    bytes = buffer.room(size);
   } catch (const std::bad_alloc&) {
     return file_error(ErrorKind::out_of_memory, relative_path,
                       "out of memory for the " + std::to_string(size) + " bytes of the file");
   }
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+    const ssize_t n = ::read(fd, bytes + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return file_error(ErrorKind::io, relative_path, std::string("cannot read: ") + std::strerror(errno));
@@ -83,7 +83,7 @@ Result<std::string> read_regular_file(int fd, std::string_view relative_path, st
                       "changed while being read (" + std::to_string(size) + " bytes when it was opened, " +
                           std::to_string(done) + " read, " + std::to_string(after.st_size) + " now)");
   }
-  return bytes;
+  return std::string_view(bytes, size);
 }
 
 }  // namespace reef

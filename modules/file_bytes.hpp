@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <reef/modules/loader.hpp>
 #include <reef/modules/result.hpp>
 
 namespace reef {
@@ -16,8 +17,9 @@ Error not_a_regular_file(std::string_view relative_path, mode_t mode);
 
 /// The whole of the regular file open as `fd`, refused before a byte is read when it is no regular file or holds
 /// more than `max_bytes`, and refused when it changed while it was read (its size or times differ afterwards, or it
-/// ended early). `after_read` runs between the read and the second look at the file, for tests that change it there.
-Result<std::string> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
-                                      const std::function<void()>& after_read = {});
+/// ended early). The bytes go into `buffer`, the view of them valid until its next use. `after_read` runs between
+/// the read and the second look at the file, for tests that change it there.
+Result<std::string_view> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
+                                           FileBuffer& buffer, const std::function<void()>& after_read = {});
 
 }  // namespace reef

@@ -65,7 +65,7 @@ Result<ModuleResult> ModuleLoader::load_and_keep(std::string_view module_path) {
 
   // The store refuses a file beyond the limit before reading it; the reader holds offsets of 30 bits at most.
   const std::size_t max_bytes = std::min<std::size_t>(limits_.max_module_bytes, detail::kOffsetMask);
-  Result<std::string> bytes = content_->read_file(module_file(module_path), max_bytes);
+  Result<std::string_view> bytes = content_->read_file_into(module_file(module_path), max_bytes, file_);
   if (!bytes) {
     Error e = std::move(bytes).error();
     e.module = std::string(module_path);

@@ -15,6 +15,22 @@
 
 namespace reef {
 
+/// Memory for the bytes of one file at a time. A loader reads every module into the same buffer, which grows as
+/// needed and is never cleared before a read: each byte is written once, by the read itself.
+class FileBuffer {
+ public:
+  /// Room for `size` bytes, whose values are unspecified until they are written; valid until the next call.
+  /// Throws std::bad_alloc when memory is refused.
+  char* room(std::size_t size);
+  /// Takes over `bytes` whole and gives a view of them, valid until the next call.
+  std::string_view hold(std::string bytes);
+
+ private:
+  std::unique_ptr<char[]> room_;
+  std::size_t room_size_ = 0;
+  std::string held_;
+};
+
 /// The app's installed content: reads a whole file by its path relative to the app's root. A game runtime plugs in
 /// its own content store here; `relative_path` has already been checked by the loader ("/"-separated, no "..").
 class ContentReader {
@@ -23,6 +39,10 @@ class ContentReader {
   /// The file's bytes, or an error of kind `not_found`, `io`, `invalid_path`, `out_of_memory`, or `limit` for a
   /// file of more than `max_bytes` bytes, which a store refuses before reading it.
   virtual Result<std::string> read_file(std::string_view relative_path, std::size_t max_bytes) const = 0;
+  /// The same bytes, or the same error, in `buffer`; the loader reads through this. By default the bytes of
+  /// read_file, handed to the buffer; a store that can read straight into memory overrides it.
+  virtual Result<std::string_view> read_file_into(std::string_view relative_path, std::size_t max_bytes,
+                                                  FileBuffer& buffer) const;
 };
 
 /// Files under a folder of the filesystem. Every read is resolved beneath the folder at the time of the read, links
@@ -36,6 +56,8 @@ class FilesystemReader final : public ContentReader {
   FilesystemReader(const FilesystemReader&) = delete;
   FilesystemReader& operator=(const FilesystemReader&) = delete;
   Result<std::string> read_file(std::string_view relative_path, std::size_t max_bytes) const override;
+  Result<std::string_view> read_file_into(std::string_view relative_path, std::size_t max_bytes,
+                                          FileBuffer& buffer) const override;
   const std::filesystem::path& root() const noexcept { return root_; }
 
  private:
@@ -117,6 +139,7 @@ class ModuleLoader {
 
   std::shared_ptr<const ContentReader> content_;
   ReaderLimits limits_;
+  FileBuffer file_;  // the bytes of the module read last; the value tree keeps none of them
   std::map<std::string, ModuleResult, std::less<>> modules_;
   std::map<std::string, Global, std::less<>> globals_;
 };
