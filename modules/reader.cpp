@@ -6,6 +6,7 @@
 
 #include "modules/excerpt.hpp"
 #include "modules/fast_path/record_reader.hpp"
+#include "modules/interpreter_limits.hpp"
 #include "modules/module_data.hpp"
 #include "modules/structure_count.hpp"
 #include "modules/utf8.hpp"
@@ -93,6 +94,11 @@ class Parser {
     reserve_arena();
     data_->line_starts.push_back(0);
     if (!parse_module()) return std::move(*error_);
+    // What the notation allows but an interpreter a game may load the module with cannot load is refused too.
+    if (auto breach = detail::check_interpreter_limits(*data_, static_cast<std::uint32_t>(root_table_), root_offset_,
+                                                       global_form_)) {
+      return Error{ErrorKind::limit, data_->module_path, pos_at(breach->offset), std::move(breach->message)};
+    }
     return finish();
   }
 

@@ -11,7 +11,7 @@
 set -eu
 
 check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev"
-test_packages="$check_packages clang libgtest-dev libgmock-dev libtomlplusplus-dev"
+test_packages="$check_packages clang libgtest-dev libgmock-dev libtomlplusplus-dev lua5.4 luajit"
 # Packages for another processor (name:arch) come from Debian multiarch; their architecture is added first.
 arm_packages="g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user libgtest-dev:arm64 libgmock-dev:arm64
   libgtest-dev:armhf libgmock-dev:armhf"
