@@ -16,28 +16,37 @@ FoundTrack TrackLibrary::find(SizeClass size, std::int64_t id) {
   try {
     return find_listed(size, id);
   } catch (const std::bad_alloc&) {
-    return {nullptr, Error{ErrorKind::out_of_memory, *track_module_path(size, id), {}, "out of memory"}};
+    return {nullptr, Error{ErrorKind::out_of_memory, *track_module_path(size, id), {}, "out of memory"}, nullptr};
   }
 }
 
 FoundTrack TrackLibrary::find_listed(SizeClass size, std::int64_t id) {
   const auto key = std::make_pair(size, id);
-  if (const auto it = found_.find(key); it != found_.end()) return {it->second, std::nullopt};
+  if (const auto it = found_.find(key); it != found_.end()) return {it->second.track, std::nullopt, it->second.positions};
 
   const std::string path = *track_module_path(size, id);  // a listed ID is positive
-  const bool was_loaded = loader_.is_loaded(path);
-  Result<ModuleResult> module = loader_.load(path);
-  if (!module) return {nullptr, module.error()};
-  Result<TrackSet> track = module->returned()
-                               ? TrackSet::from_table(*module->returned())
-                               : Result<TrackSet>(Error{ErrorKind::invalid_value, path, {},
-                                                        "a track module hands back its table; this one sets a global"});
-  // The value tree has served its purpose once the records are in a TrackSet.
-  if (!was_loaded) loader_.forget(path);
-  if (!track) return {nullptr, with_module_file(track.error())};
-  auto shared = std::make_shared<const TrackSet>(std::move(track).value());
-  found_.emplace(key, shared);
-  return {std::move(shared), std::nullopt};
+  // The value tree has served its purpose once the records (and their positions) are taken out of it.
+  Result<Kept> kept = loader_.load_as(
+      path,
+      [&](const ModuleResult& module) -> Result<Kept> {
+        if (!module.returned()) {
+          return Error{ErrorKind::invalid_value, path, {}, "a track module hands back its table; this one sets a global"};
+        }
+        const ConfigTable& table = *module.returned();
+        Result<TrackSet> track = TrackSet::from_table(table);
+        if (!track) return std::move(track).error();
+        Kept made{std::make_shared<const TrackSet>(std::move(track).value()), nullptr};
+        if (positions_ == RecordPositions::kept) {
+          std::vector<SourcePos> positions(table.size());
+          for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = table.at(k + 1)->pos();
+          made.positions = std::make_shared<const std::vector<SourcePos>>(std::move(positions));
+        }
+        return made;
+      },
+      ModuleLoader::Keep::nothing);
+  if (!kept) return {nullptr, std::move(kept).error(), nullptr};
+  found_.emplace(key, *kept);
+  return {kept->track, std::nullopt, kept->positions};
 }
 
 FoundTrack TrackLibrary::find(std::string_view size, std::int64_t id) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace reef {
 namespace {
@@ -59,6 +60,32 @@ TEST(TrackLibrary, FindsATrackOnceAndSharesIt) {
   EXPECT_EQ(lib.content->reads, 1);
   // Only the records are kept: the loader does not hold the module's value tree on top of them.
   EXPECT_FALSE(lib.loader.is_loaded(*track_module_path(SizeClass::big, 10014)));
+}
+
+TEST(TrackLibrary, KeepsWhereEachRecordStandsOnlyWhenAsked) {
+  Library lib;
+  lib.content->add(SizeClass::big, 10014, track_text(-379, 455, 90, 3));
+  EXPECT_EQ(lib.library.find(SizeClass::big, 10014).positions, nullptr);
+
+  TrackLibrary with_positions(lib.loader, RecordPositions::kept);
+  const FoundTrack found = with_positions.find(SizeClass::big, 10014);
+  ASSERT_TRUE(found);
+  ASSERT_NE(found.positions, nullptr);
+  EXPECT_EQ(*found.positions, (std::vector<SourcePos>{{3, 1}, {4, 1}, {5, 1}}));  // each record's opening brace
+  EXPECT_EQ(with_positions.find(SizeClass::big, 10014).positions, found.positions);  // kept, not read again
+  EXPECT_EQ(lib.content->reads, 2);
+  EXPECT_FALSE(lib.loader.is_loaded(*track_module_path(SizeClass::big, 10014)));
+  EXPECT_EQ(with_positions.find(SizeClass::big, 10006).positions, nullptr);  // no track, no positions
+}
+
+TEST(TrackLibrary, AModuleTheLoaderKeptBeforeStaysKept) {
+  Library lib;
+  lib.content->add(SizeClass::small, 101, track_text(5, 5, 180, 2));
+  const std::string path = *track_module_path(SizeClass::small, 101);
+  ASSERT_TRUE(lib.loader.load(path));
+  EXPECT_TRUE(lib.library.find(SizeClass::small, 101));
+  EXPECT_TRUE(lib.loader.is_loaded(path));
+  EXPECT_EQ(lib.content->reads, 1);
 }
 
 TEST(TrackLibrary, TheTwoFoldersAreIndependentUnderOneId) {

@@ -98,11 +98,11 @@ class Check {
   void add(Error e) { problems_.push_back(with_module_file(std::move(e))); }
 
   void check_tracks() {
-    TrackLibrary library(loader_);
+    TrackLibrary library(loader_, RecordPositions::kept);
     for (const SizeClass size : kSizeClasses) {
       FolderTally& tally = tracks_[static_cast<std::size_t>(size)];
       for (const std::int32_t id : catalogue(size)) {
-        const TrackSource source = load_track_source(loader_, library, size, id);
+        const TrackSource source = load_track_source(library, size, id);
         if (source.found) {
           ++tally.read;
           tally.records += source.found->size();

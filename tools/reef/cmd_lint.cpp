@@ -27,10 +27,10 @@ struct Tally {
 class Lint {
  public:
   Lint(const std::string& root, bool verbose, OutputFormat format)
-      : loader_(root), library_(loader_), verbose_(verbose), json_(format == OutputFormat::json), style_(stdout) {}
+      : loader_(root), library_(loader_, RecordPositions::kept), verbose_(verbose), json_(format == OutputFormat::json), style_(stdout) {}
 
   void track(SizeClass size, std::int32_t id) {
-    const TrackSource source = load_track_source(loader_, library_, size, id);
+    const TrackSource source = load_track_source(library_, size, id);
     if (!source.found) return not_linted(source);
     const authoring::LintReport report = authoring::lint_track(size, id, source.found->points());
     ++tally_.linted;

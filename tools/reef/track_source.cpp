@@ -24,9 +24,8 @@ Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
 }
 
 SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
-  if (!read || !read->returned() || number < 1) return {};
-  const std::optional<ConfigValue> record = read->returned()->at(static_cast<std::size_t>(number));
-  return record ? record->pos() : SourcePos{};
+  if (!found.positions || number < 1 || static_cast<std::uint64_t>(number) > found.positions->size()) return {};
+  return (*found.positions)[static_cast<std::size_t>(number) - 1];
 }
 
 CLI::Option* add_size_argument(CLI::App& cmd, std::string& size, const std::string& help) {
@@ -70,21 +69,8 @@ void add_track_command(CLI::App& app, const std::string& name, const std::string
   });
 }
 
-TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeClass size, std::int32_t id) {
-  TrackSource source;
-  source.size = size;
-  source.id = id;
-  source.module = track_module_path(size, id).value_or("");  // empty: no track ID, no path
-  const bool kept = loader.is_loaded(source.module);
-  if (in_catalogue(size, id)) {
-    // Loaded first, the module stays kept while the library reads it, and its records' places can be read after.
-    if (Result<ModuleResult> module = loader.load(source.module); module && module->returned()) {
-      source.read = std::move(module).value();
-    }
-  }
-  source.found = library.find(size, id);
-  if (!kept) loader.forget(source.module);
-  return source;
+TrackSource load_track_source(TrackLibrary& library, SizeClass size, std::int32_t id) {
+  return {size, id, library.find(size, id), track_module_path(size, id).value_or("")};  // no track ID, no path
 }
 
 }  // namespace reef::cli

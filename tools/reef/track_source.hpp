@@ -18,15 +18,13 @@
 
 namespace reef::cli {
 
-/// A track as the reports name it: the track found (or why there is none), its module path, and the module's
-/// value tree, so that a finding about record 6 points at record 6's line. A place is looked up only for what is
-/// reported.
+/// A track as the reports name it: the track found (or why there is none, its module path, and where its records
+/// stand), so that a finding about record 6 points at record 6's line.
 struct TrackSource {
   SizeClass size = SizeClass::big;
   std::int32_t id = 0;
-  FoundTrack found;
+  FoundTrack found;  ///< with the record positions, from a library that keeps them
   std::string module;
-  std::optional<ModuleResult> read;  ///< the module as read; empty when it could not be read
 
   /// Where record `number` (from 1) stands, or 0:0 when unknown.
   SourcePos pos_of(std::int64_t number) const noexcept;
@@ -79,8 +77,8 @@ struct TrackCommandRegistration : CommandRegistration {
       : CommandRegistration(order, [=](CLI::App& app) { add_track_command(app, name, description, examples, run); }) {}
 };
 
-/// Finds the track through `library` and holds on to the module's value tree for the places of its records; the
-/// loader itself keeps the module afterwards only if it kept it already.
-TrackSource load_track_source(ModuleLoader& loader, TrackLibrary& library, SizeClass size, std::int32_t id);
+/// Finds the track through `library`, which keeps record positions (RecordPositions::kept) for the places of
+/// the reports.
+TrackSource load_track_source(TrackLibrary& library, SizeClass size, std::int32_t id);
 
 }  // namespace reef::cli

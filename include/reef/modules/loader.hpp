@@ -113,19 +113,25 @@ class ModuleLoader {
   /// Drops a kept module and the globals it set; views into it stay valid while a `ModuleResult` of it lives.
   bool forget(std::string_view module_path);
 
+  /// What `load_as` keeps of a module it loaded once `convert` has taken it.
+  enum class Keep : bool {
+    module,   ///< the module and its globals, for consumers that read them again (the channel's globals)
+    nothing,  ///< nothing: the consumer keeps what it made of the module, and the value tree is let go
+  };
+
   /// Loads a module and hands it to `convert`, which gives a `Result` or a `Status`. When `convert` refuses it, a
   /// module this call loaded is forgotten again with its globals: a refusal by a consumer leaves the loader exactly
-  /// as it was before the call, as a refusal by the reader does.
+  /// as it was before the call, as a refusal by the reader does. With `Keep::nothing` a module this call loaded is
+  /// forgotten after an acceptance too; a module kept before the call stays kept either way.
   template <class Convert>
-  auto load_as(std::string_view module_path, Convert&& convert) -> decltype(convert(std::declval<const ModuleResult&>())) {
+  auto load_as(std::string_view module_path, Convert&& convert, Keep keep = Keep::module)
+      -> decltype(convert(std::declval<const ModuleResult&>())) {
     const bool was_loaded = is_loaded(module_path);
     Result<ModuleResult> module = load(module_path);
     if (!module) return std::move(module).error();
     auto converted = convert(*module);
-    if (!converted) {
-      if (!was_loaded) forget(module_path);
-      if (converted.error().file.empty()) return with_module_file(converted.error());
-    }
+    if ((!converted || keep == Keep::nothing) && !was_loaded) forget(module_path);
+    if (!converted && converted.error().file.empty()) return with_module_file(converted.error());
     return converted;
   }
 

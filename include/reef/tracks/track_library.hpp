@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <reef/modules/loader.hpp>
 #include <reef/modules/result.hpp>
@@ -20,6 +21,9 @@ namespace reef {
 struct FoundTrack {
   std::shared_ptr<const TrackSet> track;
   std::optional<Error> load_error;
+  /// Where each record stands in the track's module, record `k` at `[k - 1]` (its opening brace): only from a
+  /// library that keeps record positions, null otherwise and when there is no track.
+  std::shared_ptr<const std::vector<SourcePos>> positions = nullptr;
 
   explicit operator bool() const noexcept { return track != nullptr; }
   const TrackSet& operator*() const noexcept { return *checked(); }
@@ -33,11 +37,19 @@ struct FoundTrack {
   [[noreturn]] void no_track_reached() const noexcept;
 };
 
+/// Whether a track library keeps, beside each track, where its records stand in the module.
+enum class RecordPositions : bool {
+  dropped,  ///< the records alone, 16 bytes each: what a game needs
+  kept,     ///< and a line and column per record (8 bytes more each), for tools that point at a record
+};
+
 /// The store of every track: finds the track of a (size class, track ID) pair through the loader, reads it on the
-/// first find and keeps it. Only the `TrackSet` is kept, not the module's value tree.
+/// first find and keeps it. Only the `TrackSet` is kept (and its record positions when asked for), not the module's
+/// value tree: the loader keeps a track module afterwards only when it kept it before.
 class TrackLibrary {
  public:
-  explicit TrackLibrary(ModuleLoader& loader) noexcept : loader_(loader) {}
+  explicit TrackLibrary(ModuleLoader& loader, RecordPositions positions = RecordPositions::dropped) noexcept
+      : loader_(loader), positions_(positions) {}
 
   /// The track of the pair, or no track when the folder's catalogue does not list the ID.
   FoundTrack find(SizeClass size, std::int64_t id);
@@ -47,8 +59,14 @@ class TrackLibrary {
  private:
   FoundTrack find_listed(SizeClass size, std::int64_t id);
 
+  struct Kept {
+    std::shared_ptr<const TrackSet> track;
+    std::shared_ptr<const std::vector<SourcePos>> positions = nullptr;
+  };
+
   ModuleLoader& loader_;
-  std::map<std::pair<SizeClass, std::int64_t>, std::shared_ptr<const TrackSet>> found_;
+  RecordPositions positions_;
+  std::map<std::pair<SizeClass, std::int64_t>, Kept> found_;
 };
 
 }  // namespace reef
