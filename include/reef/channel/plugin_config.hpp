@@ -16,7 +16,7 @@ inline constexpr std::string_view kPluginConfigModule = "distribution/ChannelCon
 inline constexpr std::string_view kPluginConfigGlobal = "PluginConfig";
 
 /// Loads the channel configuration through the loader, which then holds the global `PluginConfig`. Refuses a module
-/// that hands back a table or sets another global.
+/// that hands back a table or sets another global. Uses the loader, and so belongs to the loader's thread.
 Status load_channel_config(ModuleLoader& loader);
 
 /// The login plugins of `PluginConfig.SessionPlugin`, in the order they are written.

@@ -124,6 +124,9 @@ inline constexpr std::string_view kTollFolder = "res/GameReefHuntRes/config/toll
 std::string fish_table_module_path(std::int32_t toll);
 
 /// The fish kinds of one toll, by kind number. Made whole or not at all: a malformed record refuses the table.
+///
+/// Threads: a table once made is read from any number of threads at once and needs no loader any more; `load`
+/// uses the loader, and so belongs to the loader's thread.
 class FishTypeTable {
  public:
   /// Loads the table of `toll` (a positive number) through the loader and reads every record.

@@ -99,6 +99,7 @@ inline std::size_t sin_cos_index(std::int32_t rotation_deg) noexcept {
 }  // namespace detail
 
 /// Places `circles` for a fish at `pose`: each offset turned clockwise by the facing and moved to the position.
+/// Like every function here it touches nothing but its arguments, so any number of threads place shapes at once.
 /// `out` must hold at least `circles.size()` entries; the same order is kept. Exact at 0, 90, 180 and 270 degrees.
 inline void place_hit_shape(std::span<const HitCircle> circles, FishPose pose, std::span<PlacedCircle> out) noexcept {
   // Facing grows clockwise from +y, y up: turning (x, y) clockwise by a gives (x cos a + y sin a, -x sin a + y cos a).

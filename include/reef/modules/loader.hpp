@@ -33,6 +33,9 @@ class FileBuffer {
 
 /// The app's installed content: reads a whole file by its path relative to the app's root. A game runtime plugs in
 /// its own content store here; `relative_path` has already been checked by the loader ("/"-separated, no "..").
+///
+/// Threads: a loader calls its store from the one thread that uses the loader. A store shared by loaders on
+/// several threads answers them at once: FilesystemReader does, and MemoryReader does while nothing is added.
 class ContentReader {
  public:
   virtual ~ContentReader() = default;
@@ -96,6 +99,10 @@ std::string module_file(std::string_view module_path);
 Error with_module_file(Error error);
 
 /// Finds modules by path under the app's root, reads them, and keeps each loaded module and every global it set.
+///
+/// Threads: a loader is used by one thread at a time (it locks nothing, and reads every file into one buffer of
+/// its own). What it hands out is not tied to it: a ModuleResult and the views into it may be read from any number
+/// of threads at once, and stay valid after the module is forgotten or the loader is gone.
 class ModuleLoader {
  public:
   /// Reads modules from the filesystem folder `root`.

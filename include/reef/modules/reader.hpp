@@ -43,6 +43,7 @@ struct ReaderLimits {
 };
 
 /// What reading one module gives: the handed-back table or the global it sets, viewing the module's own arena.
+/// Never changed after it is made: it, its copies and the views into it are read from any number of threads at once.
 class ModuleResult {
  public:
   struct Global {
@@ -70,6 +71,7 @@ class ModuleResult {
 };
 
 /// Reads the text of one module. Errors name `module_path`, the line and column, what was expected and what was seen.
+/// It shares nothing between calls: any number of threads may read modules at once.
 Result<ModuleResult> read_module(std::string_view module_path, std::string_view text, const ReaderLimits& limits = {});
 
 }  // namespace reef

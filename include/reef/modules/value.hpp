@@ -29,7 +29,8 @@ inline constexpr std::uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
 
 }  // namespace detail
 
-/// One value of a read module: an integer, a text or a table. A cheap view into the module's arena.
+/// One value of a read module: an integer, a text or a table. A cheap view into the module's arena, valid while a
+/// ModuleResult of the module lives, and read from any number of threads at once.
 class ConfigValue {
  public:
   enum class Kind : std::uint8_t { integer, text, table };  // integer must stay 0: see ConfigTable::integers
@@ -60,7 +61,8 @@ class ConfigValue {
 /// "integer", "text" or "table", for messages.
 std::string_view kind_name(ConfigValue::Kind kind) noexcept;
 
-/// A table of a read module: a list part (positions from 1) and a keyed part (text keys). A cheap view.
+/// A table of a read module: a list part (positions from 1) and a keyed part (text keys). A cheap view, valid while
+/// a ModuleResult of the module lives, and read from any number of threads at once.
 class ConfigTable {
  public:
   /// One entry of the keyed part.

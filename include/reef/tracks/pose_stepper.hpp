@@ -10,6 +10,8 @@ namespace reef {
 
 /// Moves one fish along a track one record per tick. Refers to the track without copying it; the track must
 /// outlive the stepper and hold fewer than 2^28 records. Any number of steppers may share one track.
+///
+/// Threads: a stepper is used by one thread at a time; steppers on one track run on any threads at once.
 class PoseStepper {
  public:
   /// What an advance did.

@@ -46,6 +46,9 @@ enum class RecordPositions : bool {
 /// The store of every track: finds the track of a (size class, track ID) pair through the loader, reads it on the
 /// first find and keeps it. Only the `TrackSet` is kept (and its record positions when asked for), not the module's
 /// value tree: the loader keeps a track module afterwards only when it kept it before.
+///
+/// Threads: a library is used by one thread at a time, the one that uses its loader, which it reads through. The
+/// tracks it hands out are read from any number of threads and outlive it.
 class TrackLibrary {
  public:
   explicit TrackLibrary(ModuleLoader& loader, RecordPositions positions = RecordPositions::dropped) noexcept

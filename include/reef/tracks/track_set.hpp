@@ -14,6 +14,9 @@ namespace reef {
 /// The records of one track in tick order: never empty, never changed after it is made, shared by every fish on it.
 /// The type holds to this itself: its records are shared and const, a copy or a move shares them (so that nothing
 /// is left empty behind a move), and a track set cannot be assigned over.
+///
+/// Threads: a track set, and every copy of it, is read from any number of threads at once, and lives on after the
+/// library that found it is gone.
 class TrackSet {
  public:
   TrackSet(const TrackSet&) noexcept = default;  // also serves every move: the source keeps its records
