@@ -138,6 +138,8 @@ struct Finish {
   std::vector<Transform> image = {};
 };
 
+class FillRun;
+
 /// A track under construction. Designs call its pieces in order; each piece appends records at once, so that
 /// `records()`, `position()` and `heading()` always show where the track has got to. The first fault is kept and
 /// reported by `build()`; pieces after a fault do nothing.
@@ -273,6 +275,8 @@ class Design {
   void fail(std::string message);
 
  private:
+  friend class FillRun;  // fill(): its steps lay records with the pieces below
+
   struct Pin {
     std::int32_t record;
     std::optional<std::int32_t> x, y, rotation;
