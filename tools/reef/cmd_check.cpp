@@ -22,6 +22,7 @@
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 
@@ -47,11 +48,11 @@ class Check {
 
   void print_text(std::ostream& out) const {
     const TerminalStyle style(stdout);
-    out << "reef check: " << root_ << "\n\n";
+    out << "reef check: " << visible(root_) << "\n\n";
     for (const Error& e : problems_) {
       const std::string line = e.to_string();
       const std::size_t place = e.message.empty() ? 0 : line.size() - e.message.size();
-      out << style.bold(line.substr(0, place)) << line.substr(place) << '\n';
+      out << style.bold(visible(line.substr(0, place))) << visible(line.substr(place)) << '\n';
     }
     if (!problems_.empty()) out << '\n';
     summary(out, style);
@@ -225,7 +226,7 @@ class Check {
     if (plugins_) {
       std::string names;
       for (const std::string& p : *plugins_) names += (names.empty() ? "" : ", ") + p;
-      out << "login    " << names << '\n';
+      out << "login    " << visible(names) << '\n';
     } else {
       out << "login    not read\n";
     }

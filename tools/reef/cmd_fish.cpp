@@ -13,6 +13,7 @@
 #include "tools/reef/number_format.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/strict_number.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 
@@ -88,7 +89,7 @@ void print_text(const FishType& fish, std::int64_t toll, const std::string& modu
     std::string name(fish_field_name(f));
     name.resize(20, ' ');
     const FishValue* v = fish.field(f);
-    std::cout << "  " << name << (v != nullptr ? written(*v) : "absent") << '\n';
+    std::cout << "  " << name << (v != nullptr ? visible(written(*v)) : "absent") << '\n';
   }
   std::cout << "hit circles in the fish's own frame (x to its right, y ahead)\n";
   std::size_t n = 0;

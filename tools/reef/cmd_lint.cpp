@@ -15,6 +15,7 @@
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 
@@ -85,7 +86,7 @@ class Lint {
     if (json_) {
       problems_.push_back(error_json(e));
     } else {
-      std::cout << e.to_string() << '\n';
+      std::cout << visible(e.to_string()) << '\n';
     }
   }
 

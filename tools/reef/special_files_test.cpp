@@ -5,35 +5,20 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "tools/reef/tool_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using reef::cli::run_tool;
+using reef::cli::ToolRun;
 using testing::HasSubstr;
-
-struct ToolRun {
-  std::string output;
-  int status = -1;
-};
-
-ToolRun run_tool(const std::string& command) {
-  ToolRun r;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 4096> buffer{};
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) != 0;) r.output.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 TEST(ReefCheck, ReportsSpecialFilesAndLinkLoopsWithoutBlocking) {
   const fs::path root = fs::temp_directory_path() / ("reef_check_special_" + std::to_string(::getpid()));
