@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,75 @@ TEST_F(ContentTree, RefusesEveryKindOfSpecialFileWithoutBlocking) {
     EXPECT_THAT(r.error().message, HasSubstr(c.says));
   }
   ::close(s);
+}
+
+TEST_F(ContentTree, LeavesAWriterWaitingOnAFifoWaiting) {
+  const fs::path fifo = root() / "res/fifo.cfg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("fifo.cfg", root() / "res/to_fifo.cfg");
+  // The writer's open returns only once a reader opens the FIFO.
+  std::future<int> writer = std::async(std::launch::async, [&] { return ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); });
+  const FilesystemReader reader(root());
+  for (const std::string_view path : {"res/fifo.cfg", "res/to_fifo.cfg", "res/./fifo.cfg"}) {
+    const auto r = read_within_seconds(reader, path);
+    ASSERT_FALSE(r);
+    EXPECT_THAT(r.error().message, HasSubstr("not a regular file: a FIFO"));
+  }
+  EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+      << "reading the FIFO's name let its writer go";
+  const int let_go = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ::close(writer.get());
+  ::close(let_go);
+}
+
+TEST(KernelFiles, AreRefusedAsNoRegularFilesContent) {
+  // Folders of the kernel's file systems stand for a root with such files beneath it, bound or linked in.
+  struct Case {
+    fs::path root;
+    std::string_view path;
+  };
+  const Case cases[] = {{"/proc/self", "status"}, {"/proc", "version"}, {"/sys/kernel", "uevent_seqnum"}};
+  for (const Case& c : cases) {
+    if (!fs::exists(c.root / c.path)) continue;
+    SCOPED_TRACE(c.root / c.path);
+    const auto r = FilesystemReader(c.root).read_file(c.path, kAnySize);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::io);
+    EXPECT_THAT(r.error().message, HasSubstr("not a regular file's content"));
+  }
+}
+
+// Two texts of one size whose every byte differs, so that any mix of them is neither.
+TEST_F(ContentTree, NeverAcceptsAFileRewrittenInPlaceAsAMix) {
+  const std::string a(64 * 1024, 'a'), b(64 * 1024, 'b');
+  const fs::path file = root() / "res/rewritten.cfg";
+  write(file, a);
+  std::atomic<bool> stop{false};
+  std::thread rewriter([&] {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    for (bool which = false; !stop.load(std::memory_order_relaxed); which = !which) {
+      const std::string& text = which ? a : b;
+      if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) break;
+    }
+    ::close(fd);
+  });
+  const FilesystemReader reader(root());
+  FileBuffer buffer;
+  int whole = 0, refused = 0, mixed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const auto r = reader.read_file_into("res/rewritten.cfg", kAnySize, buffer);
+    if (!r) {
+      ++refused;
+      EXPECT_THAT(r.error().message, HasSubstr("changed while being read"));
+    } else if (*r == a || *r == b) {
+      ++whole;
+    } else {
+      ++mixed;
+    }
+  }
+  stop = true;
+  rewriter.join();
+  EXPECT_EQ(mixed, 0) << whole << " read whole, " << refused << " refused";
 }
 
 TEST_F(ContentTree, ResolvesEveryReadBeneathTheRootAtTheTimeOfTheRead) {

@@ -1,9 +1,15 @@
 #include "modules/file_bytes.hpp"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -30,6 +36,97 @@ bool same_state(const struct stat& a, const struct stat& b) {
   return a.st_size == b.st_size && same_time(modified(a), modified(b)) && same_time(changed(a), changed(b));
 }
 
+// Readings of a file that is not yet settled before it is refused as changing.
+constexpr int kMostReadings = 4;
+
+timespec now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+// The step in which the kernel moves file times: its coarse clock's tick, at least a millisecond.
+std::int64_t time_step() {
+  static const std::int64_t step = [] {
+    timespec res{0, 0};
+#if defined(CLOCK_REALTIME_COARSE)
+    ::clock_getres(CLOCK_REALTIME_COARSE, &res);
+#endif
+    return std::max<std::int64_t>(nanoseconds(res), 1'000'000);
+  }();
+  return step;
+}
+
+// Whether the file's times, as `st` shows them, lie far enough before a reading that began at `began` for any
+// write during the reading to have moved them.
+bool settled(const struct stat& st, const timespec& began) {
+  const std::int64_t newest = std::max(nanoseconds(modified(st)), nanoseconds(changed(st)));
+  return newest + 2 * time_step() < nanoseconds(began);
+}
+
+// Reads `size` bytes from the file's start into `into`, `done` of them got, and whether it holds more; false with
+// errno on a failure.
+bool read_at_start(int fd, char* into, std::size_t size, std::size_t& done, bool& longer) {
+  done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  char more = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, &more, 1, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    longer = done == size && n > 0;
+    return true;
+  }
+}
+
+// Waits for a write to the file that is under way to end: file systems hold a file locked while they write to it,
+// and looking for its data takes the same lock. Where it does not, this costs a call and waits for nothing.
+void wait_for_writes(int fd) {
+#if defined(SEEK_DATA)
+  (void)::lseek(fd, 0, SEEK_DATA);
+#else
+  (void)fd;
+#endif
+}
+
+// Whether the open file lies on a file system whose files the kernel makes up as they are read, sizes unrelated
+// to their content: /proc, /sys and their kin.
+bool is_kernel_file(int fd) {
+#if defined(__linux__)
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:      // proc
+    case 0x62656572:  // sysfs
+    case 0x64626720:  // debugfs
+    case 0x74726163:  // tracefs
+    case 0x73636673:  // securityfs
+    case 0x62656570:  // configfs
+    case 0x27e0eb:    // cgroup
+    case 0x63677270:  // cgroup2
+    case 0xcafe4a11:  // bpf
+    case 0x6165676c:  // pstore
+    case 0xde5e81e4:  // efivarfs
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
 }  // namespace
 
 Error not_a_regular_file(std::string_view relative_path, mode_t mode) {
@@ -50,6 +147,10 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
     return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
   }
   if (!S_ISREG(before.st_mode)) return not_a_regular_file(relative_path, before.st_mode);
+  if (is_kernel_file(fd)) {
+    return file_error(ErrorKind::io, relative_path,
+                      "not a regular file's content: a file the kernel makes up as it is read (/proc, /sys)");
+  }
   const auto size = static_cast<std::size_t>(before.st_size);
   if (size > max_bytes) {
     return file_error(ErrorKind::limit, relative_path,
@@ -57,33 +158,59 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
                           " bytes");
   }
   char* bytes = nullptr;
+  std::string again;  // a later reading, to compare with the one in `bytes`
   try {
     bytes = buffer.room(size);
   } catch (const std::bad_alloc&) {
     return file_error(ErrorKind::out_of_memory, relative_path,
                       "out of memory for the " + std::to_string(size) + " bytes of the file");
   }
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, bytes + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  // A write sets the file's times as it begins, and only to the clock's last tick: a reading that overlaps a
+  // write, or one that begins within the same tick, may leave them as they were. A file whose times lie within
+  // a few ticks of a reading is not yet settled, and is read again until two readings agree.
+  for (int reading = 0; reading < kMostReadings; ++reading) {
+    const timespec began = now();
+    char* const into = reading == 0 ? bytes : nullptr;
+    char* target = into;
+    if (target == nullptr) {
+      try {
+        again.resize(size);
+      } catch (const std::bad_alloc&) {
+        return file_error(ErrorKind::out_of_memory, relative_path,
+                          "out of memory for the " + std::to_string(size) + " bytes of the file");
+      }
+      target = again.data();
+    }
+    std::size_t done = 0;
+    bool longer = false;
+    if (!read_at_start(fd, target, size, done, longer)) {
       return file_error(ErrorKind::io, relative_path, std::string("cannot read: ") + std::strerror(errno));
     }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    wait_for_writes(fd);
+    if (after_read) after_read();
+    struct stat after {};
+    if (::fstat(fd, &after) != 0) {
+      return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
+    }
+    if (longer && size == 0 && same_state(before, after)) {
+      return file_error(ErrorKind::io, relative_path,
+                        "not a regular file's content: it says it holds no bytes, yet yields some, as the kernel's "
+                        "files of /proc and /sys do");
+    }
+    if (done != size || longer || !same_state(before, after)) {
+      return file_error(ErrorKind::io, relative_path,
+                        "changed while being read (" + std::to_string(size) + " bytes when it was opened, " +
+                            std::to_string(done) + (longer ? " and more" : "") + " read, " +
+                            std::to_string(after.st_size) + " now)");
+    }
+    if (reading == 0 ? settled(after, began) : std::memcmp(bytes, target, size) == 0) {
+      return std::string_view(bytes, size);
+    }
+    if (reading > 0) std::memcpy(bytes, target, size);
   }
-  if (after_read) after_read();
-  struct stat after {};
-  if (::fstat(fd, &after) != 0) {
-    return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
-  }
-  if (done != size || !same_state(before, after)) {
-    return file_error(ErrorKind::io, relative_path,
-                      "changed while being read (" + std::to_string(size) + " bytes when it was opened, " +
-                          std::to_string(done) + " read, " + std::to_string(after.st_size) + " now)");
-  }
-  return std::string_view(bytes, size);
+  return file_error(ErrorKind::io, relative_path,
+                    "changed while being read: " + std::to_string(kMostReadings) +
+                        " readings in a row, each within a clock tick of a write, were not the same");
 }
 
 }  // namespace reef
