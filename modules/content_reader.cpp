@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -12,15 +14,24 @@
 
 namespace reef {
 
-FilesystemReader::FilesystemReader(std::filesystem::path root)
-    : root_(std::move(root)), root_fd_(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+FilesystemReader::FilesystemReader(std::filesystem::path root) : root_(std::move(root)) { (void)open_root(); }
+
+FilesystemReader::~FilesystemReader() {
+  if (const int fd = root_fd_.load(); fd >= 0) ::close(fd);
+}
+
+// Opens the root unless it is open already; the negated errno when it cannot be opened now. A root that could not be
+// opened, for want of a free descriptor or because it did not exist yet, is tried again on every read.
+int FilesystemReader::open_root() const {
+  const std::lock_guard<std::mutex> lock(opening_root_);
+  if (const int fd = root_fd_.load(std::memory_order_relaxed); fd >= 0) return fd;
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -errno;
   std::error_code ec;
   real_root_ = std::filesystem::canonical(root_, ec);
   given_root_ = std::filesystem::absolute(root_, ec).lexically_normal();
-}
-
-FilesystemReader::~FilesystemReader() {
-  if (root_fd_ >= 0) ::close(root_fd_);
+  root_fd_.store(fd, std::memory_order_release);
+  return fd;
 }
 
 char* FileBuffer::room(std::size_t size) {
@@ -55,13 +66,19 @@ Result<std::string> FilesystemReader::read_file(std::string_view relative_path, 
 
 Result<std::string_view> FilesystemReader::read_file_into(std::string_view relative_path, std::size_t max_bytes,
                                                           FileBuffer& buffer) const {
-  if (root_fd_ < 0) {
-    return Error{ErrorKind::not_found, std::string(relative_path), {},
-                 "content root '" + root_.string() + "' does not exist"};
+  int root_fd = root_fd_.load(std::memory_order_acquire);
+  if (root_fd < 0 && (root_fd = open_root()) < 0) {
+    const int error = -root_fd;
+    if (error == ENOENT || error == ENOTDIR) {
+      return Error{ErrorKind::not_found, std::string(relative_path), {},
+                   "content root '" + root_.string() + "' does not exist"};
+    }
+    return Error{ErrorKind::io, std::string(relative_path), {},
+                 "cannot open the content root '" + root_.string() + "': " + std::strerror(error)};
   }
   const std::array<std::filesystem::path, 2> names{real_root_, given_root_};
   const std::string shown = root_.string();
-  Result<UniqueFd> file = open_beneath({root_fd_, names, shown}, relative_path, kernel_beneath_);
+  Result<UniqueFd> file = open_beneath({root_fd, names, shown}, relative_path, kernel_beneath_);
   if (!file) return std::move(file).error();
   return read_regular_file(file->get(), relative_path, max_bytes, buffer);
 }

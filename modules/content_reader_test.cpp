@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,9 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "modules/file_bytes.hpp"
+#include "modules/unique_fd.hpp"
 
 namespace reef {
 namespace {
@@ -120,6 +124,34 @@ TEST_F(ContentTree, LeavesAWriterWaitingOnAFifoWaiting) {
   const int let_go = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ::close(writer.get());
   ::close(let_go);
+}
+
+TEST_F(ContentTree, ALoaderMadeWithNoDescriptorFreeSaysSoAndOpensTheRootLater) {
+  write(root() / "res/m.cfg", "local t = {1}\nreturn t\n");
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+  std::vector<UniqueFd> taken;
+  std::optional<ModuleLoader> loader;
+  {
+    rlimit low = was;
+    low.rlim_cur = std::min<rlim_t>(was.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (;;) {
+      UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+      if (!fd) break;
+      taken.push_back(std::move(fd));
+    }
+    loader.emplace(root());
+    const auto r = loader->load("res/m");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::io);
+    EXPECT_THAT(r.error().message, HasSubstr(std::strerror(EMFILE)));
+  }
+  taken.clear();
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+  const auto r = loader->load("res/m");
+  ASSERT_TRUE(r) << r.error().to_string();
+  EXPECT_EQ(r->returned()->size(), 1u);
 }
 
 TEST(KernelFiles, AreRefusedAsNoRegularFilesContent) {

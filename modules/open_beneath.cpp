@@ -121,6 +121,28 @@ bool lies_under(const std::filesystem::path& inner, const std::filesystem::path&
   return true;
 }
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+#if defined(O_PATH)
+// Opens for reading the file that `place`, a descriptor that only names it (O_PATH), stands for, once a look at it
+// shows a regular file: a FIFO, socket or device is never opened, so no driver runs and no writer waiting on a FIFO
+// is let go. The descriptor's entry under /proc/self/fd opens the very file it names, whatever happened to the path
+// since. Without /proc, `open_again` opens the path once more, and what it opens must be the file looked at.
+template <class OpenAgain>
+Result<UniqueFd> open_if_regular(const UniqueFd& place, std::string_view relative_path, OpenAgain open_again) {
+  struct stat looked {};
+  if (::fstat(place.get(), &looked) != 0) return cannot("cannot look at the file", relative_path, errno);
+  if (!S_ISREG(looked.st_mode)) return not_a_regular_file(relative_path, looked.st_mode);
+  UniqueFd file(::open(("/proc/self/fd/" + std::to_string(place.get())).c_str(), kOpenFlags));
+  if (!file && (errno == ENOENT || errno == ENOTDIR)) file = open_again();
+  if (!file) return cannot("cannot open", relative_path, errno);
+  struct stat opened {};
+  if (::fstat(file.get(), &opened) != 0) return cannot("cannot look at the file", relative_path, errno);
+  if (!same_file(looked, opened)) return refusal(ErrorKind::io, relative_path, "changed while being opened");
+  return file;
+}
+#endif
+
 // Resolves the path one segment at a time from the root: each folder is opened relative to the one before it and
 // never through a link, each link is read and its target walked the same way, and ".." steps back along the walk,
 // never above the root.
@@ -159,12 +181,27 @@ Result<UniqueFd> walk_beneath(const BeneathRoot& root, std::string_view relative
     }
     if (pending.empty()) {
       if (!S_ISREG(st.st_mode)) return not_a_regular_file(relative_path, st.st_mode);
+#if defined(O_PATH)
+      // What stands there now is looked at again through a descriptor that opens nothing: it may have been
+      // swapped since the look above.
+      const UniqueFd place(::openat(at, segment.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      if (!place) return cannot("cannot open", relative_path, errno);
+      // A link put there since the look above.
+      if (struct stat now {}; ::fstat(place.get(), &now) == 0 && S_ISLNK(now.st_mode))
+        return refusal(ErrorKind::io, relative_path, "changed while being opened");
+      Result<UniqueFd> opened = open_if_regular(place, relative_path, [&] {
+        return UniqueFd(::openat(at, segment.c_str(), kOpenFlags | O_NOFOLLOW));
+      });
+      if (!opened) return std::move(opened).error();
+      UniqueFd file = std::move(opened).value();
+#else
       UniqueFd file(::openat(at, segment.c_str(), kOpenFlags | O_NOFOLLOW));
       if (!file) {
         // A link put there since the look above.
         if (errno == ELOOP) return refusal(ErrorKind::io, relative_path, "changed while being opened");
         return cannot("cannot open", relative_path, errno);
       }
+#endif
       // The folders above may have moved while they were walked: where the file lies now must be in the root.
       const std::optional<std::filesystem::path> file_at = location_of(file.get());
       const std::optional<std::filesystem::path> root_at = location_of(root.fd);
@@ -208,8 +245,14 @@ Result<UniqueFd> open_beneath(const BeneathRoot& root, std::string_view relative
 #if defined(REEF_HAS_OPENAT2)
   if (kernel_beneath.load(std::memory_order_relaxed)) {
     const std::string path(relative_path);
-    const long fd = kernel_open(root.fd, path.c_str(), kOpenFlags);
-    if (fd >= 0) return UniqueFd(static_cast<int>(fd));
+    // Resolved beneath the root to a descriptor that opens nothing, and opened only once it shows a regular file.
+    const long fd = kernel_open(root.fd, path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0) {
+      const UniqueFd place(static_cast<int>(fd));
+      return open_if_regular(place, relative_path, [&] {
+        return UniqueFd(static_cast<int>(kernel_open(root.fd, path.c_str(), kOpenFlags)));
+      });
+    }
     const int error = errno;
     switch (error) {
       case ENOSYS:  // an older kernel
@@ -225,15 +268,8 @@ Result<UniqueFd> open_beneath(const BeneathRoot& root, std::string_view relative
         return not_found(root, relative_path);
       case ELOOP:
         return link_loop(relative_path);
-      default: {
-        // A socket or a device without a driver cannot be opened for reading at all: say what stands there.
-        const UniqueFd look(static_cast<int>(kernel_open(root.fd, path.c_str(), O_PATH | O_CLOEXEC)));
-        struct stat st {};
-        if (look && ::fstat(look.get(), &st) == 0 && !S_ISREG(st.st_mode)) {
-          return not_a_regular_file(relative_path, st.st_mode);
-        }
+      default:
         return cannot("cannot open", relative_path, error);
-      }
     }
   }
 #else

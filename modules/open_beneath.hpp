@@ -20,8 +20,9 @@ struct BeneathRoot {
 
 /// Opens the file at `relative_path` beneath `root` for reading, resolved at the time of the call: every folder and
 /// link on the way is looked up anew from the root, and a way that leads out of it is refused (`invalid_path`).
-/// Never blocks, and never opens what a look beforehand shows is no regular file where it can look first; what it
-/// opens may still be no regular file, for the caller to refuse. `kernel_beneath` is cleared when the kernel
+/// Never blocks, and opens nothing but a regular file: where the system has descriptors that only name a file
+/// (O_PATH), what the path leads to is looked at through one and opened only when it is a regular file; elsewhere
+/// a look beforehand stands in, and what is opened may still be no regular file, for the caller to refuse. `kernel_beneath` is cleared when the kernel
 /// cannot resolve beneath a folder itself, so that later calls walk the path at once.
 Result<UniqueFd> open_beneath(const BeneathRoot& root, std::string_view relative_path,
                               std::atomic<bool>& kernel_beneath);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,16 @@ class FilesystemReader final : public ContentReader {
   const std::filesystem::path& root() const noexcept { return root_; }
 
  private:
+  // The root folder, held open from construction or from the first read that could open it, and closed by the
+  // destructor; -1 until then. The names below are set before it is, and never after. open_root gives it, or the
+  // negated errno of the attempt.
+  int open_root() const;
+
   std::filesystem::path root_;
-  int root_fd_;  // the root folder, held from construction and closed by the destructor; -1 when it did not exist
+  mutable std::atomic<int> root_fd_{-1};
+  mutable std::mutex opening_root_;
   // The names an absolute link may give the root by: its real location, and the location as given.
-  std::filesystem::path real_root_, given_root_;
+  mutable std::filesystem::path real_root_, given_root_;
   // Cleared once the kernel turns down resolving beneath a folder; reads then walk the path themselves.
   mutable std::atomic<bool> kernel_beneath_{true};
 };
