@@ -68,6 +68,7 @@ nlohmann::json fish_json(const FishType& fish, std::int64_t toll, const std::str
   nlohmann::json out = {{"kind", fish.kind()},
                         {"toll", toll},
                         {"module", module},
+                        {"file", module_file(module)},
                         {"fields", std::move(fields)},
                         {"hit_circles", std::move(circles)},
                         {"placed", nullptr}};

@@ -37,6 +37,7 @@ void play(const NamedTrack& track, OutputFormat format) {
     print_json(std::cout, {{"size", std::string(size_class_name(track.size))},
                            {"id", track.id},
                            {"module", track.module},
+                           {"file", module_file(track.module)},
                            {"ticks", tick},
                            {"poses", std::move(poses)}});
   }

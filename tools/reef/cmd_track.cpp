@@ -125,6 +125,7 @@ void summarise(const NamedTrack& track, OutputFormat format) {
         out["size"] = std::string(size_class_name(track.size));
         out["id"] = track.id;
         out["module"] = track.module;
+        out["file"] = module_file(track.module);
         return out;
       },
       [&] { print_shape(track, shape); });

@@ -10,9 +10,12 @@ namespace reef::cli {
 inline constexpr std::string_view kExitStatusText =
     "Exit status, the same for every command:\n"
     "  0  done, no problems\n"
-    "  1  problems found in the data (each is printed)\n"
-    "  2  wrong use: an unknown command or option, a bad argument (an unlisted track, a number that is not\n"
-    "     plain decimal, an --out file that cannot be written), or no app root";
+    "  1  problems found in the data (each is printed; atlas still writes its page), or the\n"
+    "     system failed the work: out of memory, a full disk, standard output or a file that\n"
+    "     could not be written whole\n"
+    "  2  wrong use: an unknown command or option, a bad argument (an unlisted track or design, a\n"
+    "     number that is not plain decimal), an --out that names a folder, FIFO, device or missing\n"
+    "     folder, a missing program (rsvg-convert for a PNG), or no app root";
 
 /// How the commands find the app root, for --help and the man page.
 inline constexpr std::string_view kRootText =
