@@ -35,9 +35,21 @@ constexpr std::string_view kTargets[] = {"a.cfg", "../a.cfg", "../../outside/sec
                                          "@root/a.cfg", "@outside/secret.cfg", "@outside", "x", "..", "../..",
                                          "b.cfg", "/etc/hostname", "@root/x/../../outside/secret.cfg", "z.cfg", "."};
 
+// The scratch tree of this process, removed when it ends (a crash leaves it for the finding's sake).
+struct ScratchTree {
+  fs::path base = fs::temp_directory_path() / ("reef_fuzz_tree_" + std::to_string(::getpid()));
+  ScratchTree() = default;
+  ScratchTree(const ScratchTree&) = delete;
+  ScratchTree& operator=(const ScratchTree&) = delete;
+  ~ScratchTree() {
+    std::error_code ec;
+    fs::remove_all(base, ec);  // links are removed, never followed
+  }
+};
+
 const fs::path& scratch() {
-  static const fs::path base = fs::temp_directory_path() / ("reef_fuzz_tree_" + std::to_string(::getpid()));
-  return base;
+  static const ScratchTree tree;
+  return tree.base;
 }
 
 // The harness changes nothing but its own scratch tree: a place is changed only when every folder above it is a
