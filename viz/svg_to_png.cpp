@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 extern char** environ;
@@ -31,17 +30,16 @@ bool executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool starts_as_png(const std::string& path) {
+bool starts_as_png(int fd) {
   constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::ifstream in(path, std::ios::binary);
   std::array<char, 8> head{};
-  in.read(head.data(), head.size());
-  return in && std::memcmp(head.data(), kSignature.data(), head.size()) == 0;
+  return ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+         std::memcmp(head.data(), kSignature.data(), head.size()) == 0;
 }
 
-// Runs `argv` with `input` as its standard input and waits for it: its exit status, or -1 when it could not be
-// started (with errno's text in `why`).
-int run(const std::vector<std::string>& argv, int input, std::string& why) {
+// Runs `argv` with `input` as its standard input and `output` as its standard output and waits for it: its exit
+// status, or -1 when it could not be started (with errno's text in `why`).
+int run(const std::vector<std::string>& argv, int input, int output, std::string& why) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -55,6 +53,7 @@ int run(const std::vector<std::string>& argv, int input, std::string& why) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   pid_t pid = 0;
   const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -103,18 +102,18 @@ std::string find_program(std::string_view name, std::string_view path_list) {
   return {};
 }
 
-Status write_png(std::string_view svg, const std::string& png_file, const std::string& program) {
+Status write_png(std::string_view svg, int png_fd, const std::string& where, const std::string& program) {
   std::FILE* input = unnamed_file_with(svg);
-  if (input == nullptr) return io_error(png_file, std::string("cannot hold the SVG: ") + std::strerror(errno));
+  if (input == nullptr) return io_error(where, std::string("cannot hold the SVG: ") + std::strerror(errno));
   std::string why;
-  const int rc = run({program, "--format=png", "--output=" + png_file}, ::fileno(input), why);
+  const int rc = run({program, "--format=png"}, ::fileno(input), png_fd, why);
   std::fclose(input);
   if (rc != 0) {
-    return io_error(png_file, rc < 0 ? program + " could not be started: " + why
-                                     : program + " failed (exit status " + std::to_string(rc) + ")" +
-                                           (why.empty() ? "" : ", " + why));
+    return io_error(where, rc < 0 ? program + " could not be started: " + why
+                                  : program + " failed (exit status " + std::to_string(rc) + ")" +
+                                        (why.empty() ? "" : ", " + why));
   }
-  if (!starts_as_png(png_file)) return io_error(png_file, program + " gave no PNG");
+  if (!starts_as_png(png_fd)) return io_error(where, program + " gave no PNG");
   return {};
 }
 

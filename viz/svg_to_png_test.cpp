@@ -1,6 +1,7 @@
 #include "viz/svg_to_png.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -53,10 +54,13 @@ TEST_F(SvgToPng, WritesAPictureOfTheSvgsSize) {
   const std::string program = find_program(kRasterizer, path ? path : "");
   if (program.empty()) GTEST_SKIP() << kRasterizer << " is not installed";
   const std::string out = (dir_ / "plot.png").string();
+  const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
   const Status written = write_png(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\"><rect width=\"120\" height=\"80\" "
       "fill=\"#c9d3dc\"/></svg>",
-      out, program);
+      fd, out, program);
+  ::close(fd);
   ASSERT_TRUE(written) << written.error().to_string();
   std::ifstream in(out, std::ios::binary);
   std::string head(24, '\0');
@@ -82,14 +86,15 @@ TEST_F(SvgToPng, FailsClearlyNamingTheFileAndTheProgram) {
   };
   const Case cases[] = {
       {file("fails", "#!/bin/sh\necho 'cannot read' >&2\nexit 3\n", true), "failed (exit status 3)"},
-      {file("writes-text", "#!/bin/sh\nfor a; do case $a in --output=*) echo hello > \"${a#--output=}\";; esac; done\n",
-            true),
-       "gave no PNG"},
+      {file("writes-text", "#!/bin/sh\necho hello\n", true), "gave no PNG"},
       {(dir_ / "no-such-program").string(), "could not be started"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    const Status written = write_png("<svg/>", out, c.program);
+    const int fd = ::open(out.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const Status written = write_png("<svg/>", fd, out, c.program);
+    ::close(fd);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().kind, ErrorKind::io);
     EXPECT_NE(written.error().to_string().find(c.says), std::string::npos) << written.error().to_string();

@@ -25,10 +25,8 @@ class AtomicFile {
   /// Removes the temporary file unless commit() moved it over the target.
   ~AtomicFile();
 
-  /// The open temporary file, for a writer that wants the descriptor.
+  /// The open temporary file, for a writer that wants the descriptor (a program's standard output).
   int fd() const noexcept { return fd_; }
-  /// The temporary file's path, for a program that writes the file by name.
-  const std::string& temporary() const noexcept { return temporary_; }
   /// The file as the caller named it, for messages.
   const std::string& named() const noexcept { return named_; }
 

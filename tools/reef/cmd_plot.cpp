@@ -66,7 +66,7 @@ void add_plot_command(CLI::App& app) {
     }
     std::ostringstream svg;
     viz::write_plot_svg(svg, tracks);
-    if (const Status written = viz::write_png(svg.str(), out->temporary(), program); !written)
+    if (const Status written = viz::write_png(svg.str(), out->fd(), out->named(), program); !written)
       unwritable("plot", {ErrorKind::io, out->named(), {}, written.error().message, out->named()});
     commit_out("plot", *out);
   });

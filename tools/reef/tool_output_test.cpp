@@ -150,10 +150,11 @@ TEST_F(ToolOutput, ASignalAtAnyMomentLeavesEachFileOldOrWholeAndNew) {
     std::vector<double> moments_s;  // from the start, over the whole run
     std::string shipped;            // the files written are these of the source tree, byte for byte; else a run makes them
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"atlas --out DIR/out/atlas.html", {0.01, 0.04, 0.07, 0.1, 0.14, 0.2}, ""},
       {"gen small --out DIR/out", {0.05, 0.2, 0.4, 0.7, 1.0, 1.5}, "res/GameReefHuntRes/config/track/small"},
   };
+  if (rasterizer_installed()) cases.push_back({"plot small 101 102 --out DIR/out/plot.png", {0.01, 0.03, 0.06}, ""});
   const char* const signals[] = {"INT", "TERM", "HUP"};
   int interrupted = 0;
   for (const Case& c : cases) {
@@ -188,7 +189,7 @@ TEST_F(ToolOutput, ASignalAtAnyMomentLeavesEachFileOldOrWholeAndNew) {
       }
     }
   }
-  EXPECT_GE(interrupted, 6) << "most runs should have been cut short";
+  EXPECT_GE(interrupted, 6) << "most runs should have been cut short";  // on a slow machine, more of them
 }
 
 TEST_F(ToolOutput, NamesFromOutsideAreShownNeverObeyed) {
