@@ -132,6 +132,20 @@ void stairs_with_half_steps(Design& d, std::initializer_list<Stair> stairs) {
   d.no_half_steps();
 }
 
+// A straight run of `records` records by (dx, dy) from the last record, facing `facing` whatever its direction.
+struct Run {
+  std::int32_t records, dx, dy, facing;
+};
+// Lays the runs one after another. A run that moves a whole chord such as (-16, 6) every eight records rounds the
+// same way each time, so every window of eight records within it has that chord: a slow stretch whose facing must
+// lie a little off its line of travel stays steady against its windows, not wobbling by the rounding.
+void lay_runs(Design& d, std::initializer_list<Run> runs) {
+  for (const Run& r : runs) {
+    const TrackPoint& from = d.records().back();
+    d.face(r.facing).line_to(d.record_count() + r.records, from.x + r.dx, from.y + r.dy, true);
+  }
+}
+
 // ---- the open dashes ---------------------------------------------------------------------------------------------
 
 struct Point {
@@ -362,7 +376,7 @@ REEF_TRACK_DESIGN(small, 1030) {
         bend(d, {.turn = -21.0, .records = 37, .centre = p[1], .width = 16.0, .ramp = 8.0});
       },
       {716.0, 232.0});
-  // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 293 there. The 179.8 units
+  // Stairs of 8 and 6, a half step between 10 and 8, to (556, 314) on record 90, facing 292 there. The 179.8 units
   // leave room for one more half step: early in the stair at 6.
   design.half_steps_at({79});
   fit(design, {7.8, -3.0, -3.0},
@@ -374,26 +388,31 @@ REEF_TRACK_DESIGN(small, 1030) {
         d.speed(6, Change::abrupt);
         bend(d, {.turn = p[2], .records = 15, .centre = 7.5, .width = 7.0, .ramp = 4.0});
       },
-      {556.0, 314.0, 293.0});
-  // 168 records at 2 heading left and a little up to (242, 431) on record 258, ending at 296. The two positions
-  // lie along 290.4 degrees, so the drift dips below 292 between its ends. The half steps keep clear of the
-  // stretch's last record, so that the jump goes 2.24, 4.47, then 10.3 units a record.
-  design.speed(2, Change::abrupt).half_steps_every_records(42, 30);
-  fit(design, {2.0, -5.0},
-      [](Design& d, const Params& p) {
-        d.speed(p[0], Change::abrupt);
-        bend(d, {.turn = p[1], .records = 84, .centre = 10.0, .width = 12.0, .ramp = 6.0});
-        bend(d, {.turn = 3.0 - p[1], .records = 84, .centre = 74.0, .width = 12.0, .ramp = 6.0});
-      },
-      {242.0, 431.0});
+      {556.0, 314.0, 292.0});
+  // 168 records at 2 heading left and a little up to (242, 431) on record 258, facing 292 to 296 in the order of
+  // travel. The two positions lie along 290.4 degrees, below every facing of the stretch, so it runs straight
+  // lines that hold 292 while travelling a little below it: 14 times the eight-record chord (-16, 6), along 290.6,
+  // then 6 times (-13, 5), along 291.0, each record within 2 degrees of its window but where one line hands over
+  // to the next. The last records face up into the jump, 293 to 296, the last step (-2, 1), so that the jump goes
+  // 2.24, 4.47, then 10.3 units a record.
+  design.speed(2, Change::abrupt).no_half_steps();
+  lay_runs(design, {{2, -3, 0, 292},
+                    {14 * 8, 14 * -16, 14 * 6, 292},
+                    {6 * 8, 6 * -13, 6 * 5, 292},
+                    {3, -4, 2, 293},
+                    {1, -1, 0, 294},
+                    {1, -2, 0, 295},
+                    {1, -2, 1, 296}});
   // A jump to 10 turning clockwise 25 degrees into the lead-out (-6, 8) at 321, which ends at (-194, 889): the
   // course ends on record 303 and the split step fills 304 and 305.
   design.speed(10).half_steps_every_records(12);
   fit_two_bends(design, 10.0, {.turn = 12.0, .records = 22, .centre = 11.0, .width = 8.0, .ramp = 6.0},
                 {.turn = 12.0, .records = 23, .centre = 11.5, .width = 8.0, .ramp = 6.0}, {-68.0, 721.0, 321.0});
   design.lead_out(-6, 8, 20, Extra::split(), 321);
-  design.finish(smoothed(23, 303, false));
-  design.pin(63, 716, 232).pin(90, 556, 314).pin(258, 242, 431).pin(325, -194, 889).pin_length(325);
+  Finish finish = smoothed(23, 303, false);
+  finish.agree->kept = {{90, 258}};  // the slow stretch faces as laid
+  design.finish(finish);
+  design.pin(63, 716, 232).pin(90, 556, 314, 292).pin(258, 242, 431, 296).pin(325, -194, 889).pin_length(325);
   return design;
 }
 

@@ -649,10 +649,9 @@ REEF_TRACK_FACTS(small, 1030) {
   // Stairs of 8 and 6 to (556, 314) on record 90; then 2.
   stairs(facts, 55, 110, {10, 8, 6, 2});
   facts.position(90, 556, 314);
-  // 168 records at 2 heading left and a little up to (242, 431) on record 258. The two positions lie along
-  // 290.4 degrees, so the stretch faces 292 to 296 at its ends and dips to 288 between them.
-  facts.position(258, 242, 431).rotations_within(90, 90, 292, 296).rotations_within(258, 258, 292, 296);
-  facts.rotations_within(90, 258, 288, 297);
+  // 168 records at 2 heading left and a little up (rotation 292 to 296) to (242, 431) on record 258: as the span
+  // of 1022 reads, from 292 on record 90 to 296 on record 258 in the order of travel, every record between within.
+  facts.position(258, 242, 431).rotation(90, 292).rotation(258, 296).rotations_within(90, 258, 292, 296);
   pace_within(facts, 91, 258, 1.9, 2.4);
   // The jump takes two records: 2.24, 4.47, then 10.3 units a record.
   facts.speed_at(258, 2.24, 0.01).speed_at(259, 4.47, 0.01).speed_at(260, 10.3, 0.05);
