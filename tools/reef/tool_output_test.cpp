@@ -238,6 +238,28 @@ TEST_F(ToolOutput, NamesFromOutsideAreShownNeverObeyed) {
   EXPECT_EQ(text.output.find('\x1b'), std::string::npos);
 }
 
+// Sanitizers reserve more address space than any such limit leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define REEF_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define REEF_UNDER_SANITIZER 1
+#endif
+#endif
+
+TEST_F(ToolOutput, RunningOutOfMemoryIsAMessageNotAnAbort) {
+#ifdef REEF_UNDER_SANITIZER
+  GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
+#endif
+  // A field of a million fish needs more than 100 MB of address space.
+  for (const std::string args : {"simulate --fish 1000000 --ticks 10", "simulate --fish 1000000 --ticks 10 --yes"}) {
+    SCOPED_TRACE(args);
+    const ToolRun r = reef(args, "2>&1 >/dev/null", "ulimit -v 100000; ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "reef: out of memory\n");
+  }
+}
+
 TEST_F(ToolOutput, EveryCommandEndsWithTheStatusOfTheOneScheme) {
   fs::create_directories(dir_ / "tree");
   fs::create_directories(dir_ / "blocked");
