@@ -8,7 +8,7 @@
 #include "modules/fast_path/record_reader.hpp"
 #include "modules/interpreter_limits.hpp"
 #include "modules/module_data.hpp"
-#include "modules/structure_count.hpp"
+#include "modules/fast_path/structure_count.hpp"
 #include "modules/utf8.hpp"
 
 namespace reef {

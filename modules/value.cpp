@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modules/fast_path/integer_row.hpp"
+#include "modules/fast_path/kernel_set.hpp"
 #include "modules/module_data.hpp"
 
 namespace reef {
@@ -84,18 +84,17 @@ bool ConfigTable::integer_rows(std::size_t width, std::span<std::int32_t> out) c
   const detail::RawTable& t = data_->tables[index_];
   if (t.keyed_size != 0 || out.size() != std::size_t{t.list_size} * width) return false;
   const detail::RawValue* entry = data_->values.data() + t.list_begin;
+  // Records of four, the tracks' own, four integers at a time with the processor's kernels.
+  if (width == 4) return detail::chosen_kernels().rows_of_four(*data_, entry, t.list_size, out.data());
   const detail::RawValue* const values = data_->values.data();
   const detail::RawTable* const tables = data_->tables.data();
   std::int32_t* to = out.data();
   constexpr auto table_kind = static_cast<std::uint32_t>(ConfigValue::Kind::table);
-  const bool four_at_once = width == 4 && detail::kHasFourIntegersKernel && sizeof(detail::RawValue) == 8;
-  static_assert(detail::kOffsetBits == 30, "a kind is the top two bits of its word");
   for (const detail::RawValue* const last = entry + t.list_size; entry != last; ++entry, to += width) {
     if (entry->offset_kind >> detail::kOffsetBits != table_kind) return false;
     const detail::RawTable& r = tables[entry->payload];
     if (r.list_size != width || r.keyed_size != 0) return false;
-    const detail::RawValue* v = values + r.list_begin;
-    if (four_at_once ? !detail::four_integers(v, to) : !copy_integers(v, width, to)) return false;
+    if (!copy_integers(values + r.list_begin, width, to)) return false;
   }
   return true;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "modules/cpu_features.hpp"
+#include "modules/fast_path/kernel_set.hpp"
+#include "modules/fast_path/x86/cpu_features.hpp"
 
 namespace reef::playfield::detail {
 namespace {
@@ -95,7 +96,8 @@ struct ByCount {
 
 std::size_t step_school(std::span<PoseStepper> steppers, std::span<const OffsetPair> offsets, std::size_t circles,
                         std::span<const Turn> turns, Centre* placed, std::uint32_t* finished) noexcept {
-  static const ByCount loops(reef::detail::has_avx());
+  // The reader's choice of kernels decides here too.
+  static const ByCount loops(reef::detail::chosen_kernels().wide_doubles);
   return loops[circles](steppers, offsets, circles, turns, placed, finished);
 }
 

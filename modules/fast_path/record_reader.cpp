@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "modules/fast_path/record_window.hpp"
+#include "modules/fast_path/kernel_set.hpp"
 #include "modules/fast_path/words.hpp"
 
 namespace reef::detail {
@@ -14,13 +14,14 @@ RecordReader::RecordReader(std::string_view text, ModuleData& data, OpenList& op
       data_(data),
       open_(open),
       limits_(limits),
-      on_(limits.records != RecordPath::grammar),
-      windows_(limits.records == RecordPath::vector && has_record_kernels()) {}
+      kernels_(limits.records == RecordPath::grammar ? nullptr
+               : limits.records == RecordPath::plain ? &portable_kernels()
+                                                     : &chosen_kernels()) {}
 
-bool RecordReader::table(std::size_t& p, std::int32_t& out) { return on_ && integer_list(p, out); }
+bool RecordReader::table(std::size_t& p, std::int32_t& out) { return kernels_ != nullptr && integer_list(p, out); }
 
 bool RecordReader::record(std::size_t& p, std::uint32_t depth, std::size_t full) {
-  if (!on_ || text_[p] != '{' || depth + 1 > limits_.max_depth || open_.size() >= full) return false;
+  if (kernels_ == nullptr || text_[p] != '{' || depth + 1 > limits_.max_depth || open_.size() >= full) return false;
   std::size_t after = p + 1;
   std::int32_t index = 0;
   if (!integer_list(after, index)) return false;
@@ -58,7 +59,7 @@ const char* RecordReader::skip_gap(const char* q, const char* end, const char* b
 }
 
 void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t full) {
-  if (!on_ || depth + 1 > limits_.max_depth) return;
+  if (kernels_ == nullptr || depth + 1 > limits_.max_depth) return;
   const char* const base = text_.data();
   const char* const end = base + text_.size();
   const char* p = base + at;   // after the last field read
@@ -86,7 +87,7 @@ void RecordReader::record_run(std::size_t& at, std::uint32_t depth, std::size_t 
       }
     }
     if (open_.size() >= full) return stop();
-    if (const char* after = windows_ ? windowed_records(q, next, full) : plain_records(q, next, full)) {
+    if (const char* after = kernels_->records(*this, q, next, full)) {
       p = after;
       continue;
     }
@@ -174,7 +175,7 @@ bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   return true;
 }
 
-[[gnu::always_inline]] inline RecordReader::ListRoom RecordReader::reserve_run(std::size_t full) {
+RecordReader::ListRoom RecordReader::reserve_run(std::size_t full) {
   const std::size_t mark = open_.size();
   const std::size_t room = std::min(data_.tables.capacity() - data_.tables.size(), full - mark);
   open_.resize(mark + room);
@@ -182,143 +183,12 @@ bool RecordReader::integer_list(std::size_t& at, std::int32_t& out) {
   return {mark, begin, begin + room};
 }
 
-[[gnu::always_inline]] inline void RecordReader::commit_run(ListRoom room, const RawValue* list, RawValue* values, RawTable* tables,
+void RecordReader::commit_run(ListRoom room, const RawValue* list, RawValue* values, RawTable* tables,
                               std::uint32_t* line_starts) {
   open_.resize(room.mark + static_cast<std::size_t>(list - room.begin));
   data_.values.commit(values);
   data_.tables.commit(tables);
   data_.line_starts.commit(line_starts);
-}
-
-// Compact records from the '{' at `q` on in portable code, the arrays' ends kept in registers, and the way from one
-// to the next taken at once where it is the track layout's. Gives the end of the last record taken, or nothing when
-// the first is not one to take; `next` gets the '{' after the last one when the layout led to it, with the line
-// start before it recorded, and nothing otherwise. Stops before the list part holds `full` entries.
-const char* RecordReader::plain_records(const char* q, const char*& next, std::size_t full) {
-  auto& d = data_;
-  const char* const base = text_.data();
-  const char* const end = base + text_.size();
-  if (text_.size() < kFieldReach) return nullptr;
-  const char* const last = end - kFieldReach;
-  const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
-  RawValue* const values_base = d.values.data();
-  RawValue* values = d.values.tail();
-  RawTable* const tables_base = d.tables.data();
-  RawTable* tables = d.tables.tail();
-  std::uint32_t* line_starts = d.line_starts.tail();
-  const ListRoom room = reserve_run(full);
-  RawValue* list = room.begin;
-  const std::size_t most_fields = limits_.max_table_entries;
-  const char* after = nullptr;
-  bool led_on = false;
-  while (list != room.end) {
-    RawValue* const first = values;
-    const char* const record_end = compact_record(q + 1, last, base, values);
-    if (record_end == nullptr || static_cast<std::size_t>(values - first) > most_fields) {
-      values = first;
-      break;
-    }
-    *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
-               keyed_begin, 0};
-    *list++ = make_raw(ConfigValue::Kind::table, static_cast<std::uint32_t>(q - base),
-                       static_cast<std::int32_t>(tables - tables_base));
-    ++tables;
-    after = record_end;
-    led_on = end - after >= 8 && starts_next_line(after);
-    if (!led_on) break;
-    *line_starts++ = static_cast<std::uint32_t>(after + 2 - base);
-    q = after + 6;
-  }
-  commit_run(room, list, values, tables, line_starts);
-  next = after != nullptr && led_on ? q : nullptr;
-  return after;
-}
-
-#if REEF_RECORD_KERNELS
-namespace {
-
-// The integers of a compact record one by one from its shape, for a record of other than four.
-[[gnu::always_inline]] inline void read_integers(const char* r, const RecordShape& shape, std::uint32_t at,
-                                                 RawValue*& values) noexcept {
-  std::uint32_t s = shape.starts, e = shape.ends;
-  do {
-    const int start = std::countr_zero(s);
-    const int stop = std::countr_zero(e);
-    const int sign = r[start] == '-';
-    // At most seven digits: the magnitude fits, and so does its negation.
-    const std::uint32_t magnitude = digits_value_before(r + stop, stop - start - sign);
-    const auto neg = static_cast<std::uint32_t>(sign);
-    *values++ = {at + static_cast<std::uint32_t>(start), static_cast<std::int32_t>((magnitude ^ (0u - neg)) + neg)};
-    s &= s - 1;
-    e &= e - 1;
-  } while (s != 0);
-}
-
-}  // namespace
-#endif
-
-// Compact records from the '{' at `q` on, each read from the window of bytes after its '{', which also shows the
-// way to the next one: no branch on digits, and the arrays' ends kept in registers. Gives the end of the last
-// record taken, or nothing when the first is not one to take this way. `next` gets the '{' after the last one
-// when its window showed it, with the line starts before it recorded; nothing otherwise. Stops before the list
-// part holds `full` entries.
-REEF_RECORD_KERNEL const char* RecordReader::windowed_records(const char* q, const char*& next, std::size_t full) {
-#if REEF_RECORD_KERNELS
-  auto& d = data_;
-  const char* const base = text_.data();
-  const auto keyed_begin = static_cast<std::uint32_t>(d.keyed.size());
-  RawValue* const values_base = d.values.data();
-  RawValue* values = d.values.tail();
-  RawTable* const tables_base = d.tables.data();
-  RawTable* tables = d.tables.tail();
-  std::uint32_t* line_starts = d.line_starts.tail();
-  const char* after = nullptr;
-  // An integer is read with the eight bytes before its end, which lie in the text once it begins 8 bytes in.
-  if (q - base < 8 || text_.size() < kRecordWindowReach) return nullptr;
-  const char* const last_window = base + text_.size() - kRecordWindowReach;
-  const ListRoom room = reserve_run(full);
-  RawValue* list = room.begin;
-  // A record's window holds at most half as many integers as bytes; only a limit below that needs checking.
-  const std::size_t most_fields = limits_.max_table_entries;
-  while (q != nullptr && q < last_window && list != room.end) {
-    const char* const r = q + 1;
-    const RecordShape shape = record_shape(r);
-    if (shape.close == 0) break;
-    const auto at = static_cast<std::uint32_t>(r - base);
-    RawValue* const first = values;
-    const int fields = std::popcount(shape.starts);
-    if (fields == 4) [[likely]] {
-      if (most_fields < 4) break;
-      read_four_integers(r, shape, at, values);
-      values += 4;
-    } else {
-      if (static_cast<std::size_t>(fields) > most_fields) break;
-      read_integers(r, shape, at, values);
-    }
-    *tables = {static_cast<std::uint32_t>(first - values_base), static_cast<std::uint32_t>(values - first),
-               keyed_begin, 0};
-    *list++ = make_raw(ConfigValue::Kind::table, at - 1, static_cast<std::int32_t>(tables - tables_base));
-    ++tables;
-    after = r + shape.close + 1;
-    q = nullptr;
-    if (shape.next != 0) {
-      // Mostly one line feed, the one of the record layout: that one is written without a loop.
-      std::uint32_t f = shape.line_feeds;
-      *line_starts = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
-      line_starts += f != 0;
-      for (f &= f - 1; f != 0; f &= f - 1) *line_starts++ = at + static_cast<std::uint32_t>(std::countr_zero(f)) + 1;
-      q = r + shape.next;
-    }
-  }
-  commit_run(room, list, values, tables, line_starts);
-  next = after != nullptr ? q : nullptr;
-  return after;
-#else
-  (void)q;
-  (void)next;
-  (void)full;
-  return nullptr;
-#endif
 }
 
 }  // namespace reef::detail

@@ -13,6 +13,7 @@
 #include <reef/modules/reader.hpp>
 #include <reef/modules/value.hpp>
 
+#include "modules/fast_path/kernel_set.hpp"
 #include "modules/module_data.hpp"
 #include "modules/uninitialised_allocator.hpp"
 
@@ -41,13 +42,10 @@ class RecordReader {
   /// last record taken), where the grammar picks up.
   void record_run(std::size_t& p, std::uint32_t depth, std::size_t full);
 
- private:
-  bool integer_list(std::size_t& p, std::int32_t& out);
-  // Blanks, tabs and line feeds from `q` on, the line starts recorded; gives the first byte after them.
-  const char* skip_gap(const char* q, const char* end, const char* base);
-  const char* plain_records(const char* q, const char*& next, std::size_t full);
-  const char* windowed_records(const char* q, const char*& next, std::size_t full);
-
+  // For the record loops of the kernel sets (record_logic.inc).
+  std::string_view text() const noexcept { return text_; }
+  ModuleData& data() noexcept { return data_; }
+  std::size_t max_fields() const noexcept { return limits_.max_table_entries; }
   // The list entries a run of records may write, made room for once: each record is one table, so the tables the
   // arena still holds bound them, and the list part's own room bounds them too.
   struct ListRoom {
@@ -60,12 +58,16 @@ class RecordReader {
   void commit_run(ListRoom room, const RawValue* list, RawValue* values, RawTable* tables,
                   std::uint32_t* line_starts);
 
+ private:
+  bool integer_list(std::size_t& p, std::int32_t& out);
+  // Blanks, tabs and line feeds from `q` on, the line starts recorded; gives the first byte after them.
+  const char* skip_gap(const char* q, const char* end, const char* base);
+
   std::string_view text_;
   ModuleData& data_;
   OpenList& open_;
   const ReaderLimits& limits_;
-  bool on_;
-  bool windows_;
+  const KernelSet* kernels_;  // none for the grammar alone
 };
 
 }  // namespace reef::detail

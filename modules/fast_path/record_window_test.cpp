@@ -1,7 +1,8 @@
-// The record window's kernels against a byte-by-byte reading of the same rules: every length of record in the
-// window, every byte of it changed to each character that matters, and every way to the next record; four
-// integers of every length and sign converted at once as one by one.
-#include "modules/fast_path/record_window.hpp"
+// Every kernel set this processor runs, the portable one among them on every processor, against a byte-by-byte
+// reading of the same rules: every length of record in the window, every byte of it changed to each character that
+// matters, and every way to the next record; four integers of every length and sign converted at once as one by
+// one.
+#include "modules/fast_path/kernel_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <reef/modules/value.hpp>
 
@@ -17,16 +19,31 @@
 namespace reef::detail {
 namespace {
 
-#if REEF_RECORD_KERNELS
+// The sets this processor runs; the portable set runs everywhere.
+std::vector<const KernelSet*> sets_here() {
+  std::vector<const KernelSet*> here;
+  for (const KernelSet* set : kernel_sets()) {
+    if (set->runs_here()) here.push_back(set);
+  }
+  return here;
+}
+
+TEST(KernelSets, ThePortableSetIsListedLastAndChosenOnlyWhereNoOtherRuns) {
+  const auto sets = kernel_sets();
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.back(), &portable_kernels());
+  EXPECT_EQ(&chosen_kernels(), sets_here().front());
+}
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The shape of the record in the window at `p`, one byte at a time.
-RecordShape shape_one_by_one(const char* p) {
+RecordShape shape_one_by_one(const char* p, std::size_t window_bytes) {
+  const int bytes = static_cast<int>(window_bytes);
   RecordShape none, out;
   int close = 0;
-  while (close < static_cast<int>(kRecordWindowBytes) && p[close] != '}') ++close;
-  if (close == 0 || close == static_cast<int>(kRecordWindowBytes)) return none;
+  while (close < bytes && p[close] != '}') ++close;
+  if (close == 0 || close == bytes) return none;
   for (int i = 0, start = 0; i <= close; ++i) {
     if (i < close && p[i] != ',') continue;
     // An integer from `start` to `i`, or the comma before the '}', after which the '}' ends nothing.
@@ -44,14 +61,18 @@ RecordShape shape_one_by_one(const char* p) {
     start = i + 1;
   }
   out.close = close;
-  if (close + 1 < static_cast<int>(kRecordWindowBytes) && p[close + 1] == ',') {
+  // The track layout's way to the next record is seen in one look even beyond a window of 16 bytes.
+  if (close + 9 <= static_cast<int>(kRecordWindowBytes) && std::memcmp(p + close + 1, ",\n    {", 7) == 0) {
+    out.next = close + 7;
+    out.line_feeds = 1u << (close + 2);
+  } else if (close + 1 < bytes && p[close + 1] == ',') {
     int next = close + 2;
     std::uint32_t line_feeds = 0;
-    while (next < static_cast<int>(kRecordWindowBytes) && (p[next] == ' ' || p[next] == '\n')) {
+    while (next < bytes && (p[next] == ' ' || p[next] == '\n')) {
       if (p[next] == '\n') line_feeds |= 1u << next;
       ++next;
     }
-    if (next < static_cast<int>(kRecordWindowBytes) && p[next] == '{') {
+    if (next < bytes && p[next] == '{') {
       out.next = next;
       out.line_feeds = line_feeds;
     }
@@ -59,13 +80,11 @@ RecordShape shape_one_by_one(const char* p) {
   return out;
 }
 
-REEF_RECORD_KERNEL RecordShape shape_at_once(const char* p) { return record_shape(p); }
-
-void expect_same_shape(const std::string& window) {
+void expect_same_shape(const KernelSet& set, const std::string& window) {
   ASSERT_GE(window.size(), kRecordWindowReach);
-  const RecordShape want = shape_one_by_one(window.data());
-  const RecordShape got = shape_at_once(window.data());
-  const std::string shown = window.substr(0, kRecordWindowBytes);
+  const RecordShape want = shape_one_by_one(window.data(), set.window_bytes);
+  const RecordShape got = set.record_shape(window.data());
+  const std::string shown = std::string(set.name) + ": " + window.substr(0, kRecordWindowBytes);
   EXPECT_EQ(got.close, want.close) << shown;
   if (want.close == 0) return;
   EXPECT_EQ(got.starts, want.starts) << shown;
@@ -88,64 +107,62 @@ std::string random_record(std::mt19937& random, int fields) {
 }
 
 TEST(RecordWindow, EveryLengthAndEveryChangedByteShapesAsOneByOne) {
-  if (!has_record_kernels()) GTEST_SKIP() << "this processor runs the plain path";
-  std::mt19937 random(3);
   const std::string gaps[] = {",\n    {", ",{", ", {", ",\n\n {", ",\n", ",", "", ", \n  \n{", ",\t{", ",\n    -"};
-  const char changes[] = {'0', '1', '9', '-', ',', '}', '{', ' ', '\n', '\t', 'a', '\0'};
-  for (int length = 0; length < static_cast<int>(kRecordWindowBytes); ++length) {
-    for (int trial = 0; trial < 40; ++trial) {
-      std::string body = random_record(random, 1 + static_cast<int>(random() % 16));
-      body.resize(static_cast<std::size_t>(length), '7');
-      if (trial % 5 == 0 && length > 0) body.back() = ',';
-      std::string window = body + "}" + gaps[trial % std::size(gaps)];
-      window.resize(kRecordWindowReach + 8, ' ');
-      if (trial % 3 == 0) window[std::min<std::size_t>(window.size() - 1, body.size() + 12)] = '{';
-      expect_same_shape(window);
-      for (std::size_t at = 0; at < kRecordWindowBytes; ++at) {
-        std::string changed = window;
-        changed[at] = changes[random() % std::size(changes)];
-        expect_same_shape(changed);
+  const char changes[] = {'0', '1', '9', '-', ',', '}', '{', ' ', '\n', '\t', 'a', '\0', '\x80', '\xB9', '/', ':'};
+  for (const KernelSet* set : sets_here()) {
+    std::mt19937 random(3);
+    for (int length = 0; length < static_cast<int>(kRecordWindowBytes); ++length) {
+      for (int trial = 0; trial < 40; ++trial) {
+        std::string body = random_record(random, 1 + static_cast<int>(random() % 16));
+        body.resize(static_cast<std::size_t>(length), '7');
+        if (trial % 5 == 0 && length > 0) body.back() = ',';
+        std::string window = body + "}" + gaps[trial % std::size(gaps)];
+        window.resize(kRecordWindowReach + 8, ' ');
+        if (trial % 3 == 0) window[std::min<std::size_t>(window.size() - 1, body.size() + 12)] = '{';
+        expect_same_shape(*set, window);
+        for (std::size_t at = 0; at < kRecordWindowBytes; ++at) {
+          std::string changed = window;
+          changed[at] = changes[random() % std::size(changes)];
+          expect_same_shape(*set, changed);
+        }
+        if (HasFailure()) return;
       }
-      if (HasFailure()) return;
     }
   }
-}
-
-REEF_RECORD_KERNEL void four_at_once(const char* p, const RecordShape& shape, std::uint32_t at, RawValue* out) {
-  read_four_integers(p, shape, at, out);
 }
 
 TEST(RecordWindow, FourIntegersOfEveryLengthAndSignReadAsOneByOne) {
-  if (!has_record_kernels()) GTEST_SKIP() << "this processor runs the plain path";
-  std::mt19937 random(5);
-  for (int lengths = 0; lengths < 7 * 7 * 7 * 7; ++lengths) {
-    for (int signs = 0; signs < 16; signs += 1 + static_cast<int>(random() % 4)) {
-      std::string fields[4];
-      std::string record;
-      for (int k = 0, l = lengths; k < 4; ++k, l /= 7) {
-        if ((signs >> k) & 1) fields[k] = "-";
-        for (int d = 0; d <= l % 7; ++d) fields[k] += static_cast<char>('0' + (d == 0 ? 1 + random() % 9 : random() % 10));
-        record += fields[k] + (k < 3 ? "," : "}");
+  for (const KernelSet* set : sets_here()) {
+    std::mt19937 random(5);
+    for (int lengths = 0; lengths < 7 * 7 * 7 * 7; ++lengths) {
+      for (int signs = 0; signs < 16; signs += 1 + static_cast<int>(random() % 4)) {
+        std::string fields[4];
+        std::string record;
+        for (int k = 0, l = lengths; k < 4; ++k, l /= 7) {
+          if ((signs >> k) & 1) fields[k] = "-";
+          for (int d = 0; d <= l % 7; ++d) {
+            fields[k] += static_cast<char>('0' + (d == 0 ? 1 + random() % 9 : random() % 10));
+          }
+          record += fields[k] + (k < 3 ? "," : "}");
+        }
+        if (record.size() > set->window_bytes) continue;  // its '}' beyond the window
+        const std::string text = "ab,\n    {" + record + std::string(kRecordWindowReach, ' ');
+        const char* const window = text.data() + 9;
+        const RecordShape shape = set->record_shape(window);
+        ASSERT_EQ(std::popcount(shape.starts), 4) << set->name << ": " << record;
+        RawValue got[4];
+        set->read_four_integers(window, shape, 9, got);
+        std::uint32_t start = 9;
+        for (int k = 0; k < 4; ++k) {
+          EXPECT_EQ(got[k].offset_kind, start) << set->name << ": " << record << " integer " << k;
+          EXPECT_EQ(got[k].payload, std::atoi(fields[k].c_str())) << set->name << ": " << record << " integer " << k;
+          start += static_cast<std::uint32_t>(fields[k].size()) + 1;
+        }
+        if (HasFailure()) return;
       }
-      if (record.size() > kRecordWindowBytes) continue;  // its '}' beyond the window
-      const std::string text = "ab,\n    {" + record + std::string(kRecordWindowReach, ' ');
-      const char* const window = text.data() + 9;
-      const RecordShape shape = shape_at_once(window);
-      ASSERT_EQ(std::popcount(shape.starts), 4) << record;
-      RawValue got[4];
-      four_at_once(window, shape, 9, got);
-      std::uint32_t start = 9;
-      for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(got[k].offset_kind, start) << record << " integer " << k;
-        EXPECT_EQ(got[k].payload, std::atoi(fields[k].c_str())) << record << " integer " << k;
-        start += static_cast<std::uint32_t>(fields[k].size()) + 1;
-      }
-      if (HasFailure()) return;
     }
   }
 }
-
-#endif
 
 // The portable reading of an integer's digits from one word: any number of digits, then every byte value as the
 // first that is none (the carries of bytes from 0x80 up must not hide it), then anything at all.

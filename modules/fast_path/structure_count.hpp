@@ -15,8 +15,8 @@ struct StructureCount {
   std::size_t line_feeds = 0;
 };
 
-/// Counts them with the processor's vector kernels when `with_kernels` is true (AVX2 or SSE2 on x86-64, NEON on
-/// 64-bit ARM), and otherwise, as on every other processor, eight bytes at a time in portable code.
+/// Counts them with the kernels chosen for this processor when `with_kernels` is true, and otherwise with the
+/// portable ones, eight bytes at a time.
 StructureCount count_structure(std::string_view text, bool with_kernels = true) noexcept;
 
 /// The same counts over the part of `text` a reader can store anything from, for sizing the arena of a module whose
@@ -26,8 +26,8 @@ StructureCount count_structure(std::string_view text, bool with_kernels = true) 
 StructureCount count_reachable_structure(std::string_view text, std::uint32_t max_depth) noexcept;
 
 namespace detail {
-/// The count in portable code alone, eight bytes at a time.
-StructureCount count_structure_plain(std::string_view text) noexcept;
+/// Adds the bytes of `s` from `i` to `n` to `count`, one at a time: what a kernel's whole blocks leave over.
+void count_rest(const char* s, std::size_t i, std::size_t n, StructureCount& count) noexcept;
 }  // namespace detail
 
 }  // namespace reef

@@ -1,18 +1,26 @@
 #pragma once
 
-// The record window's kernels for x86-64 with AVX2: the window's 32 bytes in one register, a mask a comparison.
+// The kernels for x86-64 processors with AVX2, asked for at run time: the record window's 32 bytes in one
+// register, a mask a comparison; four integers converted in one register; the structure count thirty-two bytes at
+// a time. Every function here runs only where has_avx2() says so.
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
-#include "modules/cpu_features.hpp"
+#include "modules/fast_path/structure_count.hpp"
+#include "modules/fast_path/x86/cpu_features.hpp"
+#include "modules/fast_path/x86/sse2_kernels.hpp"
 
 namespace reef::detail::x86 {
 
 /// The 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i.
-class RecordWindow {
+class Avx2RecordWindow {
  public:
-  [[gnu::always_inline]] REEF_AVX2 explicit RecordWindow(const char* p) noexcept
+  static constexpr std::size_t kBytes = 32;
+
+  [[gnu::always_inline]] REEF_AVX2 explicit Avx2RecordWindow(const char* p) noexcept
       : bytes_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))) {}
 
   /// The bytes equal to `c`.
@@ -34,8 +42,8 @@ class RecordWindow {
 /// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
 /// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
 /// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
-[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
-                                                                void* out) noexcept {
+[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers_avx2(const char* p, const int (&ends)[4],
+                                                                     std::uint32_t at, void* out) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
   // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:
   // the '-', ',' or '{' before them.
@@ -71,5 +79,53 @@ class RecordWindow {
   _mm_storeu_si128(static_cast<__m128i*>(out), _mm_unpacklo_epi32(offsets, integers));
   _mm_storeu_si128(static_cast<__m128i*>(out) + 1, _mm_unpackhi_epi32(offsets, integers));
 }
+
+/// Counts the whole blocks of 32 bytes from the start of `s`; gives the bytes it counted. Byte lanes count up to
+/// 255 blocks before they are summed.
+[[gnu::always_inline]] REEF_AVX2 inline std::size_t count_blocks_avx2(const char* s, std::size_t n,
+                                                                      StructureCount& count) noexcept {
+  const __m256i open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}'), comma = _mm256_set1_epi8(','),
+                line_feed = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+  const auto sum_bytes = [zero](__m256i lanes) REEF_AVX2 {
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  };
+  std::size_t i = 0;
+  while (i + 32 <= n) {
+    __m256i opens = zero, separators = zero, lines = zero;
+    const std::size_t blocks = std::min<std::size_t>((n - i) / 32, 255);
+    for (std::size_t k = 0; k < blocks; ++k, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      opens = _mm256_sub_epi8(opens, _mm256_cmpeq_epi8(v, open));
+      separators =
+          _mm256_sub_epi8(separators, _mm256_or_si256(_mm256_cmpeq_epi8(v, close), _mm256_cmpeq_epi8(v, comma)));
+      lines = _mm256_sub_epi8(lines, _mm256_cmpeq_epi8(v, line_feed));
+    }
+    count.open_braces += sum_bytes(opens);
+    count.separators += sum_bytes(separators);
+    count.line_feeds += sum_bytes(lines);
+  }
+  return i;
+}
+
+/// The set as the record logic takes it.
+struct Avx2Kernels {
+  static constexpr std::string_view kName = "avx2";
+  static constexpr bool kWideDoubles = true;
+  static bool runs_here() noexcept { return has_avx2(); }
+  using RecordWindow = Avx2RecordWindow;
+  [[gnu::always_inline]] REEF_AVX2 static void read_four_integers(const char* p, const int (&ends)[4],
+                                                                  std::uint32_t at, void* out) noexcept {
+    read_four_integers_avx2(p, ends, at, out);
+  }
+  [[gnu::always_inline]] REEF_AVX2 static std::size_t count_blocks(const char* s, std::size_t n,
+                                                                   StructureCount& count) noexcept {
+    return count_blocks_avx2(s, n, count);
+  }
+  [[gnu::always_inline]] static bool four_integers(const RawValue* values, std::int32_t* out) noexcept {
+    return four_integers_sse2(values, out);
+  }
+};
 
 }  // namespace reef::detail::x86

@@ -1,9 +1,11 @@
-#include "modules/structure_count.hpp"
+#include "modules/fast_path/structure_count.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "modules/fast_path/kernel_set.hpp"
 
 namespace reef {
 namespace {
@@ -24,8 +26,9 @@ void expect_same(const StructureCount& got, const StructureCount& want, std::siz
   EXPECT_EQ(got.line_feeds, want.line_feeds) << "text of " << size << " bytes";
 }
 
-// The arena is sized by these counts: one too few and a module overruns it. The vector kernels and the portable
-// count at every length around their block sizes, and texts long enough for the byte lanes to fill up many times.
+// The arena is sized by these counts: one too few and a module overruns it. Every kernel set this processor runs,
+// the portable one among them, at every length around their block sizes, and texts long enough for the byte lanes to
+// fill up many times.
 TEST(StructureCount, CountsEveryBoundingCharacterAtAnyLength) {
   std::mt19937 random(7);
   const std::string alphabet = "{},\n 0-a\"";
@@ -36,14 +39,17 @@ TEST(StructureCount, CountsEveryBoundingCharacterAtAnyLength) {
     const StructureCount want = count_one_by_one(text);
     expect_same(count_structure(text), want, size);
     expect_same(count_structure(text, false), want, size);
-    expect_same(detail::count_structure_plain(text), want, size);
+    for (const detail::KernelSet* set : detail::kernel_sets()) {
+      if (set->runs_here()) expect_same(set->count_structure(text), want, size);
+    }
   }
   // Every byte one of them, so that every byte lane fills as fast as it can.
   for (const char c : {'{', '}', ',', '\n'}) {
     const std::string all_the_same(100000, c);
     const StructureCount want = count_one_by_one(all_the_same);
-    expect_same(count_structure(all_the_same), want, all_the_same.size());
-    expect_same(detail::count_structure_plain(all_the_same), want, all_the_same.size());
+    for (const detail::KernelSet* set : detail::kernel_sets()) {
+      if (set->runs_here()) expect_same(set->count_structure(all_the_same), want, all_the_same.size());
+    }
   }
 }
 

@@ -1,18 +1,28 @@
 #pragma once
 
-// The record window's kernels for 64-bit ARM with NEON, which every such processor has: the window's 32 bytes in
-// two registers, and a mask of a comparison gathered into one word by adding neighbouring lanes.
+// The kernels for 64-bit ARM with NEON, which every such processor has: the record window's 32 bytes in two
+// registers, and a mask of a comparison gathered into one word by adding neighbouring lanes; four integers
+// converted in two registers; the structure count thirty-two bytes at a time; a record of four integers out of the
+// value tree in one look.
 
 #include <arm_neon.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "modules/fast_path/structure_count.hpp"
+#include "modules/module_data.hpp"
 
 namespace reef::detail::arm {
 
 /// The 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i.
-class RecordWindow {
+class NeonRecordWindow {
  public:
-  [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept
+  static constexpr std::size_t kBytes = 32;
+
+  [[gnu::always_inline]] explicit NeonRecordWindow(const char* p) noexcept
       : low_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(p))),
         high_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(p) + 16)) {}
 
@@ -44,8 +54,8 @@ class RecordWindow {
 /// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
 /// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
 /// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
-[[gnu::always_inline]] inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
-                                                      void* out) noexcept {
+[[gnu::always_inline]] inline void read_four_integers_neon(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                           void* out) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each: its digits in the top bytes, after at least one
   // byte that is not a digit, the '-', ',' or '{' before them.
   const auto word = [p](int end) { return vld1_u8(reinterpret_cast<const std::uint8_t*>(p + end - 8)); };
@@ -82,5 +92,59 @@ class RecordWindow {
                                    at + static_cast<std::uint32_t>(ends[2]) + 1};
   vst2q_u32(static_cast<std::uint32_t*>(out), (uint32x4x2_t{{vld1q_u32(starts), values}}));
 }
+
+/// Counts the whole blocks of 32 bytes from the start of `s`; gives the bytes it counted. Each byte lane counts
+/// for both halves of a block, up to 127 blocks before the lanes are summed.
+[[gnu::always_inline]] inline std::size_t count_blocks_neon(const char* s, std::size_t n, StructureCount& count) noexcept {
+  const uint8x16_t open = vdupq_n_u8('{'), close = vdupq_n_u8('}'), comma = vdupq_n_u8(','),
+                   line_feed = vdupq_n_u8('\n');
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(s);
+  std::size_t i = 0;
+  while (i + 32 <= n) {
+    uint8x16_t opens = vdupq_n_u8(0), separators = opens, lines = opens;
+    const std::size_t blocks = std::min<std::size_t>((n - i) / 32, 127);
+    for (std::size_t k = 0; k < blocks; ++k, i += 32) {
+      // A comparison's lanes are all ones where it holds: subtracting them adds one.
+      const uint8x16_t a = vld1q_u8(bytes + i), b = vld1q_u8(bytes + i + 16);
+      opens = vsubq_u8(vsubq_u8(opens, vceqq_u8(a, open)), vceqq_u8(b, open));
+      separators = vsubq_u8(separators, vorrq_u8(vceqq_u8(a, close), vceqq_u8(a, comma)));
+      separators = vsubq_u8(separators, vorrq_u8(vceqq_u8(b, close), vceqq_u8(b, comma)));
+      lines = vsubq_u8(vsubq_u8(lines, vceqq_u8(a, line_feed)), vceqq_u8(b, line_feed));
+    }
+    count.open_braces += vaddlvq_u8(opens);
+    count.separators += vaddlvq_u8(separators);
+    count.line_feeds += vaddlvq_u8(lines);
+  }
+  return i;
+}
+
+/// `values` holds four values of the tree, each a 32-bit word of offset with the kind in its top two bits and a
+/// 32-bit payload. When all four are integers (kind 0), copies their payloads to `out` and gives true.
+[[gnu::always_inline]] inline bool four_integers_neon(const RawValue* values, std::int32_t* out) noexcept {
+  static_assert(sizeof(RawValue) == 8 && kOffsetBits == 30, "a value is a word of offset and kind, and a payload");
+  // The offset words apart from the payloads.
+  const uint32x4x2_t pairs = vld2q_u32(reinterpret_cast<const std::uint32_t*>(values));
+  if (vmaxvq_u32(pairs.val[0]) >> 30 != 0) return false;
+  vst1q_s32(out, vreinterpretq_s32_u32(pairs.val[1]));
+  return true;
+}
+
+/// The set as the record logic takes it.
+struct NeonKernels {
+  static constexpr std::string_view kName = "neon";
+  static constexpr bool kWideDoubles = false;
+  static bool runs_here() noexcept { return true; }  // part of every 64-bit ARM processor
+  using RecordWindow = NeonRecordWindow;
+  [[gnu::always_inline]] static void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                        void* out) noexcept {
+    read_four_integers_neon(p, ends, at, out);
+  }
+  [[gnu::always_inline]] static std::size_t count_blocks(const char* s, std::size_t n, StructureCount& count) noexcept {
+    return count_blocks_neon(s, n, count);
+  }
+  [[gnu::always_inline]] static bool four_integers(const RawValue* values, std::int32_t* out) noexcept {
+    return four_integers_neon(values, out);
+  }
+};
 
 }  // namespace reef::detail::arm

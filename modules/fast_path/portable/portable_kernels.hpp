@@ -1,0 +1,157 @@
+#pragma once
+
+// The kernels for any processor, in portable C++: the record window as four eight-byte words whose bytes are
+// compared all at once (a byte's top bit says whether it matched, and the eight top bits are gathered with one
+// multiplication), integers converted from one word each, and the structure count eight bytes at a time. Other
+// kernel sets take parts of these where their processor has nothing better.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+#include "modules/fast_path/kernel_set.hpp"
+#include "modules/fast_path/structure_count.hpp"
+#include "modules/fast_path/words.hpp"
+
+namespace reef::detail::portable {
+
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+
+// The top bit set in each byte of `w` not equal to `c`, whatever else. Exact, since no carry crosses a byte.
+[[gnu::always_inline]] inline std::uint64_t bytes_other(std::uint64_t w, char c) noexcept {
+  const std::uint64_t x = w ^ (kEveryByte * static_cast<unsigned char>(c));
+  return ((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x;
+}
+
+// The top bits of the eight bytes of a little-endian word, byte i's as bit i.
+[[gnu::always_inline]] inline std::uint32_t gather_top_bits(std::uint64_t top) noexcept {
+  return static_cast<std::uint32_t>((((top & kTopBits) >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+/// The first 16 of the 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i,
+/// and bits 16 to 31 are always clear. Sixteen bytes hold a track's record and the way to the next; a longer record
+/// is read the general way.
+class RecordWindow {
+ public:
+  static constexpr std::size_t kBytes = 16;
+
+  [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept : p_(p) { std::memcpy(words_, p, kBytes); }
+
+  /// The bytes equal to `c`.
+  [[gnu::always_inline]] std::uint32_t equal(char c) const noexcept {
+    if constexpr (std::endian::native != std::endian::little) {
+      return one_by_one([c](char b) { return b == c; });
+    } else {
+      return gather([c](std::uint64_t w) { return ~bytes_other(w, c); });
+    }
+  }
+  /// The bytes '0' to '9'.
+  [[gnu::always_inline]] std::uint32_t digits() const noexcept {
+    if constexpr (std::endian::native != std::endian::little) {
+      return one_by_one([](char b) { return b >= '0' && b <= '9'; });
+    } else {
+      // A byte less '0' is a digit when it is below 10: adding 118 to its low seven bits reaches the top bit
+      // exactly from 10 on, and a byte whose own top bit is set is none either.
+      return gather([](std::uint64_t w) {
+        const std::uint64_t x = w ^ (kEveryByte * '0');
+        return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x);
+      });
+    }
+  }
+
+ private:
+  template <class Top>
+  [[gnu::always_inline]] std::uint32_t gather(Top top) const noexcept {
+    return gather_top_bits(top(words_[0])) | gather_top_bits(top(words_[1])) << 8;
+  }
+  template <class Is>
+  std::uint32_t one_by_one(Is is) const noexcept {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < kBytes; ++i) mask |= static_cast<std::uint32_t>(is(p_[i])) << i;
+    return mask;
+  }
+
+  const char* p_;
+  std::uint64_t words_[kBytes / 8];
+};
+
+/// Reads four integers: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus its
+/// start) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
+/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
+[[gnu::always_inline]] inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                      void* out) noexcept {
+  std::uint32_t words[8];
+  for (int k = 0, start = 0; k < 4; start = ends[k] + 1, ++k) {
+    const int sign = p[start] == '-';
+    std::uint32_t magnitude = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      magnitude = digits_value_before(p + ends[k], ends[k] - start - sign);
+    } else {
+      for (int i = start + sign; i < ends[k]; ++i) magnitude = magnitude * 10 + static_cast<std::uint32_t>(p[i] - '0');
+    }
+    const auto neg = static_cast<std::uint32_t>(sign);
+    words[2 * k] = at + static_cast<std::uint32_t>(start);
+    words[2 * k + 1] = (magnitude ^ (0u - neg)) + neg;  // -magnitude for a '-': seven digits cannot overflow
+  }
+  std::memcpy(out, words, sizeof words);
+}
+
+/// Counts the whole words of eight bytes from the start of `s`, each byte of three words counting the bytes of a
+/// word that are not of one class of character (fewer steps than counting those that are), up to 255 words before
+/// the bytes are summed and taken from the bytes counted. Gives the bytes it counted.
+[[gnu::always_inline]] inline std::size_t count_blocks(const char* s, std::size_t n, StructureCount& count) noexcept {
+  const auto sum_bytes = [](std::uint64_t w) {
+    const std::uint64_t pairs = (w & 0x00FF00FF00FF00FFULL) + ((w >> 8) & 0x00FF00FF00FF00FFULL);
+    return static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
+  };
+  std::size_t i = 0;
+  while (i + 8 <= n) {
+    std::uint64_t other_opens = 0, other_separators = 0, other_lines = 0;
+    const std::size_t words = std::min<std::size_t>((n - i) / 8, 255);
+    for (std::size_t k = 0; k < words; ++k, i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      other_opens += (bytes_other(w, '{') >> 7) & kEveryByte;
+      other_separators += ((bytes_other(w, '}') & bytes_other(w, ',')) >> 7) & kEveryByte;
+      other_lines += (bytes_other(w, '\n') >> 7) & kEveryByte;
+    }
+    count.open_braces += 8 * words - sum_bytes(other_opens);
+    count.separators += 8 * words - sum_bytes(other_separators);
+    count.line_feeds += 8 * words - sum_bytes(other_lines);
+  }
+  return i;
+}
+
+/// `values` holds four values of the tree. When all four are integers (kind 0), copies their payloads to `out`
+/// and gives true.
+[[gnu::always_inline]] inline bool four_integers(const RawValue* values, std::int32_t* out) noexcept {
+  std::uint32_t kinds = 0;  // integer is kind 0: any other kind leaves bits above the offsets
+  for (int k = 0; k < 4; ++k) {
+    kinds |= values[k].offset_kind;
+    out[k] = values[k].payload;
+  }
+  return kinds >> kOffsetBits == 0;
+}
+
+/// The set as the record logic takes it.
+struct Kernels {
+  static constexpr std::string_view kName = "portable";
+  static constexpr bool kWideDoubles = false;
+  static bool runs_here() noexcept { return true; }
+  using RecordWindow = portable::RecordWindow;
+  [[gnu::always_inline]] static void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                        void* out) noexcept {
+    portable::read_four_integers(p, ends, at, out);
+  }
+  [[gnu::always_inline]] static std::size_t count_blocks(const char* s, std::size_t n, StructureCount& count) noexcept {
+    return portable::count_blocks(s, n, count);
+  }
+  [[gnu::always_inline]] static bool four_integers(const RawValue* values, std::int32_t* out) noexcept {
+    return portable::four_integers(values, out);
+  }
+};
+
+}  // namespace reef::detail::portable
