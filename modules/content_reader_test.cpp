@@ -126,7 +126,19 @@ TEST_F(ContentTree, LeavesAWriterWaitingOnAFifoWaiting) {
   ::close(let_go);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REEF_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define REEF_SANITIZED 1
+#endif
+
 TEST_F(ContentTree, ALoaderMadeWithNoDescriptorFreeSaysSoAndOpensTheRootLater) {
+#if defined(REEF_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
+#endif
   write(root() / "res/m.cfg", "local t = {1}\nreturn t\n");
   rlimit was{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
