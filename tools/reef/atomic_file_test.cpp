@@ -9,11 +9,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/reef/scratch_folder.hpp"
 
 namespace reef::cli {
 namespace {
@@ -21,35 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-std::string text_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class AtomicFileTest : public testing::Test {
+class AtomicFileTest : public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("reef_atomic_file_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path old_file(const std::string& name, const std::string& text = "the old file, byte for byte\n") {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    write_text(dir_ / name, text);
     return dir_ / name;
   }
-  // What lies in the folder besides the files the test made: a temporary left behind would show here.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
+  std::vector<std::string> entries() const { return files_under(dir_); }
 };
 
 TEST_F(AtomicFileTest, ReplacesTheTargetOnlyOnCommitKeepingItsModeAndLinks) {
@@ -103,7 +80,7 @@ TEST_F(AtomicFileTest, RefusesAPlaceThatCannotTakeAFileWithoutOpeningIt) {
     EXPECT_THAT(file.error().message, HasSubstr(c.says));
     EXPECT_EQ(file.error().file, c.target.string());
   }
-  EXPECT_THAT(entries(), testing::ElementsAre("fifo", "folder.html", "plain"));
+  EXPECT_THAT(entries(), testing::ElementsAre("fifo", "plain"));
 }
 
 TEST_F(AtomicFileTest, AWriteCutShortByTheFileSizeLimitLeavesTheOldFile) {

@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/reef/scratch_folder.hpp"
 #include "tools/reef/tool_run.hpp"
 
 namespace reef::cli {
@@ -24,25 +22,6 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string text_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// Every file under `folder`, relative to it, sorted: a temporary file left behind shows up here.
-std::vector<std::string> files_under(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // `text` with every "DIR" replaced by `dir`.
 std::string with_dir(std::string text, const std::string& dir) {
   for (std::size_t at = 0; (at = text.find("DIR", at)) != std::string::npos; at += dir.size()) {
@@ -51,23 +30,14 @@ std::string with_dir(std::string text, const std::string& dir) {
   return text;
 }
 
-class ToolOutput : public testing::Test {
+class ToolOutput : public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("reef_tool_output_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // `reef ARGS` (DIR standing for the test's folder) run from the source root, after `prelude` (shell commands, or
   // a program to run the tool under) and with `redirections` after it.
   ToolRun reef(const std::string& args, const std::string& redirections = "2>&1", const std::string& prelude = "") {
     return run_tool("cd " + shell_word(REEF_SOURCE_DIR) + " && " + prelude + REEF_TOOL " " +
                     with_dir(args, dir_.string()) + " " + with_dir(redirections, dir_.string()));
   }
-
-  fs::path dir_;
 };
 
 bool rasterizer_installed() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
