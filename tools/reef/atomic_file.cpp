@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace reef::cli {
 
@@ -26,31 +25,38 @@ std::array<std::atomic<char*>, kSlots> temporaries{};
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 std::array<struct sigaction, kEndingSignals.size()> previous_actions{};
 
-extern "C" void remove_temporaries_and_end(int signal_number) {
+extern "C" void remove_temporaries_and_end(int signal_number, siginfo_t* info, void* context) {
+  std::size_t i = 0;
+  while (kEndingSignals[i] != signal_number) ++i;
+  const struct sigaction& previous = previous_actions[i];
+  // A handler that was there before (a command that stops long work at the next step) means the tool goes on and
+  // its files finish or are dropped as usual: it gets the signal, and nothing is removed under it.
+  if ((previous.sa_flags & SA_SIGINFO) != 0) return previous.sa_sigaction(signal_number, info, context);
+  if (previous.sa_handler != SIG_DFL) return previous.sa_handler(signal_number);
   for (std::atomic<char*>& slot : temporaries) {
     if (const char* path = slot.load()) ::unlink(path);
   }
-  // The tool then ends as the signal asks: the disposition it had before, the signal raised again once the handler
+  // The tool then ends as the signal asks: the default disposition back, the signal raised again once the handler
   // returns (it stays blocked until then).
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    if (kEndingSignals[i] == signal_number) ::sigaction(signal_number, &previous_actions[i], nullptr);
-  }
+  ::sigaction(signal_number, &previous, nullptr);
   ::raise(signal_number);
 }
 
-void install_handlers_once() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      struct sigaction action {};
-      action.sa_handler = remove_temporaries_and_end;
-      sigfillset(&action.sa_mask);
-      ::sigaction(kEndingSignals[i], nullptr, &previous_actions[i]);
-      // A signal the tool was started to ignore (nohup) stays ignored.
-      if (previous_actions[i].sa_handler == SIG_IGN) continue;
-      ::sigaction(kEndingSignals[i], &action, nullptr);
-    }
-  });
+// Asked at every new file, not once: a command may set a handler of its own and put back what it found after.
+void install_handlers() {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    struct sigaction current {};
+    ::sigaction(kEndingSignals[i], nullptr, &current);
+    const bool ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == remove_temporaries_and_end;
+    // A signal the tool was started to ignore (nohup) stays ignored.
+    if (ours || ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN)) continue;
+    previous_actions[i] = current;
+    struct sigaction action {};
+    action.sa_sigaction = remove_temporaries_and_end;
+    action.sa_flags = SA_SIGINFO;
+    sigfillset(&action.sa_mask);
+    ::sigaction(kEndingSignals[i], &action, nullptr);
+  }
 }
 
 // Holds the ending signals back while a temporary file comes or goes, so none exists unregistered.
@@ -144,10 +150,10 @@ Result<AtomicFile> AtomicFile::create(const fs::path& target) {
   const fs::path folder = final_target.parent_path().empty() ? fs::path(".") : final_target.parent_path();
   // Hidden, and named after the target, so that one left by a power cut says what it was.
   std::string temporary = (folder / ("." + final_target.filename().string() + ".reef-XXXXXX")).string();
-  install_handlers_once();
   int fd = -1;
   {
     const SignalsHeld held;
+    install_handlers();
     fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
       const int e = errno;

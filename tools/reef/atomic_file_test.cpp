@@ -128,5 +128,24 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryAndEndsAsTheSignalAsks) {
   }
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void note_interrupt(int) { interrupted = 1; }
+
+TEST_F(AtomicFileTest, ACommandsOwnHandlerGetsTheSignalAndTheFileStays) {
+  // A command that stops long work at the next step goes on after the signal, so its file must still be there.
+  const fs::path target = old_file("module.cfg");
+  struct sigaction own {}, previous {};
+  own.sa_handler = note_interrupt;
+  ASSERT_EQ(::sigaction(SIGINT, &own, &previous), 0);
+  Result<AtomicFile> file = AtomicFile::create(target);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->write("new"));
+  ::raise(SIGINT);
+  EXPECT_EQ(interrupted, 1);
+  EXPECT_TRUE(file->commit());
+  ::sigaction(SIGINT, &previous, nullptr);
+  EXPECT_EQ(text_of(target), "new");
+}
+
 }  // namespace
 }  // namespace reef::cli
