@@ -49,6 +49,12 @@ void Design::fail(std::string message) {
   if (!error_) error_ = std::move(message);
 }
 
+void Design::fail(Error error) {
+  if (error_) return;
+  error_ = error.message;
+  placed_error_ = std::move(error);
+}
+
 bool Design::ready(const char* piece) {
   if (error_) return false;
   if (records_.empty()) {
@@ -731,6 +737,7 @@ Result<std::vector<TrackPoint>> Design::build() const {
   const auto fault = [&](std::string message) {
     return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
   };
+  if (placed_error_) return *placed_error_;
   if (error_) return fault(*error_);
   if (records_.empty()) return fault("expected at least one record, saw none");
   std::vector<TrackPoint> records = finish_.settle ? settled() : records_;

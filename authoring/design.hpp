@@ -273,6 +273,8 @@ class Design {
 
   /// Records a fault (for helpers built on the pieces); the first one is kept.
   void fail(std::string message);
+  /// Records a fault that has a place of its own, a design file's line and column; `build()` gives it as it is.
+  void fail(Error error);
 
  private:
   friend class FillRun;  // fill(): its steps lay records with the pieces below
@@ -300,6 +302,7 @@ class Design {
   std::int32_t id_;
   std::vector<TrackPoint> records_;
   std::optional<std::string> error_;
+  std::optional<Error> placed_error_;  // the fault, where it has a place of its own (a design file's row)
   std::vector<Pin> pins_;
   Finish finish_;
   double px_ = 0, py_ = 0, heading_ = 0;

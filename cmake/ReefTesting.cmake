@@ -4,12 +4,6 @@ if(REEF_BUILD_TESTS)
   include(CTest)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # toml++ (Debian libtomlplusplus-dev), header only and without exceptions: the tests read the track manifest with
-  # a full TOML reader.
-  find_path(REEF_TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED)
-  add_library(reef_tomlplusplus INTERFACE)
-  target_include_directories(reef_tomlplusplus SYSTEM INTERFACE ${REEF_TOMLPLUSPLUS_INCLUDE_DIR})
-  target_compile_definitions(reef_tomlplusplus INTERFACE TOML_HEADER_ONLY=1 TOML_EXCEPTIONS=0)
 endif()
 
 # reef_add_test(NAME [SOURCES ...] DEPS ...): one GoogleTest binary of every *_test.cpp in the calling folder plus

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/design_data.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
 #include "tools/reef/app_root.hpp"
@@ -100,6 +101,8 @@ void add_gen_command(CLI::App& app) {
       }
     }
     const std::string root = resolve_root(*out, "gen");
+    // The designs that are data are read from the app root, wherever the modules are written.
+    authoring::set_design_root(out->empty() ? root : resolve_root("", "gen"));
     std::size_t count[4] = {};
     {
       ProgressMeter meter("gen", "tracks", todo.size());

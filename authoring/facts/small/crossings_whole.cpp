@@ -7,8 +7,9 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
-#include "authoring/rows.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/rows.hpp"
+#include "authoring/track_manifest.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -107,20 +108,24 @@ Facts& school(Facts& f, const school::Member& m) {
   return crossing_facts::ends_beyond(f);
 }
 
-REEF_TRACK_FACTS(small, 11101) { return school(facts, row_of(school::kMembers, 11101)); }
-REEF_TRACK_FACTS(small, 11102) { return school(facts, row_of(school::kMembers, 11102)); }
-REEF_TRACK_FACTS(small, 11103) { return school(facts, row_of(school::kMembers, 11103)); }
-REEF_TRACK_FACTS(small, 11104) { return school(facts, row_of(school::kMembers, 11104)); }
-REEF_TRACK_FACTS(small, 11105) { return school(facts, row_of(school::kMembers, 11105)); }
-REEF_TRACK_FACTS(small, 11106) { return school(facts, row_of(school::kMembers, 11106)); }
-REEF_TRACK_FACTS(small, 11108) { return school(facts, row_of(school::kMembers, 11108)); }
-REEF_TRACK_FACTS(small, 11109) { return school(facts, row_of(school::kMembers, 11109)); }
-REEF_TRACK_FACTS(small, 11110) { return school(facts, row_of(school::kMembers, 11110)); }
-REEF_TRACK_FACTS(small, 11111) { return school(facts, row_of(school::kMembers, 11111)); }
-REEF_TRACK_FACTS(small, 11112) { return school(facts, row_of(school::kMembers, 11112)); }
-REEF_TRACK_FACTS(small, 11113) { return school(facts, row_of(school::kMembers, 11113)); }
-REEF_TRACK_FACTS(small, 11114) { return school(facts, row_of(school::kMembers, 11114)); }
-REEF_TRACK_FACTS(small, 11115) { return school(facts, row_of(school::kMembers, 11115)); }
+// The member's row, read from the school's data; a row that cannot be read is the fact that fails.
+Facts school_member(Facts f) {
+  const Result<school::Member> m = school::member(f.id());
+  if (!m) {
+    return f.holds("its row reads", [e = m.error().to_string()](std::span<const TrackPoint>) -> std::optional<std::string> {
+      return e;
+    });
+  }
+  return school(f, *m);
+}
+
+// Every track the manifest files under the school's data.
+const bool kSchoolFacts = [] {
+  for (const manifest::Track& t : manifest::kTracks) {
+    if (t.design == school::kFile) FactsRegistration(Facts::Scope::track, t.size, t.id, &school_member, __FILE__);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace reef::authoring

@@ -91,7 +91,6 @@ Facts& follows(Facts& f, std::int32_t other, const Image& image, std::int32_t fr
 // ---- the school -------------------------------------------------------------------------------------------------
 
 using school::Member;
-constexpr const auto& kSchool = school::kMembers;
 using school::kInStep;
 
 // What a named relation says of a member it maps the first member onto. The school's members keep the offsets of
@@ -101,13 +100,14 @@ Facts& mapped_facts(Facts& f, const relations::Mapped& m) {
   const relations::Relation& r = relations::kRelations[m.relation];
   const std::int32_t first = r.ids[0];
   if (r.in_step) {
-    const Member& lead = kSchool[0];
-    for (const Member& member : kSchool) {
-      if (member.id == m.id) {
-        return f.image_of(SizeClass::small, first, Transform::shift(member.x - lead.x, member.y - lead.y), r.records);
-      }
+    const Result<Member> lead = school::lead();
+    const Result<Member> member = school::member(m.id);
+    if (!lead || !member) {
+      return f.holds("a member of the school", [e = (!lead ? lead : member).error().to_string()](Track) -> Found {
+        return e;
+      });
     }
-    return f.holds("a member of the school", [](Track) -> Found { return "not listed"; });
+    return f.image_of(SizeClass::small, first, Transform::shift(member->x - lead->x, member->y - lead->y), r.records);
   }
   if (r.dx == 0 && r.dy == 0 && r.turn == 0) {
     if (r.units > 0) return f.near_image_of(SizeClass::small, first, r.map, r.records, r.units, r.degrees);
@@ -127,6 +127,9 @@ REEF_TRACK_FACTS(small, 11101) {
   return facts.relates(
       "the 14 members of the school keep in step over 93 records and differ in length",
       [](Track, const TrackSource& others) -> Found {
+        const Result<std::vector<Member>> members = school::members();
+        if (!members) return members.error().to_string();
+        const std::vector<Member>& kSchool = *members;
         if (others(SizeClass::small, 11107)) return "a track " + small_name(11107);
         std::vector<std::size_t> lengths;
         const auto length_of = [&](const Member& m) {

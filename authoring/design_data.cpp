@@ -1,0 +1,230 @@
+#include "authoring/design_data.hpp"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace reef::authoring {
+namespace {
+
+std::filesystem::path& root_path() {
+  static std::filesystem::path root = ".";
+  return root;
+}
+
+// Files read under the current root, by path: designs read them again and again while the tool runs.
+std::map<std::string, DataRows, std::less<>>& cache() {
+  static std::map<std::string, DataRows, std::less<>> read;
+  return read;
+}
+
+SourcePos pos_of(const toml::source_region& at) { return {at.begin.line, at.begin.column}; }
+
+std::string shown(double v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::to_string(v);
+}
+
+const char* kind_name(FieldSpec::Kind kind) {
+  switch (kind) {
+    case FieldSpec::Kind::whole:
+      return "a whole number";
+    case FieldSpec::Kind::number:
+      return "a number";
+    case FieldSpec::Kind::flag:
+      return "true or false";
+  }
+  return "a value";
+}
+
+const char* type_name(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+      return "a whole number";
+    case toml::node_type::floating_point:
+      return "a number";
+    case toml::node_type::boolean:
+      return "true or false";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    default:
+      return "a date or time";
+  }
+}
+
+// The reading of one table (a row, or the top of the file) against its fields, into `values`.
+class TableReader {
+ public:
+  TableReader(std::string file, std::string who) : file_(std::move(file)), who_(std::move(who)) {}
+
+  std::optional<Error> read(const toml::table& table, std::span<const FieldSpec> fields,
+                            std::span<const std::string_view> also,
+                            std::map<std::string, double, std::less<>>& values) const {
+    for (const auto& entry : table) {
+      const toml::key& key = entry.first;
+      const std::string_view name = key.str();
+      const bool known =
+          std::any_of(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; }) ||
+          std::find(also.begin(), also.end(), name) != also.end();
+      if (known) continue;
+      std::string names;
+      for (const std::string_view a : also) names += (names.empty() ? "" : ", ") + std::string(a);
+      for (const FieldSpec& f : fields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+      return fault(key.source(), std::string(name) + ": unknown field; the fields are " + names);
+    }
+    for (const FieldSpec& f : fields) {
+      const toml::node* node = table.get(f.name);
+      if (node == nullptr) {
+        if (f.required) return fault(table.source(), std::string(f.name) + ": missing");
+        values[std::string(f.name)] = f.otherwise;
+        continue;
+      }
+      const auto value = value_of(*node, f);
+      if (!value)
+        return fault(node->source(),
+                     std::string(f.name) + ": expected " + kind_name(f.kind) + ", saw " + type_name(*node));
+      if (f.kind != FieldSpec::Kind::flag && (*value < f.lo || *value > f.hi)) {
+        return fault(node->source(), std::string(f.name) + ": expected " + shown(f.lo) + " to " + shown(f.hi) +
+                                         ", saw " + shown(*value));
+      }
+      values[std::string(f.name)] = *value;
+    }
+    return std::nullopt;
+  }
+
+  Error fault(const toml::source_region& at, std::string what) const {
+    return Error{ErrorKind::invalid_value, "", pos_of(at), (who_.empty() ? "" : who_ + ": ") + std::move(what), file_};
+  }
+
+ private:
+  static std::optional<double> value_of(const toml::node& node, const FieldSpec& f) {
+    switch (f.kind) {
+      case FieldSpec::Kind::whole:
+        if (const auto v = node.value_exact<std::int64_t>()) return static_cast<double>(*v);
+        return std::nullopt;
+      case FieldSpec::Kind::number:
+        if (node.is_integer() || node.is_floating_point()) return node.value<double>();
+        return std::nullopt;
+      case FieldSpec::Kind::flag:
+        if (const auto v = node.value_exact<bool>()) return *v ? 1.0 : 0.0;
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  std::string file_;
+  std::string who_;
+};
+
+}  // namespace
+
+void set_design_root(std::filesystem::path root) {
+  if (root == root_path()) return;
+  root_path() = std::move(root);
+  cache().clear();
+}
+
+const std::filesystem::path& design_root() { return root_path(); }
+
+double DataRow::number(std::string_view name) const {
+  const auto it = values.find(name);
+  return it == values.end() ? 0.0 : it->second;
+}
+
+Result<DataRow> DataRows::row(std::int32_t id) const {
+  if (file_error) return *file_error;
+  if (const auto it = row_errors.find(id); it != row_errors.end()) return it->second;
+  for (const DataRow& r : rows) {
+    if (r.id == id) return r;
+  }
+  return Error{ErrorKind::invalid_value, "", {}, "expected a row with id = " + std::to_string(id) + ", saw none", file};
+}
+
+std::optional<Error> DataRows::first_error() const {
+  if (file_error) return file_error;
+  std::optional<Error> first;
+  for (const auto& [id, e] : row_errors) {
+    if (!first || std::pair(e.pos.line, e.pos.column) < std::pair(first->pos.line, first->pos.column)) first = e;
+  }
+  return first;
+}
+
+DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size, std::span<const FieldSpec> header,
+                    std::string_view rows_key, std::span<const FieldSpec> fields) {
+  DataRows out;
+  out.file = std::string(file);
+  toml::parse_result parsed = toml::parse(text, file);
+  if (!parsed) {
+    out.file_error = Error{ErrorKind::syntax, "", pos_of(parsed.error().source()),
+                           std::string(parsed.error().description()), out.file};
+    return out;
+  }
+  const toml::table& top = parsed.table();
+  const std::string_view also[] = {rows_key};
+  if (auto e = TableReader(out.file, "").read(top, header, also, out.header)) {
+    out.file_error = std::move(*e);
+    return out;
+  }
+  const toml::array* rows = top[rows_key].as_array();
+  if (rows == nullptr) {
+    out.file_error =
+        TableReader(out.file, "").fault(top.source(), std::string(rows_key) + ": expected an array of rows");
+    return out;
+  }
+  const std::string_view id_key[] = {"id"};
+  for (const toml::node& node : *rows) {
+    const toml::table* row = node.as_table();
+    const toml::node* id_node = row ? row->get("id") : nullptr;
+    const auto id = id_node ? id_node->value_exact<std::int64_t>() : std::nullopt;
+    if (!row || !id || *id < 1 || *id > 999999999) {
+      out.file_error = TableReader(out.file, "")
+                           .fault(id_node ? id_node->source() : node.source(),
+                                  std::string(rows_key) + ": expected a row with an id from 1 to 999999999");
+      return out;
+    }
+    DataRow r{static_cast<std::int32_t>(*id), {}};
+    const TableReader reader(out.file, track_name(size, r.id));
+    const bool twice = out.row_errors.count(r.id) > 0 ||
+                       std::any_of(out.rows.begin(), out.rows.end(), [&](const DataRow& o) { return o.id == r.id; });
+    if (twice) {
+      out.file_error = reader.fault(id_node->source(), "id: stands twice");
+      return out;
+    }
+    out.ids.push_back(r.id);
+    if (auto e = reader.read(*row, fields, id_key, r.values)) {
+      out.row_errors.emplace(r.id, std::move(*e));
+    } else {
+      out.rows.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const FieldSpec> header,
+                          std::string_view rows_key, std::span<const FieldSpec> fields) {
+  if (const auto it = cache().find(file); it != cache().end()) return it->second;
+  DataRows rows;
+  std::ifstream in(root_path() / file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    rows.file = std::string(file);
+    rows.file_error =
+        Error{ErrorKind::io, "", {}, "cannot read the design file under " + root_path().string(), rows.file};
+  } else {
+    rows = parse_rows(text.str(), file, size, header, rows_key, fields);
+  }
+  return cache().emplace(std::string(file), std::move(rows)).first->second;
+}
+
+}  // namespace reef::authoring

@@ -1,0 +1,70 @@
+// Designs as data: a family's rows read from a TOML file of the data tree (designs/...), each row a track with
+// named fields, so that a designer changes a track without a compiler. The reader checks every field against the
+// family's list of fields and says what is wrong where: `designs/small/school.toml:5:58: small 11103: straight:
+// expected 1 to 400, saw 0`. A row with a fault fails only its own track.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <reef/modules/result.hpp>
+#include <reef/tracks/catalogue.hpp>
+
+namespace reef::authoring {
+
+/// The root of the data tree the design files are read under; the current folder until set. The tool sets it to
+/// its app root.
+void set_design_root(std::filesystem::path root);
+const std::filesystem::path& design_root();
+
+/// One field a family's rows may hold: whole numbers and numbers between `lo` and `hi`, or true and false.
+struct FieldSpec {
+  enum class Kind { whole, number, flag };
+  std::string_view name;
+  Kind kind;
+  double lo = 0, hi = 0;
+  bool required = true;
+  double otherwise = 0;  ///< the value of a field that may be left out, when it is
+};
+
+/// A row as read: its track ID and the value of every field the family lists.
+struct DataRow {
+  std::int32_t id = 0;
+  std::map<std::string, double, std::less<>> values;
+
+  double number(std::string_view name) const;
+  std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
+  bool flag(std::string_view name) const { return number(name) != 0.0; }
+};
+
+/// The rows of a family file: those that read clean, and the faults of those that did not (or of the file).
+struct DataRows {
+  std::string file;                                   ///< from the root of the tree
+  std::vector<DataRow> rows;                          ///< the rows that read clean, in the file's order
+  std::vector<std::int32_t> ids;                      ///< the ID of every row, faulty ones too, in the file's order
+  std::map<std::string, double, std::less<>> header;  ///< the fields above the rows, read as the rows' are
+  std::optional<Error> file_error;                    ///< the file cannot be read, or is no TOML
+  std::map<std::int32_t, Error> row_errors;           ///< the first fault of each faulty row
+
+  /// The row of track `id`, or the error that keeps it from being read.
+  Result<DataRow> row(std::int32_t id) const;
+  /// The first fault found, or nothing.
+  std::optional<Error> first_error() const;
+};
+
+/// Reads `file` (from the design root) of size class `size`: the fields `header` at the top and the array of tables
+/// `rows_key`, each of the fields `fields` beside its `id`. Read once per root and kept.
+const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const FieldSpec> header,
+                          std::string_view rows_key, std::span<const FieldSpec> fields);
+
+/// Reads the same from the text of such a file, as though it stood at `file`.
+DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size, std::span<const FieldSpec> header,
+                    std::string_view rows_key, std::span<const FieldSpec> fields);
+
+}  // namespace reef::authoring

@@ -1,0 +1,114 @@
+// The reader of designs that are data: a good file gives its rows; each fault is said with its line and column, and
+// a faulty row keeps only its own track from being read.
+#include "authoring/design_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "authoring/designs/small/crossings_school.hpp"
+
+namespace reef::authoring {
+namespace {
+
+using Kind = FieldSpec::Kind;
+
+constexpr FieldSpec kFields[] = {
+    {"x", Kind::whole, -504, 1664},
+    {"speed", Kind::number, 0.5, 13},
+    {"avoid_up", Kind::flag, 0, 0, false, 0},
+};
+constexpr FieldSpec kHeader[] = {{"seed", Kind::whole, 1, 100, false, 7}};
+
+DataRows parse(const std::string& text) {
+  return parse_rows(text, "designs/small/test.toml", SizeClass::small, kHeader, "members", kFields);
+}
+
+TEST(DesignData, ReadsEveryRowAndFillsWhatMayBeLeftOut) {
+  const DataRows rows = parse(
+      "# a comment\n"
+      "members = [\n"
+      "  {id = 7, x = -10, speed = 2.5},  # the lead\n"
+      "  {id = 8, x = 1664, speed = 3, avoid_up = true},\n"
+      "]\n");
+  ASSERT_FALSE(rows.first_error()) << rows.first_error()->to_string();
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.header.at("seed"), 7);
+  const Result<DataRow> lead = rows.row(7);
+  ASSERT_TRUE(lead);
+  EXPECT_EQ(lead->whole("x"), -10);
+  EXPECT_EQ(lead->number("speed"), 2.5);
+  EXPECT_FALSE(lead->flag("avoid_up"));
+  EXPECT_TRUE(rows.row(8)->flag("avoid_up"));
+  EXPECT_EQ(rows.row(9).error().to_string(), "designs/small/test.toml: expected a row with id = 9, saw none");
+}
+
+TEST(DesignData, SaysWhatIsWrongWhere) {
+  struct Case {
+    const char* what;
+    std::string row;  // the second line of the file
+    std::string said;
+  };
+  const Case cases[] = {
+      {"an unknown field", "  {id = 7, x = 1, speed = 2, colour = 3},",
+       "designs/small/test.toml:2:30: small 7: colour: unknown field; the fields are id, x, speed, avoid_up"},
+      {"a missing field", "  {id = 7, speed = 2},", "designs/small/test.toml:2:3: small 7: x: missing"},
+      {"a text for a number", "  {id = 7, x = \"1\", speed = 2},",
+       "designs/small/test.toml:2:16: small 7: x: expected a whole number, saw a text"},
+      {"a decimal for a whole number", "  {id = 7, x = 1.5, speed = 2},",
+       "designs/small/test.toml:2:16: small 7: x: expected a whole number, saw a number"},
+      {"a number for a flag", "  {id = 7, x = 1, speed = 2, avoid_up = 1},",
+       "designs/small/test.toml:2:41: small 7: avoid_up: expected true or false, saw a whole number"},
+      {"a value out of range", "  {id = 7, x = 1, speed = 20},",
+       "designs/small/test.toml:2:27: small 7: speed: expected 0.5 to 13, saw 20"},
+      {"a whole number below its range", "  {id = 7, x = -600, speed = 2},",
+       "designs/small/test.toml:2:16: small 7: x: expected -504 to 1664, saw -600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataRows rows = parse("members = [\n" + c.row + "\n  {id = 8, x = 2, speed = 3},\n]\n");
+    EXPECT_FALSE(rows.file_error);
+    const Result<DataRow> bad = rows.row(7);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().to_string(), c.said);
+    // The other row reads all the same.
+    ASSERT_TRUE(rows.row(8));
+    EXPECT_EQ(rows.row(8)->whole("x"), 2);
+  }
+}
+
+TEST(DesignData, AFileThatCannotBeReadFailsEveryRow) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no TOML", "members = [\n  {id = 7, x = },\n]\n", "designs/small/test.toml:2:16: "},
+      {"an ID twice", "members = [\n  {id = 7, x = 1, speed = 2},\n  {id = 7, x = 1, speed = 2},\n]\n",
+       "designs/small/test.toml:3:9: small 7: id: stands twice"},
+      {"a row without an ID", "members = [\n  {x = 1, speed = 2},\n]\n",
+       "designs/small/test.toml:2:3: members: expected a row with an id from 1 to 999999999"},
+      {"no rows", "seed = 3\n", "designs/small/test.toml:1:1: members: expected an array of rows"},
+      {"a header field out of range", "seed = 300\nmembers = []\n",
+       "designs/small/test.toml:1:8: seed: expected 1 to 100, saw 300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataRows rows = parse(c.text);
+    ASSERT_TRUE(rows.file_error);
+    EXPECT_EQ(rows.file_error->to_string().substr(0, c.said.size()), c.said);
+    EXPECT_FALSE(rows.row(7));
+  }
+}
+
+// The shipped school reads clean, its lead first, one row a member the manifest files under it.
+TEST(DesignData, ReadsTheShippedSchool) {
+  const Result<std::vector<school::Member>> members = school::members();
+  ASSERT_TRUE(members) << members.error().to_string();
+  ASSERT_FALSE(members->empty());
+  EXPECT_EQ(school::lead()->id, members->front().id);
+}
+
+}  // namespace
+}  // namespace reef::authoring

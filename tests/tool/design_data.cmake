@@ -1,0 +1,68 @@
+# `reef gen` reads the school's rows (designs/small/school.toml) from the data tree it runs in, here a copy of the
+# designs beside an empty module folder: as committed they give the shipped modules byte for byte; a value out of
+# range fails that member alone, said with its line and column; a file that is no TOML fails every member and no
+# track of another family.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(folder res/GameReefHuntRes/config/track/small)
+set(school ${WORK_DIR}/designs/small/school.toml)
+
+function(fresh_tree)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  file(MAKE_DIRECTORY ${WORK_DIR}/${folder})
+  file(COPY ${SOURCE_DIR}/designs DESTINATION ${WORK_DIR})
+endfunction()
+
+function(gen)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env REEF_ROOT=${WORK_DIR} NO_COLOR=1 ${emulator} ${REEF} gen small ${ARGN}
+                  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(status ${status} PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(output "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_shipped id)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${folder}/${id}.cfg
+                          ${SOURCE_DIR}/${folder}/${id}.cfg RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "small ${id} from the copied rows differs from the shipped module")
+  endif()
+endfunction()
+
+# As committed.
+fresh_tree()
+gen(11101 11103 11113)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "reef gen of the school's rows failed (${status}):\n${output}")
+endif()
+foreach(id 11101 11103 11113)
+  expect_shipped(${id})
+endforeach()
+
+# 11103's straight out of range: 11103 fails with the place of the value, 11102 is written as shipped.
+fresh_tree()
+file(READ ${school} text)
+string(REPLACE "{id = 11103, x = 602, y = 943, about = 440, straight = 65," "{id = 11103, x = 602, y = 943, about = 440, straight = -1,"
+       bad "${text}")
+file(WRITE ${school} "${bad}")
+# Its line: one more than the line ends before it.
+string(FIND "${bad}" "{id = 11103," at)
+string(SUBSTRING "${bad}" 0 ${at} before)
+string(REGEX MATCHALL "\n" ends "${before}")
+list(LENGTH ends line)
+math(EXPR line "${line} + 1")
+gen(11102 11103)
+set(want "designs/small/school.toml:${line}:58: small 11103: straight: expected 0 to 1000, saw -1\n")
+if(NOT status EQUAL 1 OR NOT err STREQUAL want)
+  message(FATAL_ERROR "a value out of range: expected exit 1 and\n${want}saw ${status}:\n${output}")
+endif()
+expect_shipped(11102)
+
+# No TOML at all: every member fails at the fault's place, a crossing of another family is written as shipped.
+fresh_tree()
+file(WRITE ${school} "members = [\n  {id = 11101, x = },\n]\n")
+gen(11101 11102 101)
+if(NOT status EQUAL 1 OR NOT output MATCHES "designs/small/school.toml:2:20: [^\n]*\ndesigns/small/school.toml:2:20: ")
+  message(FATAL_ERROR "a file that is no TOML: expected exit 1 and the place of the fault twice, saw ${status}:\n${output}")
+endif()
+expect_shipped(101)
