@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <future>
 #include <optional>
 #include <thread>
@@ -213,7 +214,9 @@ TEST_F(ContentTree, NeverAcceptsAFileRewrittenInPlaceAsAMix) {
   }
   stop = true;
   rewriter.join();
-  EXPECT_EQ(mixed, 0) << whole << " read whole, " << refused << " refused";
+  std::cout << "3000 reads while rewritten: " << whole << " read whole, " << refused << " refused, " << mixed
+            << " mixed\n";
+  EXPECT_EQ(mixed, 0);
 }
 
 TEST_F(ContentTree, ResolvesEveryReadBeneathTheRootAtTheTimeOfTheRead) {

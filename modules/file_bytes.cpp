@@ -127,6 +127,11 @@ bool is_kernel_file(int fd) {
 #endif
 }
 
+Error out_of_memory(std::string_view path, std::size_t size) {
+  return file_error(ErrorKind::out_of_memory, path, "out of memory for the " + std::to_string(size) +
+                                                        " bytes of the file");
+}
+
 }  // namespace
 
 Error not_a_regular_file(std::string_view relative_path, mode_t mode) {
@@ -142,6 +147,8 @@ Error not_a_regular_file(std::string_view relative_path, mode_t mode) {
 
 Result<std::string_view> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
                                            FileBuffer& buffer, const std::function<void()>& after_read) {
+  // A write under way when the file is first looked at ends first: its times, set as it began, may be old.
+  wait_for_writes(fd);
   struct stat before {};
   if (::fstat(fd, &before) != 0) {
     return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
@@ -157,33 +164,30 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
                       "file of " + std::to_string(size) + " bytes exceeds the limit of " + std::to_string(max_bytes) +
                           " bytes");
   }
-  char* bytes = nullptr;
-  std::string again;  // a later reading, to compare with the one in `bytes`
+  char* bytes = nullptr;  // the first reading, and then the latest
+  std::string again;      // a later reading, to compare with it
   try {
     bytes = buffer.room(size);
   } catch (const std::bad_alloc&) {
-    return file_error(ErrorKind::out_of_memory, relative_path,
-                      "out of memory for the " + std::to_string(size) + " bytes of the file");
+    return out_of_memory(relative_path, size);
   }
-  // A write sets the file's times as it begins, and only to the clock's last tick: a reading that overlaps a
-  // write, or one that begins within the same tick, may leave them as they were. A file whose times lie within
-  // a few ticks of a reading is not yet settled, and is read again until two readings agree.
+  // A write sets the file's times as it begins, and only to the clock's last tick: a write that begins during a
+  // reading within the tick of the last one leaves them as they were. A file whose times lie within a few ticks of
+  // a reading is not yet settled, and is read again, after any write under way has ended, until two readings agree.
   for (int reading = 0; reading < kMostReadings; ++reading) {
     const timespec began = now();
-    char* const into = reading == 0 ? bytes : nullptr;
-    char* target = into;
-    if (target == nullptr) {
+    char* into = bytes;
+    if (reading > 0) {
       try {
         again.resize(size);
       } catch (const std::bad_alloc&) {
-        return file_error(ErrorKind::out_of_memory, relative_path,
-                          "out of memory for the " + std::to_string(size) + " bytes of the file");
+        return out_of_memory(relative_path, size);
       }
-      target = again.data();
+      into = again.data();
     }
     std::size_t done = 0;
     bool longer = false;
-    if (!read_at_start(fd, target, size, done, longer)) {
+    if (!read_at_start(fd, into, size, done, longer)) {
       return file_error(ErrorKind::io, relative_path, std::string("cannot read: ") + std::strerror(errno));
     }
     wait_for_writes(fd);
@@ -203,10 +207,10 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
                             std::to_string(done) + (longer ? " and more" : "") + " read, " +
                             std::to_string(after.st_size) + " now)");
     }
-    if (reading == 0 ? settled(after, began) : std::memcmp(bytes, target, size) == 0) {
+    if (reading == 0 ? settled(after, began) : std::memcmp(bytes, into, size) == 0) {
       return std::string_view(bytes, size);
     }
-    if (reading > 0) std::memcpy(bytes, target, size);
+    if (reading > 0) std::memcpy(bytes, into, size);
   }
   return file_error(ErrorKind::io, relative_path,
                     "changed while being read: " + std::to_string(kMostReadings) +
