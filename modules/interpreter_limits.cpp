@@ -40,8 +40,9 @@ class LimitWalk {
  private:
   // The table at `index`, built in register `base`. Gives false once a limit is passed.
   bool table(std::uint32_t index, std::uint32_t offset, std::uint32_t base) {
-    if (!registers(base + 1, offset)) return false;
     const RawTable& t = data_.tables[index];
+    if (short_integers_only(t, base)) return jit_object(offset);
+    if (!registers(base + 1, offset)) return false;
     std::uint32_t waiting = 0;       // list values in registers, not yet stored
     std::uint32_t since_flush = 0;   // list values read since the last store of them
     const RawValue* unplaced = nullptr;  // the last list value, put in a register when the next field begins
@@ -60,7 +61,14 @@ class LimitWalk {
       const RawValue& v = *f.value;
       const bool nested = kind_of(v) == ConfigValue::Kind::table;
       if (f.key == nullptr) {
-        if (nested && !table(static_cast<std::uint32_t>(v.payload), offset_of(v), base + 1 + waiting)) return false;
+        if (nested) {
+          const auto child = static_cast<std::uint32_t>(v.payload);
+          const std::uint32_t child_base = base + 1 + waiting;
+          if (short_integers_only(data_.tables[child], child_base) ? !jit_object(offset_of(v))
+                                                                   : !table(child, offset_of(v), child_base)) {
+            return false;
+          }
+        }
         ++since_flush;
         unplaced = &v;
       } else {
@@ -91,6 +99,23 @@ class LimitWalk {
     return true;
   }
 
+  // Whether `t` is a list of short integers alone, no more than one store's worth, whose registers stay within the
+  // limit: a track's record. Walked field by field it takes no constant of lua5.4 and one object of LuaJIT, its
+  // template, and passes no other limit, so that the walk can count it in one step.
+  bool short_integers_only(const RawTable& t, std::uint32_t base) const noexcept {
+    if (t.keyed_size != 0 || t.list_size == 0 || t.list_size > kLuaListFlush ||
+        base + 1 + t.list_size > kLuaRegisters) {
+      return false;
+    }
+    const RawValue* v = &data_.values[t.list_begin];
+    bool all = true;
+    for (const RawValue* const end = v + t.list_size; v != end; ++v) {
+      all &= (v->offset_kind >> kOffsetBits) == static_cast<std::uint32_t>(ConfigValue::Kind::integer) &&
+             v->payload >= kLuaShortIntegerLeast && v->payload <= kLuaShortIntegerMost;
+    }
+    return all;
+  }
+
   // A list value put in register `in_use` - 1: an integer beyond the short form, or a text, is a constant too.
   bool place(const RawValue& v, std::uint32_t in_use) {
     if (!registers(in_use, offset_of(v))) return false;
@@ -101,22 +126,26 @@ class LimitWalk {
     return lua_constant(offset_of(v));
   }
 
+  // The limits hold for nearly every value: the checks are inline, the messages apart.
   bool registers(std::uint32_t in_use, std::uint32_t offset) {
-    if (in_use <= kLuaRegisters) return true;
+    return in_use <= kLuaRegisters || too_many_registers(in_use, offset);
+  }
+  bool lua_constant(std::uint32_t offset) { return ++lua_constants_ <= kLuaConstants || too_many_constants(offset); }
+  bool jit_object(std::uint32_t offset) { return ++jit_objects_ <= kJitObjectConstants || too_many_objects(offset); }
+
+  [[gnu::noinline]] bool too_many_registers(std::uint32_t in_use, std::uint32_t offset) {
     return fail(offset, "passes lua5.4's limit of " + std::to_string(kLuaRegisters) +
                             " registers: building this table holds " + std::to_string(in_use) +
                             " values at once (each table it is nested in, and up to " +
                             std::to_string(kLuaListFlush) + " list values of each not yet stored)");
   }
 
-  bool lua_constant(std::uint32_t offset) {
-    if (++lua_constants_ <= kLuaConstants) return true;
+  [[gnu::noinline]] bool too_many_constants(std::uint32_t offset) {
     return fail(offset, "passes lua5.4's limit of " + std::to_string(kLuaConstants) +
                             " constants in one module (texts, keys, and integers beyond -65535 to 65536)");
   }
 
-  bool jit_object(std::uint32_t offset) {
-    if (++jit_objects_ <= kJitObjectConstants) return true;
+  [[gnu::noinline]] bool too_many_objects(std::uint32_t offset) {
     return fail(offset, "passes LuaJIT's limit of " + std::to_string(kJitObjectConstants) +
                             " constants in one module (one for each table that holds an integer, a text or a key, "
                             "and one for each distinct key of a table value)");
@@ -154,7 +183,19 @@ class LimitWalk {
 }  // namespace
 
 std::optional<InterpreterLimitBreach> check_interpreter_limits(const ModuleData& data, std::uint32_t root,
-                                                               std::uint32_t root_offset, bool global_form) {
+                                                               std::uint32_t root_offset, bool global_form,
+                                                               std::uint32_t deepest) {
+  // A module that cannot reach any limit is not walked. A table built in register b holds b + 1, each list value
+  // waiting (at most a store's worth) one more, and a keyed field two more while it is stored, so a table nested in
+  // it starts at most kLuaListFlush + 2 registers higher: four levels stay within lua5.4's registers. A keyed field
+  // takes at most two constants of lua5.4 and a list value one; a table takes at most one object of LuaJIT, and a
+  // keyed field one more; the global form's name one of each.
+  constexpr std::uint32_t kLevel = kLuaListFlush + 2;
+  static_assert((4 - 1) * kLevel + kLevel + 1 <= kLuaRegisters);
+  const std::uint64_t values = data.values.size(), keyed = data.keyed.size(), tables = data.tables.size();
+  if (deepest <= 4 && 1 + values + 2 * keyed <= kLuaConstants && 1 + tables + keyed <= kJitObjectConstants) {
+    return std::nullopt;
+  }
   return LimitWalk(data, global_form).run(root, root_offset);
 }
 

@@ -33,8 +33,10 @@ struct InterpreterLimitBreach {
   std::string message;
 };
 
-/// Checks the module whose table is `root` in `data` (the global form also makes its name a constant).
+/// Checks the module whose table is `root` in `data` (the global form also makes its name a constant), in which
+/// no table nests deeper than `deepest` (the root being 1).
 std::optional<InterpreterLimitBreach> check_interpreter_limits(const ModuleData& data, std::uint32_t root,
-                                                               std::uint32_t root_offset, bool global_form);
+                                                               std::uint32_t root_offset, bool global_form,
+                                                               std::uint32_t deepest);
 
 }  // namespace reef::detail

@@ -96,7 +96,7 @@ class Parser {
     if (!parse_module()) return std::move(*error_);
     // What the notation allows but an interpreter a game may load the module with cannot load is refused too.
     if (auto breach = detail::check_interpreter_limits(*data_, static_cast<std::uint32_t>(root_table_), root_offset_,
-                                                       global_form_)) {
+                                                       global_form_, deepest_)) {
       return Error{ErrorKind::limit, data_->module_path, pos_at(breach->offset), std::move(breach->message)};
     }
     return finish();
@@ -427,6 +427,7 @@ class Parser {
       return fail(open, "tables nest deeper than the limit of " + std::to_string(limits_.max_depth), ErrorKind::limit);
     }
     ++p_;
+    deepest_ = std::max(deepest_, depth + 1);  // the records the fast path may take in here stand one deeper
     // Compact records, a table that is one and fields that are, go by the fast path where it can take them;
     // whatever it leaves, the grammar below reads.
     if (records_.table(p_, out)) return true;
@@ -592,6 +593,7 @@ class Parser {
   bool global_form_ = false;
   std::int32_t root_table_ = 0;
   std::uint32_t root_offset_ = 0;
+  std::uint32_t deepest_ = 0;  // no table nests deeper, the root being 1
 };
 
 }  // namespace
