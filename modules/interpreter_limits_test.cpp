@@ -167,6 +167,33 @@ TEST(InterpreterLimits, BothSidesOfEachLimitAgreeWithBothInterpreters) {
   }
 }
 
+TEST(InterpreterLimits, EveryShippedModuleAndFixtureTheReaderReadsBothInterpretersLoad) {
+  for (const char* interpreter : kInterpreters) {
+    if (!installed(interpreter)) GTEST_SKIP() << interpreter << " is not installed (tools/setup.sh test)";
+  }
+  std::vector<std::string> names, texts;
+  for (const char* dir : {"res", "distribution", "testdata", "fuzz/corpus/reader", "fuzz/findings/reader"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().extension() == ".expected") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      names.push_back(entry.path().string());
+      texts.push_back(bytes.str());
+    }
+  }
+  Interpreters interpreters;
+  const auto said = interpreters.judge(texts);
+  std::size_t read = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!read_module(names[i], texts[i])) continue;
+    ++read;
+    EXPECT_EQ(said[i][0], "ok") << names[i];
+    EXPECT_EQ(said[i][1], "ok") << names[i];
+  }
+  EXPECT_GT(read, 203u);
+}
+
 // ---- generated modules -----------------------------------------------------------------------------------
 
 // Modules of three shapes: deep, with many list values waiting at every level, as near lua5.4's register budget as
