@@ -101,8 +101,15 @@ void add_gen_command(CLI::App& app) {
       }
     }
     const std::string root = resolve_root(*out, "gen");
-    // The designs that are data are read from the app root, wherever the modules are written.
-    authoring::set_design_root(out->empty() ? root : resolve_root("", "gen"));
+    // The designs that are data are read from the app root, wherever the modules are written. Without one (--out
+    // from outside any tree) they fail one by one, saying where they were looked for, and the others are made.
+    if (out->empty()) {
+      authoring::set_design_root(root);
+    } else {
+      std::string why;
+      std::error_code ec;
+      if (const auto found = find_root("", fs::current_path(ec), why)) authoring::set_design_root(*found);
+    }
     std::size_t count[4] = {};
     {
       ProgressMeter meter("gen", "tracks", todo.size());
