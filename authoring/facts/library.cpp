@@ -12,9 +12,9 @@ using Library = std::span<const LibraryTrack>;
 
 std::string name(const Listed& t) { return track_name(t.size, t.id); }
 
-// The twenty tracks whose whole course and length are listed: three big ones and the small whole tracks.
+// The twenty tracks whose whole course and length are listed: the big short crossings and the small whole tracks.
 bool listed_whole(const Listed& t) {
-  return t.size == SizeClass::big ? among({10014, 30018, 30054}, t.id) : among(kWhole, t.id);
+  return t.size == SizeClass::big ? among(families::kShortCrossings, t.id) : among(kWhole, t.id);
 }
 
 // Module sizes over both folders: the largest is small 10025's.
