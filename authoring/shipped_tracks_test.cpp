@@ -11,6 +11,7 @@
 #include <reef/tracks/track_library.hpp>
 
 #include "authoring/conformance.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/lint.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
@@ -19,6 +20,9 @@ namespace reef::authoring {
 namespace {
 
 std::filesystem::path source_root() { return REEF_SOURCE_DIR; }
+
+// The designs that are data are those of the source tree, wherever the tests are run from.
+const bool kDesignRootSet = (set_design_root(REEF_SOURCE_DIR), true);
 
 std::optional<std::string> file_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
