@@ -53,6 +53,8 @@ read_case(part_of_none "  {size = \"big\", id = 8, family = \"open\", part = \"t
 read_case(twice "  ${big7}\n  ${big7}" "${families}" "designs/twice.toml:4: big 7 stands twice")
 read_case(no_design "  {size = \"big\", id = 8, family = \"open\", design = \"designs/b.cpp\"}," "${families}"
           "designs/no_design.toml:3: big 8: `design`: expected a file of the tree, saw \"designs/b.cpp\"")
+read_case(outside_tree "  {size = \"big\", id = 8, family = \"open\", design = \"designs/../designs/a.cpp\"}," "${families}"
+          "designs/outside_tree.toml:3: big 8: `design`: expected a file of the tree, saw \"designs/../designs/a.cpp\"")
 read_case(escape "  {size = \"big\", id = 8, family = \"op\\\\en\", design = \"designs/a.cpp\"}," "${families}"
           "designs/escape.toml:3: expected `key = \"text\"`")
 read_case(table_header "  ${big7}" "[[track]]\n${families}" "designs/table_header.toml:5: expected `tracks = [` or `families = [`, saw `[[track]]`")
