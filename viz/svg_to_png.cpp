@@ -1,5 +1,6 @@
 #include "viz/svg_to_png.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,16 +31,14 @@ bool executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool starts_as_png(int fd) {
+bool starts_as_png(std::string_view bytes) {
   constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::array<char, 8> head{};
-  return ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
-         std::memcmp(head.data(), kSignature.data(), head.size()) == 0;
+  return bytes.size() >= kSignature.size() && std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
-// Runs `argv` with `input` as its standard input and `output` as its standard output and waits for it: its exit
-// status, or -1 when it could not be started (with errno's text in `why`).
-int run(const std::vector<std::string>& argv, int input, int output, std::string& why) {
+// Runs `argv` with `input` as its standard input, reads all it writes to its standard output into `output` and
+// waits for it: its exit status, or -1 when it could not be started (with errno's text in `why`).
+int run(const std::vector<std::string>& argv, int input, std::string& output, std::string& why) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -50,17 +49,34 @@ int run(const std::vector<std::string>& argv, int input, int output, std::string
     why = std::strerror(errno);
     return -1;
   }
+  int out[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   pid_t pid = 0;
   const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
   if (rc != 0) {
+    ::close(out[0]);
     why = std::strerror(rc);
     return -1;
   }
+  std::array<char, 1 << 16> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(out[0], chunk.data(), chunk.size());
+    if (n > 0) {
+      output.append(chunk.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(out[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -102,19 +118,20 @@ std::string find_program(std::string_view name, std::string_view path_list) {
   return {};
 }
 
-Status write_png(std::string_view svg, int png_fd, const std::string& where, const std::string& program) {
+Result<std::string> render_png(std::string_view svg, const std::string& program) {
   std::FILE* input = unnamed_file_with(svg);
-  if (input == nullptr) return io_error(where, std::string("cannot hold the SVG: ") + std::strerror(errno));
+  if (input == nullptr) return io_error(program, std::string("cannot hold its input, the SVG: ") + std::strerror(errno));
+  std::string png;
   std::string why;
-  const int rc = run({program, "--format=png"}, ::fileno(input), png_fd, why);
+  const int rc = run({program, "--format=png"}, ::fileno(input), png, why);
   std::fclose(input);
   if (rc != 0) {
-    return io_error(where, rc < 0 ? program + " could not be started: " + why
-                                  : program + " failed (exit status " + std::to_string(rc) + ")" +
-                                        (why.empty() ? "" : ", " + why));
+    return io_error(program, rc < 0 ? "could not be started: " + why
+                                    : "failed (exit status " + std::to_string(rc) + ")" +
+                                          (why.empty() ? "" : ", " + why));
   }
-  if (!starts_as_png(png_fd)) return io_error(where, program + " gave no PNG");
-  return {};
+  if (!starts_as_png(png)) return io_error(program, "gave no PNG");
+  return png;
 }
 
 }  // namespace reef::viz

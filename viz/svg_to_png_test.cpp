@@ -1,7 +1,6 @@
 #include "viz/svg_to_png.hpp"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,37 +48,32 @@ TEST_F(SvgToPng, FindsTheFirstExecutableOnThePath) {
   EXPECT_EQ(find_program("b/tool", dir_.string()), "");  // a name, not a path
 }
 
-TEST_F(SvgToPng, WritesAPictureOfTheSvgsSize) {
+TEST_F(SvgToPng, RendersAPictureOfTheSvgsSizeWritingNoFile) {
   const char* path = std::getenv("PATH");
   const std::string program = find_program(kRasterizer, path ? path : "");
   if (program.empty()) GTEST_SKIP() << kRasterizer << " is not installed";
-  const std::string out = (dir_ / "plot.png").string();
-  const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0);
-  const Status written = write_png(
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);  // where a program that writes by name would leave its files
+  const Result<std::string> png = render_png(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\"><rect width=\"120\" height=\"80\" "
       "fill=\"#c9d3dc\"/></svg>",
-      fd, out, program);
-  ::close(fd);
-  ASSERT_TRUE(written) << written.error().to_string();
-  std::ifstream in(out, std::ios::binary);
-  std::string head(24, '\0');
-  in.read(head.data(), 24);
-  ASSERT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+      program);
+  fs::current_path(before);
+  ASSERT_TRUE(png) << png.error().to_string();
+  ASSERT_GE(png->size(), 24u);
+  ASSERT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   // The header chunk: width and height, big-endian, as the SVG gave them.
   auto be32 = [&](std::size_t at) {
     std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>((*png)[at + i]);
     return v;
   };
   EXPECT_EQ(be32(16), 120u);
   EXPECT_EQ(be32(20), 80u);
-  // Nothing is left beside the picture.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-TEST_F(SvgToPng, FailsClearlyNamingTheFileAndTheProgram) {
-  const std::string out = file("plot.png", "the old picture", false);
+TEST_F(SvgToPng, FailsClearlyNamingTheProgram) {
   struct Case {
     std::string program;
     std::string says;
@@ -87,21 +81,17 @@ TEST_F(SvgToPng, FailsClearlyNamingTheFileAndTheProgram) {
   const Case cases[] = {
       {file("fails", "#!/bin/sh\necho 'cannot read' >&2\nexit 3\n", true), "failed (exit status 3)"},
       {file("writes-text", "#!/bin/sh\necho hello\n", true), "gave no PNG"},
+      {file("killed", "#!/bin/sh\nkill -TERM $$\n", true), "ended by signal 15"},
       {(dir_ / "no-such-program").string(), "could not be started"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    const int fd = ::open(out.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const Status written = write_png("<svg/>", fd, out, c.program);
-    ::close(fd);
-    ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().kind, ErrorKind::io);
-    EXPECT_NE(written.error().to_string().find(c.says), std::string::npos) << written.error().to_string();
-    EXPECT_NE(written.error().to_string().find(out), std::string::npos);
+    const Result<std::string> png = render_png("<svg/>", c.program);
+    ASSERT_FALSE(png);
+    EXPECT_EQ(png.error().kind, ErrorKind::io);
+    EXPECT_EQ(png.error().to_string().find(c.program), 0u) << png.error().to_string();
+    EXPECT_NE(png.error().to_string().find(c.says), std::string::npos) << png.error().to_string();
   }
-  // The SVG goes in through the program's standard input: nothing but the picture is ever written.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
 }  // namespace

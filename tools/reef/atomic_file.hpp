@@ -25,7 +25,7 @@ class AtomicFile {
   /// Removes the temporary file unless commit() moved it over the target.
   ~AtomicFile();
 
-  /// The open temporary file, for a writer that wants the descriptor (a program's standard output).
+  /// The open temporary file, for a writer that wants the descriptor.
   int fd() const noexcept { return fd_; }
   /// The file as the caller named it, for messages.
   const std::string& named() const noexcept { return named_; }

@@ -66,9 +66,9 @@ void add_plot_command(CLI::App& app) {
     }
     std::ostringstream svg;
     viz::write_plot_svg(svg, tracks);
-    if (const Status written = viz::write_png(svg.str(), out->fd(), out->named(), program); !written)
-      unwritable("plot", {ErrorKind::io, out->named(), {}, written.error().message, out->named()});
-    commit_out("plot", *out);
+    const Result<std::string> png = viz::render_png(svg.str(), program);
+    if (!png) exit_problem("reef plot: " + png.error().to_string());
+    write_output("plot", out, [&png](std::ostream& picture) { picture << *png; });
   });
 }
 

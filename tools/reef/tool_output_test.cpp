@@ -85,7 +85,8 @@ TEST_F(ToolOutput, EveryFileWrittenPastTheFileSizeLimitLeavesTheOldFileByteForBy
   const std::string module = "tree/res/GameReefHuntRes/config/track/small/10025.cfg";
   struct Case {
     std::string args;
-    std::string file;  // under DIR
+    std::string file;          // under DIR
+    std::string limit = "8";  // in the 512-byte blocks of dash's ulimit
   };
   std::vector<Case> cases = {
       {"plot small 101 102 --out DIR/plot.svg", "plot.svg"},
@@ -93,17 +94,17 @@ TEST_F(ToolOutput, EveryFileWrittenPastTheFileSizeLimitLeavesTheOldFileByteForBy
       {"gen small 10025 --out DIR/tree", module},
       {"--write-man-page DIR/reef.1", "reef.1"},
   };
-  if (rasterizer_installed()) cases.push_back({"plot small 101 --out DIR/plot.png", "plot.png"});
-  // The limit is 4 KB (dash counts 512-byte blocks); with SIGXFSZ ignored the write fails with EFBIG, and the
-  // tool takes the signal as ignored either way.
-  for (const std::string prelude : {"ulimit -f 8; ", "trap '' XFSZ; ulimit -f 8; "}) {
+  // Room for the rasterizer's input, the 49 KB SVG, not for the 130 KB picture.
+  if (rasterizer_installed()) cases.push_back({"plot small 101 --out DIR/plot.png", "plot.png", "200"});
+  // With SIGXFSZ ignored the write fails with EFBIG; the tool takes the signal as ignored either way.
+  for (const std::string prelude : {"", "trap '' XFSZ; "}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(prelude + c.args);
+      SCOPED_TRACE(prelude + "ulimit -f " + c.limit + "; " + c.args);
       fs::remove_all(dir_);
       fs::create_directories((dir_ / c.file).parent_path());
       const std::string old = "the old file, which a failed write must leave as it is\n";
       write_text(dir_ / c.file, old);
-      const ToolRun r = reef(c.args, "2>&1", prelude);
+      const ToolRun r = reef(c.args, "2>&1", prelude + "ulimit -f " + c.limit + "; ");
       EXPECT_EQ(r.status, 1) << r.output;
       EXPECT_THAT(r.output, HasSubstr("cannot write " + (dir_ / c.file).string() + ": "));
       EXPECT_THAT(r.output, HasSubstr("File too large"));
