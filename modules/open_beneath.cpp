@@ -134,7 +134,8 @@ Result<UniqueFd> open_if_regular(const UniqueFd& place, std::string_view relativ
   if (::fstat(place.get(), &looked) != 0) return cannot("cannot look at the file", relative_path, errno);
   if (!S_ISREG(looked.st_mode)) return not_a_regular_file(relative_path, looked.st_mode);
   UniqueFd file(::open(("/proc/self/fd/" + std::to_string(place.get())).c_str(), kOpenFlags));
-  if (!file && (errno == ENOENT || errno == ENOTDIR)) file = open_again();
+  // No /proc, or one that hides its entries: the path once more (a file that may not be read says so there too).
+  if (!file && (errno == ENOENT || errno == ENOTDIR || errno == EACCES)) file = open_again();
   if (!file) return cannot("cannot open", relative_path, errno);
   struct stat opened {};
   if (::fstat(file.get(), &opened) != 0) return cannot("cannot look at the file", relative_path, errno);
