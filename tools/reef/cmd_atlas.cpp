@@ -11,6 +11,7 @@
 #include "authoring/lint.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/number_format.hpp"
 #include "tools/reef/visible_text.hpp"
 #include "viz/atlas_html.hpp"
 
@@ -88,8 +89,9 @@ void add_atlas_command(CLI::App& app) {
     ModuleLoader loader(resolve_track_root(*root, "atlas"));
     std::optional<AtomicFile> out = open_out("atlas", *out_path);  // before the work: a wrong place is said at once
     const viz::AtlasContents contents = gather(loader);
-    std::cerr << "atlas: " << contents.tracks.size() << " tracks, " << contents.missing.size() << " not written yet, "
-              << contents.problems.size() << " unreadable; " << contents.kinds.size() << " fish kinds\n";
+    std::cerr << "atlas: " << counted(contents.tracks.size(), "track") << ", " << contents.missing.size()
+              << " not written yet, " << contents.problems.size() << " unreadable; "
+              << counted(contents.kinds.size(), "fish kind") << '\n';
     for (const std::string& problem : contents.problems) std::cerr << visible(problem) << '\n';
     if (!contents.kinds_note.empty()) std::cerr << "no hit circles: " << visible(contents.kinds_note) << '\n';
     write_output("atlas", out, [&contents](std::ostream& html) { viz::write_atlas_html(html, contents); });

@@ -131,7 +131,7 @@ class Check {
     for (const authoring::Finding& f : report.findings) {
       if (f.more != 0) {
         add({ErrorKind::invalid_value, source.module, {},
-             "and " + std::to_string(f.more) + " more records like the one above"});
+             "and " + counted(f.more, "more record") + " like the one above"});
       } else {
         add({ErrorKind::invalid_value, source.module, source.pos_of(f.record),
              "record " + std::to_string(f.record) + ": " + f.message});
@@ -195,7 +195,7 @@ class Check {
       const std::string of = std::to_string(t.read) + " of " + std::to_string(catalogue(size).size()) + " read";
       std::string line = size == SizeClass::big ? "tracks   " : "         ";
       line += pad(std::string(size_class_name(size)), 9) + pad(of, 15) + pad_left(group_digits(t.records), 9) +
-              " records";
+              (t.records == 1 ? " record" : " records");
       if (t.missing != 0) line += ", " + std::to_string(t.missing) + " missing";
       if (t.unreadable != 0) line += ", " + std::to_string(t.unreadable) + " unreadable";
       if (t.stray != 0) line += ", " + std::to_string(t.stray) + " not listed";
@@ -206,7 +206,7 @@ class Check {
     if (fish_) {
       std::size_t big = 0;
       for (const FishType& f : fish_->kinds()) big += f.is_big_fish() ? 1 : 0;
-      out << "fish     toll 1   " << fish_->size() << " kinds, " << big << " of them big (*), kind:gold\n";
+      out << "fish     toll 1   " << counted(fish_->size(), "kind") << ", " << big << " of them big (*), kind:gold\n";
       std::string line = "        ";
       for (const FishType& f : fish_->kinds()) {
         const std::string item =
@@ -220,7 +220,7 @@ class Check {
       out << line << '\n';
     } else {
       out << "fish     toll 1   not read"
-          << (fish_refused_ != 0 ? ": " + std::to_string(fish_refused_) + " records refused" : std::string()) << '\n';
+          << (fish_refused_ != 0 ? ": " + counted(fish_refused_, "record") + " refused" : std::string()) << '\n';
     }
 
     if (plugins_) {

@@ -1,4 +1,4 @@
-// reef gen [--out DIR] [big|small [ID...]]: writes the track modules of the designed tracks.
+// reef gen [big|small [ID...]] [--root DIR] [--out DIR]: writes the track modules of the designed tracks.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/atomic_file.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/number_format.hpp"
 #include "tools/reef/progress_meter.hpp"
 #include "tools/reef/track_source.hpp"
 #include "tools/reef/visible_text.hpp"
@@ -72,16 +73,17 @@ void add_gen_command(CLI::App& app) {
   auto out = std::make_shared<std::string>();
   auto size = std::make_shared<std::string>();
   auto ids = std::make_shared<std::vector<std::int32_t>>();
+  auto root_option = add_root_option(*cmd);
   cmd->add_option("--out", *out,
-                  "Root folder to write res/GameReefHuntRes/config/track/... under (default: the app root, found as "
-                  "the other commands find it)")
+                  "Write the modules under DIR instead of the app root, in the folders they have there "
+                  "(res/GameReefHuntRes/config/track/...)")
       ->type_name("DIR");
   add_size_argument(*cmd, *size, "Size class: only its designs");
   add_id_argument(*cmd, "ids", *ids, "Track IDs: only these designs");
   set_examples(*cmd,
                "  reef gen                        every track module of the app root from its design\n"
                "  reef gen small 101 --out /tmp/t one module, written beside the repository");
-  cmd->callback([out, size, ids] {
+  cmd->callback([out, root_option, size, ids] {
     std::vector<std::pair<SizeClass, std::int32_t>> todo;
     for (const SizeClass sc : sizes_named(*size)) {
       const std::vector<authoring::DesignEntry> designed = authoring::designs(sc);
@@ -100,14 +102,17 @@ void add_gen_command(CLI::App& app) {
         todo.emplace_back(sc, id);
       }
     }
-    const std::string root = resolve_root(*out, "gen");
+    std::error_code ec;
+    if (!out->empty() && !fs::is_directory(*out, ec)) usage_error("gen", "--out '" + visible(*out) + "' is not a folder");
     // The designs that are data are read from the app root, wherever the modules are written. Without one (--out
     // from outside any tree) they fail one by one, saying where they were looked for, and the others are made.
+    const std::string root = out->empty() ? resolve_root(*root_option, "gen") : *out;
     if (out->empty()) {
       authoring::set_design_root(root);
+    } else if (!root_option->empty()) {
+      authoring::set_design_root(resolve_root(*root_option, "gen"));
     } else {
       std::string why;
-      std::error_code ec;
       if (const auto found = find_root("", fs::current_path(ec), why)) authoring::set_design_root(*found);
     }
     std::size_t count[4] = {};
@@ -119,7 +124,7 @@ void add_gen_command(CLI::App& app) {
       }
     }
     const std::size_t failed = count[static_cast<std::size_t>(Outcome::failed)];
-    std::cout << "generated " << todo.size() - failed << " of " << todo.size() << " tracks under " << visible(root)
+    std::cout << "generated " << todo.size() - failed << " of " << counted(todo.size(), "track") << " under " << visible(root)
               << ": " << count[static_cast<std::size_t>(Outcome::replaced)] << " replaced, "
               << count[static_cast<std::size_t>(Outcome::written)] << " new, "
               << count[static_cast<std::size_t>(Outcome::unchanged)] << " unchanged";

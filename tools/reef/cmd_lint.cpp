@@ -11,6 +11,7 @@
 #include "authoring/lint.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/number_format.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
@@ -61,8 +62,8 @@ class Lint {
                              {"missing", tally_.missing},
                              {"unreadable", tally_.unreadable}});
     } else {
-      std::cout << tally_.linted << " tracks linted, " << tally_.clean << " clean, " << tally_.findings
-                << (tally_.findings == 1 ? " finding" : " findings");
+      std::cout << counted(tally_.linted, "track") << " linted, " << tally_.clean << " clean, "
+                << counted(tally_.findings, "finding");
       if (tally_.missing != 0) std::cout << ", " << tally_.missing << " missing";
       if (tally_.unreadable != 0) std::cout << ", " << tally_.unreadable << " unreadable";
       std::cout << '\n';

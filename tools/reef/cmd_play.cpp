@@ -6,6 +6,7 @@
 #include <reef/tracks/pose_stepper.hpp>
 
 #include "tools/reef/commands.hpp"
+#include "tools/reef/number_format.hpp"
 #include "tools/reef/json_output.hpp"
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/track_source.hpp"
@@ -42,7 +43,7 @@ void play(const NamedTrack& track, OutputFormat format) {
                            {"poses", std::move(poses)}});
   }
   std::cout.flush();
-  std::cerr << "finished after " << tick << " ticks\n";
+  std::cerr << "finished after " << counted(tick, "tick") << '\n';
 }
 
 const TrackCommandRegistration play_command(

@@ -10,7 +10,10 @@
 
 #include "tools/reef/checked_output.hpp"
 #include "tools/reef/commands.hpp"
+#include "tools/reef/help_formatter.hpp"
 #include "tools/reef/manual.hpp"
+#include "tools/reef/terminal_style.hpp"
+#include "tools/reef/usage_messages.hpp"
 #include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
@@ -34,28 +37,24 @@ int write_generated(std::string_view what, const char* file, const CLI::App& app
 static int run_reef(int argc, char** argv) {
   using namespace reef::cli;
   CLI::App app{"reef: read, check and explore the game's configuration modules", "reef"};
+  app.formatter(std::make_shared<HelpFormatter>());
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("reef ") + REEF_VERSION, "Print the version and exit");
+  add_color_option(app);
   add_registered_commands(app);
+  for (CLI::App* sub : app.get_subcommands({})) {
+    sub->group("Commands");
+    add_color_option(*sub);
+  }
   // After the commands: a command takes its parent's footer as its own when it is added.
   app.footer(std::string(kRootText) + "\n\n" + std::string(kExitStatusText) +
-             "\n\nRun 'reef COMMAND --help' for the options of a command.\n\nExample:\n"
+             "\n\nRun 'reef help COMMAND' or 'reef COMMAND --help' for the options of a command.\n\nExample:\n"
              "  reef check                     check every module of the app root\n"
              "  reef lint small 101 102        the shape rules over two small-fish tracks");
 
   if (argc == 3 && (std::string_view(argv[1]) == "--write-man-page" ||
                     std::string_view(argv[1]) == "--write-bash-completion")) {
     return write_generated(argv[1], argv[2], app);
-  }
-  std::string names;
-  bool known = argc < 2 || argv[1][0] == '-';
-  for (const CLI::App* sub : app.get_subcommands({})) {
-    names += (names.empty() ? "" : ", ") + sub->get_name();
-    known = known || sub->get_name() == argv[1];
-  }
-  if (!known) {
-    std::cerr << "reef: unknown command '" << visible(argv[1]) << "'; the commands are " << names << '\n';
-    return kExitUsage;
   }
   try {
     app.parse(argc, argv);
@@ -65,6 +64,15 @@ static int run_reef(int argc, char** argv) {
     // --help and --version print and succeed; every other refusal of the command line is wrong use, whatever
     // number the parser gives it.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    // A word the parser could not place comes first: it may have been meant to take the argument refused.
+    if (!app.remaining(true).empty()) {
+      std::cerr << leftover_message(app, argc, argv) << '\n';
+      return kExitUsage;
+    }
+    if (app.get_subcommands().empty()) {
+      std::cerr << missing_command_message(app) << '\n';
+      return kExitUsage;
+    }
     std::string command = "reef";
     for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
     std::cerr << command << ": " << visible(e.what()) << "\nRun '" << command << " --help' for its usage.\n";

@@ -19,8 +19,9 @@ inline constexpr std::string_view kExitStatusText =
 
 /// How the commands find the app root, for --help and the man page.
 inline constexpr std::string_view kRootText =
-    "The app root is --root DIR, else $REEF_ROOT, else the nearest folder at or above the current one that\n"
-    "holds res/GameReefHuntRes. Colour is used only on a terminal, and never when NO_COLOR is set.";
+    "The app root is --root DIR, else $REEF_ROOT, else the nearest folder at or above the current one\n"
+    "that holds res/GameReefHuntRes. Colour is used only on a terminal and never when NO_COLOR is set,\n"
+    "unless --color always or never says otherwise.";
 
 /// Writes the man page of `app` (the reef tool) in roff: its commands with the help each prints, the exit
 /// statuses and the environment.

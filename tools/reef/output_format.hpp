@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/reef/choice.hpp"
 #include "tools/reef/json_output.hpp"
 
 namespace reef::cli {
@@ -18,7 +19,7 @@ inline std::shared_ptr<OutputFormat> add_format_option(CLI::App& cmd) {
   cmd.add_option_function<std::string>(
          "--format", [format](const std::string& name) { *format = name == "json" ? OutputFormat::json : OutputFormat::text; },
          "Output: text (the default), or one JSON document with its keys sorted")
-      ->check(CLI::IsMember({"text", "json"}))
+      ->check(one_of({"text", "json"}))
       ->type_name("text|json");
   return format;
 }

@@ -65,5 +65,32 @@ TEST(TerminalStyle, ColoursOnlyATerminalAndOnlyWithoutNoColor) {
   std::fclose(file);
 }
 
+TEST(TerminalStyle, ColorAlwaysOrNeverHasTheLastWord) {
+  const ScopedEnv term("TERM", "xterm");
+  std::FILE* terminal = open_terminal();
+  if (terminal == nullptr) GTEST_SKIP() << "no pseudo-terminal on this system";
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  struct Case {
+    ColorWhen when;
+    std::FILE* stream;
+    std::optional<std::string> no_color;
+    bool on;
+  };
+  const Case cases[] = {
+      {ColorWhen::always, file, std::nullopt, true},    {ColorWhen::always, terminal, "1", true},
+      {ColorWhen::always, file, "1", true},             {ColorWhen::never, terminal, std::nullopt, false},
+      {ColorWhen::never, file, std::nullopt, false},    {ColorWhen::automatic, terminal, "1", false},
+      {ColorWhen::automatic, terminal, std::nullopt, true}, {ColorWhen::automatic, file, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.when));
+    const ScopedEnv no_colour("NO_COLOR", c.no_color);
+    EXPECT_EQ(TerminalStyle(c.stream, c.when).on(), c.on);
+  }
+  std::fclose(terminal);
+  std::fclose(file);
+}
+
 }  // namespace
 }  // namespace reef::cli

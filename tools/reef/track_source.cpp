@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/reef/app_root.hpp"
+#include "tools/reef/choice.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/strict_number.hpp"
 
@@ -29,7 +30,7 @@ SourcePos TrackSource::pos_of(std::int64_t number) const noexcept {
 }
 
 CLI::Option* add_size_argument(CLI::App& cmd, std::string& size, const std::string& help) {
-  return cmd.add_option("size", size, help)->check(CLI::IsMember({"big", "small"}));
+  return cmd.add_option("size", size, help)->check(one_of({"big", "small"}))->type_name("big|small");
 }
 
 std::vector<SizeClass> sizes_named(const std::string& size) {

@@ -1,0 +1,82 @@
+#include "tools/reef/usage_messages.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "tools/reef/nearest_word.hpp"
+#include "tools/reef/visible_text.hpp"
+
+namespace reef::cli {
+namespace {
+
+std::vector<std::string> command_names(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+  return names;
+}
+
+// The options a command takes, as they are typed: its own and those of the commands above it.
+std::vector<std::string> option_names(const CLI::App& cmd) {
+  std::vector<std::string> names;
+  for (const CLI::App* at = &cmd; at != nullptr; at = at->get_parent()) {
+    for (const CLI::Option* opt : at->get_options()) {
+      for (const std::string& l : opt->get_lnames()) names.push_back("--" + l);
+      for (const std::string& s : opt->get_snames()) names.push_back("-" + s);
+    }
+  }
+  return names;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : ", ") + names[i];
+  return list;
+}
+
+std::string did_you_mean(std::string_view typed, const std::vector<std::string>& known) {
+  const auto near = nearest_word(typed, known);
+  return near ? "; did you mean '" + *near + "'?" : "";
+}
+
+}  // namespace
+
+std::string unknown_command_message(const CLI::App& app, std::string_view typed) {
+  const std::vector<std::string> names = command_names(app);
+  std::string message = "reef: unknown command '" + visible(typed) + "'";
+  const std::string near = did_you_mean(typed, names);
+  if (!near.empty()) return message + near + "\nRun 'reef help' for the commands.";
+  return message + "; the commands are " + listed(names);
+}
+
+std::string missing_command_message(const CLI::App& app) {
+  return "reef: no command given; the commands are " + listed(command_names(app)) +
+         "\nRun 'reef help' for what each does.";
+}
+
+std::string leftover_message(const CLI::App& app, int argc, const char* const* argv) {
+  const std::vector<std::string> left = app.remaining(true);
+  if (left.empty()) return "";
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  const CLI::App& cmd = chosen.empty() ? app : *chosen.front();
+  const std::string name = chosen.empty() ? "reef" : "reef " + cmd.get_name();
+  // The parser keeps what it left in an order of its own; the user's order is that of argv.
+  std::string word = left.front();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view typed = argv[i];
+    const std::string_view before_value = typed.substr(0, typed.rfind("--", 0) == 0 ? typed.find('=') : typed.npos);
+    if (std::find(left.begin(), left.end(), typed) != left.end() ||
+        std::find(left.begin(), left.end(), before_value) != left.end()) {
+      word = typed;
+      break;
+    }
+  }
+  if (word.size() > 1 && word[0] == '-') {
+    const std::string option = word.substr(0, word.find('='));
+    return name + ": unknown option '" + visible(option) + "'" + did_you_mean(option, option_names(cmd)) + "\nRun '" + name +
+           " --help' for its options.";
+  }
+  if (chosen.empty()) return unknown_command_message(app, word);
+  return name + ": unexpected argument '" + visible(word) + "'\nRun '" + name + " --help' for its usage.";
+}
+
+}  // namespace reef::cli
