@@ -103,7 +103,9 @@ void add_gen_command(CLI::App& app) {
       }
     }
     std::error_code ec;
-    if (!out->empty() && !fs::is_directory(*out, ec)) usage_error("gen", "--out '" + visible(*out) + "' is not a folder");
+    if (!out->empty() && !fs::is_directory(*out, ec)) {
+      usage_error("gen", "--out '" + visible(*out) + "' is not a folder");
+    }
     // The designs that are data are read from the app root, wherever the modules are written. Without one (--out
     // from outside any tree) they fail one by one, saying where they were looked for, and the others are made.
     const std::string root = out->empty() ? resolve_root(*root_option, "gen") : *out;
@@ -124,8 +126,8 @@ void add_gen_command(CLI::App& app) {
       }
     }
     const std::size_t failed = count[static_cast<std::size_t>(Outcome::failed)];
-    std::cout << "generated " << todo.size() - failed << " of " << counted(todo.size(), "track") << " under " << visible(root)
-              << ": " << count[static_cast<std::size_t>(Outcome::replaced)] << " replaced, "
+    std::cout << "generated " << todo.size() - failed << " of " << counted(todo.size(), "track") << " under "
+              << visible(root) << ": " << count[static_cast<std::size_t>(Outcome::replaced)] << " replaced, "
               << count[static_cast<std::size_t>(Outcome::written)] << " new, "
               << count[static_cast<std::size_t>(Outcome::unchanged)] << " unchanged";
     if (failed != 0) std::cout << ", " << failed << " not written (the old file left as it was)";

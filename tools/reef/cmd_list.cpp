@@ -17,8 +17,9 @@ void add_list_command(CLI::App& app) {
   auto size = std::make_shared<std::string>();
   add_size_argument(*cmd, *size, "Size class: only its IDs, one per line");
   auto root = add_root_option(*cmd);
-  cmd->footer("With a size class each line is an ID; without one, each line is the size class, a tab and an ID.\n"
-              "The catalogue is the tool's own, the same for every app root; a --root given must be a folder.");
+  cmd->footer(
+      "With a size class each line is an ID; without one, each line is the size class, a tab and an ID.\n"
+      "The catalogue is the tool's own, the same for every app root; a --root given must be a folder.");
   set_examples(*cmd, "  reef list small | wc -l          " + std::to_string(catalogue(SizeClass::small).size()) +
                          "\n"
                          "  reef list | grep -w 30054        the ID in both folders");

@@ -54,7 +54,8 @@ constexpr double kReasonableSeconds = 60;
 // build; it errs on the long side, slower machines and debug builds take longer still.
 double estimated_seconds(std::uint64_t fish, std::uint64_t ticks, std::uint64_t shots) {
   constexpr double kSecondsPerUnit = 2e-9;
-  const double per_tick = 100.0 + static_cast<double>(fish) + static_cast<double>(shots) * (1.0 + static_cast<double>(fish));
+  const double per_tick =
+      100.0 + static_cast<double>(fish) + static_cast<double>(shots) * (1.0 + static_cast<double>(fish));
   return static_cast<double>(ticks) * per_tick * kSecondsPerUnit;
 }
 
@@ -74,15 +75,18 @@ void add_simulate_command(CLI::App& app) {
   cmd->footer(kRules);
   auto rules = std::make_shared<playfield::PlayRules>();
   auto ticks = std::make_shared<std::uint32_t>(10000);
-  cmd->add_option("--fish", rules->fish, "Fish slots on the field (1 to 1000000)")->capture_default_str()->check(
-      decimal_in(1, 1000000));
-  cmd->add_option("--ticks", *ticks, "Ticks to run (0 to 100000000)")->capture_default_str()->check(
-      decimal_in(0, 100000000));
+  cmd->add_option("--fish", rules->fish, "Fish slots on the field (1 to 1000000)")
+      ->capture_default_str()
+      ->check(decimal_in(1, 1000000));
+  cmd->add_option("--ticks", *ticks, "Ticks to run (0 to 100000000)")
+      ->capture_default_str()
+      ->check(decimal_in(0, 100000000));
   cmd->add_option("--seed", rules->seed, "Seed of every random choice (0 to 9223372036854775807)")
       ->capture_default_str()
       ->check(decimal_in(0, std::numeric_limits<std::int64_t>::max()));
-  cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick (0 to 10000)")->capture_default_str()->check(
-      decimal_in(0, 10000));
+  cmd->add_option("--shots", rules->shots_per_tick, "Shots fired per tick (0 to 10000)")
+      ->capture_default_str()
+      ->check(decimal_in(0, 10000));
   auto yes = std::make_shared<bool>(false);
   cmd->add_flag("--yes", *yes, "Run even when the run would take more than a minute");
   auto root = add_root_option(*cmd);
@@ -113,8 +117,8 @@ void add_simulate_command(CLI::App& app) {
               << " on small tracks, " << big_kinds << " on big tracks)\n"
               << "tracks: " << folder_line(*stock, SizeClass::big) << ", " << folder_line(*stock, SizeClass::small);
     if (!unreadable.empty()) {
-      std::cout << " (" << counted(unreadable.size(), "catalogued track")
-                << (unreadable.size() == 1 ? " does" : " do") << " not load: never chosen)";
+      std::cout << " (" << counted(unreadable.size(), "catalogued track") << (unreadable.size() == 1 ? " does" : " do")
+                << " not load: never chosen)";
     }
     std::cout << '\n';
 

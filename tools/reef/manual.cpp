@@ -1,10 +1,10 @@
 #include "tools/reef/manual.hpp"
 
 #include <set>
-
-#include "tools/reef/help_formatter.hpp"
 #include <sstream>
 #include <string>
+
+#include "tools/reef/help_formatter.hpp"
 
 namespace reef::cli {
 namespace {

@@ -41,8 +41,8 @@ std::size_t terminal_width() {
 
 std::string progress_line(std::string_view command, std::string_view unit, std::uint64_t done, std::uint64_t total,
                           double seconds, std::size_t width) {
-  std::string line = std::string(command) + ": " + group_digits(done) + "/" + group_digits(total) + " " +
-                     std::string(unit);
+  std::string line =
+      std::string(command) + ": " + group_digits(done) + "/" + group_digits(total) + " " + std::string(unit);
   if (total > 0) line += " (" + std::to_string(done * 100 / total) + "%)";
   if (seconds > 0 && done > 0) {
     const double rate = static_cast<double>(done) / seconds;

@@ -78,10 +78,14 @@ TEST(TerminalStyle, ColorAlwaysOrNeverHasTheLastWord) {
     bool on;
   };
   const Case cases[] = {
-      {ColorWhen::always, file, std::nullopt, true},    {ColorWhen::always, terminal, "1", true},
-      {ColorWhen::always, file, "1", true},             {ColorWhen::never, terminal, std::nullopt, false},
-      {ColorWhen::never, file, std::nullopt, false},    {ColorWhen::automatic, terminal, "1", false},
-      {ColorWhen::automatic, terminal, std::nullopt, true}, {ColorWhen::automatic, file, std::nullopt, false},
+      {ColorWhen::always, file, std::nullopt, true},
+      {ColorWhen::always, terminal, "1", true},
+      {ColorWhen::always, file, "1", true},
+      {ColorWhen::never, terminal, std::nullopt, false},
+      {ColorWhen::never, file, std::nullopt, false},
+      {ColorWhen::automatic, terminal, "1", false},
+      {ColorWhen::automatic, terminal, std::nullopt, true},
+      {ColorWhen::automatic, file, std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.when));

@@ -72,8 +72,8 @@ std::string leftover_message(const CLI::App& app, int argc, const char* const* a
   }
   if (word.size() > 1 && word[0] == '-') {
     const std::string option = word.substr(0, word.find('='));
-    return name + ": unknown option '" + visible(option) + "'" + did_you_mean(option, option_names(cmd)) + "\nRun '" + name +
-           " --help' for its options.";
+    return name + ": unknown option '" + visible(option) + "'" + did_you_mean(option, option_names(cmd)) + "\nRun '" +
+           name + " --help' for its options.";
   }
   if (chosen.empty()) return unknown_command_message(app, word);
   return name + ": unexpected argument '" + visible(word) + "'\nRun '" + name + " --help' for its usage.";
