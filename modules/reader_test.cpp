@@ -55,6 +55,20 @@ TEST(Reader, ReadsATrackRecordAsFourIntegersInOrder) {
   EXPECT_EQ(record->keyed_size(), 0u);
 }
 
+// The places of a list's values in one pass are the places each value gives, wherever the values stand: several
+// to a line, after blank lines and comments, at a line's first column, and in the last line.
+TEST(Reader, ListPositionsAreEachValuesOwn) {
+  const ConfigTable t = returned(
+      "local t = {\n    {1,2,3,4}, {5,6,7,8},\n\n-- a comment, {9}\n{9,9,9,9},\n  \"text\", 7,\n    {1}, [\"k\"] = 3, 8}\n"
+      "return t\n");
+  std::vector<SourcePos> got(t.size());
+  t.list_positions(got);
+  for (std::size_t k = 1; k <= t.size(); ++k) EXPECT_EQ(got[k - 1], t.at(k)->pos()) << "value " << k;
+  std::vector<SourcePos> wrong_size(t.size() + 1, SourcePos{3, 3});
+  t.list_positions(wrong_size);
+  EXPECT_EQ(wrong_size, std::vector<SourcePos>(t.size() + 1));
+}
+
 TEST(Reader, TrailingCommaAddsNoPosition) {
   const ConfigTable with = returned("local t = {\n{1,2,3,-2},\n{4,5,6,-2},\n}\nreturn t");
   const ConfigTable without = returned("local t = {{1,2,3,-2},{4,5,6,-2}}\nreturn t");

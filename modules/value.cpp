@@ -99,6 +99,27 @@ bool ConfigTable::integer_rows(std::size_t width, std::span<std::int32_t> out) c
   return true;
 }
 
+void ConfigTable::list_positions(std::span<SourcePos> out) const noexcept {
+  const detail::RawTable& t = data_->tables[index_];
+  const auto& starts = data_->line_starts;
+  if (out.size() != t.list_size || starts.empty()) {
+    std::fill(out.begin(), out.end(), SourcePos{});
+    return;
+  }
+  // The values of a list stand in the order of the module, so the line of each is found by walking on from the
+  // line of the one before; a value before it (none is) is looked up afresh.
+  std::size_t line = 0;  // index of the line start at or before the value
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::uint32_t offset = data_->values[t.list_begin + k].offset_kind & detail::kOffsetMask;
+    if (offset < starts[line]) {
+      out[k] = data_->pos_of(offset);
+      continue;
+    }
+    while (line + 1 < starts.size() && starts[line + 1] <= offset) ++line;
+    out[k] = {static_cast<std::uint32_t>(line + 1), offset - starts[line] + 1};
+  }
+}
+
 SourcePos ConfigTable::pos() const noexcept { return data_->pos_of(offset_); }
 
 std::string_view ConfigTable::module_path() const noexcept { return data_->module_path; }

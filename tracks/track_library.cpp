@@ -38,7 +38,7 @@ FoundTrack TrackLibrary::find_listed(SizeClass size, std::int64_t id) {
         Kept made{std::make_shared<const TrackSet>(std::move(track).value()), nullptr};
         if (positions_ == RecordPositions::kept) {
           std::vector<SourcePos> positions(table.size());
-          for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = table.at(k + 1)->pos();
+          table.list_positions(positions);
           made.positions = std::make_shared<const std::vector<SourcePos>>(std::move(positions));
         }
         return made;

@@ -92,6 +92,9 @@ class ConfigTable {
   /// integers to `out` row after row and gives true. Otherwise gives false, and `out` holds nothing meaningful.
   /// One pass over the arena, for bulk readers such as tracks of four-integer records.
   bool integer_rows(std::size_t width, std::span<std::int32_t> out) const noexcept;
+  /// Where each value of the list part begins, entry k - 1 for position k, when `out` holds `size()` entries: what
+  /// `at(k)->pos()` gives for every k, found in one pass over the module's lines.
+  void list_positions(std::span<SourcePos> out) const noexcept;
   /// Where the table's opening brace stands.
   SourcePos pos() const noexcept;
   /// The module path of the module the table was read from.
