@@ -1,5 +1,6 @@
 #include "tools/reef/checked_output.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,14 @@ std::streamsize CheckedOutput::xsputn(const char* data, std::streamsize size) {
 int CheckedOutput::sync() { return drain() ? 0 : -1; }
 
 StandardOutput::StandardOutput() : buffer_(STDOUT_FILENO), original_(std::cout.rdbuf(&buffer_)) {
+  // A standard descriptor the tool was started without is taken by /dev/null, read-only, so that no file the tool
+  // opens later becomes its standard output, and a write there still fails (EBADF) and is reported.
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int taken = ::open("/dev/null", O_RDONLY);
+      if (taken >= 0 && taken != fd) ::close(taken);  // the lowest free descriptor is the one asked for
+    }
+  }
   std::cout.exceptions(std::ios::badbit);
 }
 

@@ -32,7 +32,8 @@ class CheckedOutput final : public std::streambuf {
 };
 
 /// Standard output as every command writes it: std::cout over a CheckedOutput, set to throw std::ios_base::failure
-/// at the first failed write so that a command stops there. Restores std::cout when it goes.
+/// at the first failed write so that a command stops there; a closed standard output fails as a full disk does.
+/// Restores std::cout when it goes.
 class StandardOutput {
  public:
   StandardOutput();

@@ -69,6 +69,9 @@ TEST_F(ToolOutput, EveryCommandWhoseStandardOutputFailsSaysWhyAndFails) {
       {"--help", full, no_space},
       {"check --help", full, no_space},
       {"--version", full, no_space},
+      // Started without a standard output: no file the tool opens takes its place.
+      {"list", "2>&1 >&-", "reef: cannot write standard output: Bad file descriptor\n"},
+      {"gen small 101 --out DIR/tree", "2>&1 >&-", "reef: cannot write standard output: Bad file descriptor\n"},
       // A file-size limit on a file standard output was sent to.
       {"atlas", limited, "reef: cannot write standard output: File too large\n", limit},
       {"plot small 101", limited, "reef: cannot write standard output: File too large\n", limit},
