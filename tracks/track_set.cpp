@@ -1,5 +1,7 @@
 #include <reef/tracks/track_set.hpp>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "modules/excerpt.hpp"
@@ -7,6 +9,34 @@
 
 namespace reef {
 namespace {
+
+// Rows of four integers seen as the points they are, so that a vector of points is made from them in one
+// allocation, each point written once.
+class RowsAsPoints {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = TrackPoint;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const TrackPoint*;
+  using reference = TrackPoint;
+
+  RowsAsPoints() noexcept = default;
+  explicit RowsAsPoints(const std::int32_t* row) noexcept : row_(row) {}
+  TrackPoint operator*() const noexcept { return {row_[0], row_[1], row_[2], row_[3]}; }
+  RowsAsPoints& operator++() noexcept {
+    row_ += 4;
+    return *this;
+  }
+  RowsAsPoints operator++(int) noexcept {
+    RowsAsPoints before = *this;
+    row_ += 4;
+    return before;
+  }
+  bool operator==(const RowsAsPoints&) const noexcept = default;
+
+ private:
+  const std::int32_t* row_ = nullptr;
+};
 
 Error track_error(const ConfigTable& table, SourcePos pos, std::string message) {
   return Error{ErrorKind::invalid_value, std::string(table.module_path()), pos, std::move(message)};
@@ -26,13 +56,10 @@ Result<TrackSet> TrackSet::read_records(const ConfigTable& table) {
   if (table.size() == 0) return track_error(table, table.pos(), "a track holds at least one record, saw none");
   std::vector<TrackPoint> points;
   {
-    // Neither buffer is cleared first: the rows are written over the one, the points appended to the other.
+    // Neither buffer is cleared first: the rows are written over the one, the points made from them in the other.
     std::vector<std::int32_t, detail::UninitialisedAllocator<std::int32_t>> fields(table.size() * 4);
     if (table.integer_rows(4, fields)) {
-      points.reserve(table.size());
-      for (const std::int32_t* f = fields.data(); f != fields.data() + fields.size(); f += 4) {
-        points.push_back({f[0], f[1], f[2], f[3]});
-      }
+      points.assign(RowsAsPoints(fields.data()), RowsAsPoints(fields.data() + fields.size()));
       return of(std::move(points));
     }
   }
