@@ -16,7 +16,8 @@ FoundTrack TrackLibrary::find(SizeClass size, std::int64_t id) {
   try {
     return find_listed(size, id);
   } catch (const std::bad_alloc&) {
-    return {nullptr, Error{ErrorKind::out_of_memory, *track_module_path(size, id), {}, "out of memory"}, nullptr};
+    return {nullptr, with_module_file({ErrorKind::out_of_memory, *track_module_path(size, id), {}, "out of memory"}),
+            nullptr};
   }
 }
 
