@@ -21,10 +21,10 @@ std::string n(std::int64_t v) { return std::to_string(v); }
 
 std::string at(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ")"; }
 
-std::string fixed2(double v) {
-  const long long centi = std::llround(v * 100.0);
-  const long long whole = std::llabs(centi) / 100, frac = std::llabs(centi) % 100;
-  return std::string(centi < 0 ? "-" : "") + n(whole) + "." + (frac < 10 ? "0" : "") + n(frac);
+// A record or a range of records, and the verb that agrees with it: "record 90 faces", "records 4 to 7 face".
+std::string records_text(std::int32_t first, std::int32_t last, std::string_view verb_one, std::string_view verb_many) {
+  if (first == last) return "record " + n(first) + " " + std::string(verb_one);
+  return "records " + n(first) + " to " + n(last) + " " + std::string(verb_many);
 }
 
 // A record number that the track does not hold is itself what was found.
@@ -122,6 +122,14 @@ double distance_from_field(const TrackPoint& p) {
   const double dx = std::max({0.0, -double(p.x), double(p.x) - kFieldWidth});
   const double dy = std::max({0.0, -double(p.y), double(p.y) - kFieldHeight});
   return std::hypot(dx, dy);
+}
+
+std::string number_text(double v) {
+  const long long centi = std::llround(v * 100.0);
+  const long long whole = std::llabs(centi) / 100, frac = std::llabs(centi) % 100;
+  std::string text = std::string(centi < 0 ? "-" : "") + n(whole);
+  if (frac != 0) text += "." + std::string(frac < 10 ? "0" : "") + n(frac % 10 == 0 ? frac / 10 : frac);
+  return text;
 }
 
 std::string pose_text(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
@@ -263,7 +271,7 @@ Facts& Facts::rotation(std::int32_t record, std::int32_t rotation_deg) {
 }
 
 Facts& Facts::rotations_within(std::int32_t first_record, std::int32_t last_record, std::int32_t lo, std::int32_t hi) {
-  return holds("records " + n(first_record) + " to " + n(last_record) + " face " + n(lo) + " to " + n(hi),
+  return holds(records_text(first_record, last_record, "faces", "face") + " " + n(lo) + " to " + n(hi),
                [=](Track t) -> Found {
                  if (auto m = missing(t, first_record)) return m;
                  if (auto m = missing(t, last_record)) return m;
@@ -312,17 +320,17 @@ Facts& Facts::lead_out(std::int32_t dx, std::int32_t dy, std::int32_t steps, std
 }
 
 Facts& Facts::speed_at(std::int32_t record, double speed, double tolerance) {
-  return holds("the step into record " + n(record) + " is " + fixed2(speed) + " units long", [=](Track t) -> Found {
+  return holds("the step into record " + n(record) + " is " + number_text(speed) + " units long", [=](Track t) -> Found {
     if (record < 2) return "no step into record " + n(record);
     if (auto m = missing(t, record)) return m;
     const double len = step_length(t, record);
     if (std::fabs(len - speed) <= tolerance) return std::nullopt;
-    return fixed2(len);
+    return number_text(len);
   });
 }
 
 Facts& Facts::mean_speed(std::int32_t first_record, std::int32_t last_record, double speed, double tolerance) {
-  return holds("records " + n(first_record) + " to " + n(last_record) + " move " + fixed2(speed) +
+  return holds(records_text(first_record, last_record, "moves", "move") + " " + number_text(speed) +
                    " units per record on average",
                [=](Track t) -> Found {
                  if (first_record < 1 || last_record <= first_record) return "an empty range";
@@ -331,7 +339,7 @@ Facts& Facts::mean_speed(std::int32_t first_record, std::int32_t last_record, do
                  for (std::int32_t k = first_record + 1; k <= last_record; ++k) sum += step_length(t, k);
                  const double mean = sum / (last_record - first_record);
                  if (std::fabs(mean - speed) <= tolerance) return std::nullopt;
-                 return fixed2(mean);
+                 return number_text(mean);
                });
 }
 
@@ -369,7 +377,7 @@ Facts& Facts::image_of(SizeClass size, std::int32_t id, const Transform& tr, std
 
 Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr, std::int32_t records, double units,
                             std::int32_t degrees) {
-  return add("the first " + n(records) + " records lie within " + fixed2(units) + " units and " + n(degrees) +
+  return add("the first " + n(records) + " records lie within " + number_text(units) + (units == 1 ? " unit and " : " units and ") + n(degrees) +
                  " degrees of the image of " + track_name(size, id) + " " + transform_text(tr),
              [=](Track t, const TrackSource& others) -> Found {
                return first_break(

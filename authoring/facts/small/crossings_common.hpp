@@ -51,13 +51,13 @@ inline std::string at(const TrackPoint& p) {
 
 /// Record 1 lies on `side` of the field, `lo` to `hi` units beyond it.
 inline Facts& starts(Facts& f, Side side, double lo = 67.0, double hi = 528.0) {
-  return f.holds(std::string("starts ") + side_name(side) + ", " + std::to_string(int(lo)) + " to " +
-                     std::to_string(int(hi)) + " units beyond the field",
+  return f.holds(std::string("starts ") + side_name(side) + ", " + number_text(lo) + " to " + number_text(hi) +
+                     " units beyond the field",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    const auto s = side_of(t[0]);
                    const double d = distance_from_field(t[0]);
                    if (s == side && d >= lo - 1e-9 && d <= hi + 1e-9) return std::nullopt;
-                   return "record 1 at " + at(t[0]) + ", " + std::to_string(d) + " units beyond";
+                   return "record 1 at " + at(t[0]) + ", " + number_text(d) + " units beyond";
                  });
 }
 
@@ -74,19 +74,19 @@ inline Facts& outside_through(Facts& f, std::int32_t records) {
 
 /// The last record lies outside the field, `lo` to `hi` units past an edge line.
 inline Facts& ends_beyond(Facts& f, double lo = 1.0, double hi = 1e9) {
-  return f.holds("ends outside the field" + (hi < 1e8 ? ", " + std::to_string(int(lo)) + " to " +
-                                                          std::to_string(int(hi)) + " units beyond an edge"
+  return f.holds("ends outside the field" + (hi < 1e8 ? ", " + number_text(lo) + " to " + number_text(hi) +
+                                                          " units beyond an edge"
                                                     : std::string()),
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    const double d = beyond_edge(t.back().x, t.back().y);
                    if (!inside_field(t.back()) && d >= lo - 1e-9 && d <= hi + 1e-9) return std::nullopt;
-                   return "last record at " + at(t.back()) + ", " + std::to_string(d) + " beyond an edge";
+                   return "last record at " + at(t.back()) + ", " + number_text(d) + " beyond an edge";
                  });
 }
 
 /// The lead-in (the run of record 1's step at record 1's rotation) ends at most `hi` units outside the field.
 inline Facts& lead_in_ends_near(Facts& f, double hi = 185.0) {
-  return f.holds("the lead-in ends at most " + std::to_string(int(hi)) + " units outside the field",
+  return f.holds("the lead-in ends at most " + number_text(hi) + " units outside the field",
                  [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
                    if (t.size() < 2) return "no lead-in";
                    const std::size_t k = analyse_track(t).lead_in.last;
