@@ -127,8 +127,11 @@ TEST_F(ToolOutput, ASignalAtAnyMomentLeavesEachFileOldOrWholeAndNew) {
   std::vector<Case> cases = {
       {"atlas --out DIR/out/atlas.html", {0.01, 0.04, 0.07, 0.1, 0.14, 0.2}, ""},
       {"gen small --out DIR/out", {0.05, 0.2, 0.4, 0.7, 1.0, 1.5}, "res/GameReefHuntRes/config/track/small"},
+      {"plot small 101 102 10008 --out DIR/out/plot.svg", {0.005, 0.01, 0.02, 0.03, 0.04, 0.06}, ""},
   };
-  if (rasterizer_installed()) cases.push_back({"plot small 101 102 --out DIR/out/plot.png", {0.01, 0.03, 0.06}, ""});
+  if (rasterizer_installed()) {
+    cases.push_back({"plot small 101 102 --out DIR/out/plot.png", {0.01, 0.03, 0.06, 0.1, 0.15, 0.2}, ""});
+  }
   const char* const signals[] = {"INT", "TERM", "HUP"};
   int interrupted = 0;
   for (const Case& c : cases) {
