@@ -68,6 +68,7 @@ TEST_F(ToolOutput, EveryCommandWhoseStandardOutputFailsSaysWhyAndFails) {
       {"gen small 101 --out DIR/tree", full, no_space},
       {"--help", full, no_space},
       {"check --help", full, no_space},
+      {"help gen", full, no_space},
       {"--version", full, no_space},
       // Started without a standard output: no file the tool opens takes its place.
       {"list", "2>&1 >&-", "reef: cannot write standard output: Bad file descriptor\n"},
@@ -204,6 +205,9 @@ TEST_F(ToolOutput, NamesFromOutsideAreShownNeverObeyed) {
       "plot small 101 --out " + shell_word(hostile + ".pdf"),
       "fish 4 --at " + shell_word("1," + hostile + ",3"),
       "check --format " + shell_word(hostile),
+      "check " + shell_word("--" + hostile),
+      "help " + shell_word(hostile),
+      "list " + shell_word(hostile),
       "lint --root " + shell_word(root.string()) + " small 104",
   };
   for (const std::string& args : cases) {
@@ -285,6 +289,8 @@ TEST_F(ToolOutput, EveryCommandEndsWithTheStatusOfTheOneScheme) {
       {"gen small 101 --out DIR/blocked", 1},
       {"gen big 99999", 2},
       {"gen small 101 --out DIR/no-such-folder", 2},
+      {"help check", 0},
+      {"help frobnicate", 2},
       {"frobnicate", 2},
       {"check --colour", 2},
       {"", 2},
