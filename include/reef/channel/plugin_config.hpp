@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The channel's plugin configuration: which login plugins the app offers.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +22,12 @@ inline constexpr std::string_view kPluginConfigGlobal = "PluginConfig";
 /// that hands back a table or sets another global. Uses the loader, and so belongs to the loader's thread.
 Status load_channel_config(ModuleLoader& loader);
 
-/// The login plugins of `PluginConfig.SessionPlugin`, in the order they are written.
+/// The login plugins of `PluginConfig.SessionPlugin`, in the order they are written. Errors: `invalid_value` at
+/// the line and column of the first entry or key of the wrong shape.
 Result<std::vector<std::string>> session_plugins(const ConfigTable& plugin_config);
 
-/// As above, from the global `PluginConfig` that a loaded channel configuration set.
+/// As above, from the global `PluginConfig` that a loaded channel configuration set; `not_found` when none is
+/// loaded.
 Result<std::vector<std::string>> session_plugins(const ModuleLoader& loader);
 
 }  // namespace reef

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The fish kinds of a toll: each kind's sixteen fields as written and its hit shape, read from the toll's table.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,7 @@ enum class FishField : std::uint8_t {
   spine_action_die,
 };
 
+/// How many fields a fish record has.
 inline constexpr std::size_t kFishFieldCount = 16;
 
 /// Every field, in record order, for loops.
@@ -68,30 +72,45 @@ class FishType {
   bool has(FishField f) const noexcept { return field(f) != nullptr; }
 
   // The ten fields that every record holds; a record without one of them never becomes a FishType.
+  /// `IF_BIG_FISH`, an integer: 1 for a big fish.
   std::int32_t if_big_fish() const noexcept { return integer(FishField::if_big_fish); }
   /// `IF_BIG_FISH` is 1.
   bool is_big_fish() const noexcept { return if_big_fish() == 1; }
+  /// `POINT_INFO`, a text: the hit shape as written; hit_circles() is it parsed.
   std::string_view point_info() const noexcept { return text(FishField::point_info); }
+  /// `LIFE_GOLD_VALUE`, an integer: the gold a catch of the kind pays.
   std::int32_t life_gold_value() const noexcept { return integer(FishField::life_gold_value); }
+  /// `PLIST_NAME`, a text, as written.
   std::string_view plist_name() const noexcept { return text(FishField::plist_name); }
+  /// `ANIM_NAME`, a text, as written.
   std::string_view anim_name() const noexcept { return text(FishField::anim_name); }
   /// `FRAME_PREFIX` as written: an integer in some records, a text in others.
   const FishValue& frame_prefix() const noexcept { return *field(FishField::frame_prefix); }
   /// `FRAME_PREFIX` as the text frame names begin with: an integer stands for its decimal text.
   std::string frame_prefix_text() const;
+  /// `BIT32`, an integer, as written.
   std::int32_t bit32() const noexcept { return integer(FishField::bit32); }
+  /// `MIN_FREE`, an integer, as written.
   std::int32_t min_free() const noexcept { return integer(FishField::min_free); }
+  /// `MAX_FREE`, an integer, as written.
   std::int32_t max_free() const noexcept { return integer(FishField::max_free); }
+  /// `SOUND_TYPE`, an integer, as written.
   std::int32_t sound_type() const noexcept { return integer(FishField::sound_type); }
 
   // The six fields a record may lack: nothing when it does, never a value of our own.
+  /// `ROTATION`, an integer, or nothing when the record lacks it.
   std::optional<std::int32_t> rotation() const noexcept { return optional_integer(FishField::rotation); }
+  /// `SCALE`, an integer, or nothing when the record lacks it.
   std::optional<std::int32_t> scale() const noexcept { return optional_integer(FishField::scale); }
+  /// `SPINE_JSON`, a text, or nothing when the record lacks it.
   std::optional<std::string_view> spine_json() const noexcept { return optional_text(FishField::spine_json); }
+  /// `SPINE_ATLAS`, a text, or nothing when the record lacks it.
   std::optional<std::string_view> spine_atlas() const noexcept { return optional_text(FishField::spine_atlas); }
+  /// `SPINE_ACTION_STAND`, a text, or nothing when the record lacks it.
   std::optional<std::string_view> spine_action_stand() const noexcept {
     return optional_text(FishField::spine_action_stand);
   }
+  /// `SPINE_ACTION_DIE`, a text, or nothing when the record lacks it.
   std::optional<std::string_view> spine_action_die() const noexcept {
     return optional_text(FishField::spine_action_die);
   }
@@ -129,15 +148,19 @@ std::string fish_table_module_path(std::int32_t toll);
 /// uses the loader, and so belongs to the loader's thread.
 class FishTypeTable {
  public:
-  /// Loads the table of `toll` (a positive number) through the loader and reads every record.
+  /// Loads the table of `toll` (a positive number) through the loader and reads every record. Errors: `not_found`
+  /// for a toll below 1 or a missing module, the loader's errors, and `invalid_value` for the first malformed
+  /// record (fish_table_problems() lists them all), naming the key path, line and column. The loader keeps the
+  /// module when the table is made and is left as it was when it is refused.
   static Result<FishTypeTable> load(ModuleLoader& loader, std::int32_t toll);
-  /// Reads the handed-back table of a fish type table module.
+  /// Reads the handed-back table of a fish type table module; errors as load() gives for a malformed record.
   static Result<FishTypeTable> from_table(const ConfigTable& table);
 
   /// The kind of that number, or nullptr when the table has none.
   const FishType* find(std::int64_t kind) const noexcept;
   /// Every kind in ascending order of kind number.
   std::span<const FishType> kinds() const noexcept { return kinds_; }
+  /// Number of kinds.
   std::size_t size() const noexcept { return kinds_.size(); }
   /// The module the table was read from.
   const std::string& module_path() const noexcept { return module_path_; }

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Hit shapes: circles in a fish's own frame, parsed from `POINT_INFO` and placed at a fish's pose.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,7 @@ struct HitCircle {
   std::int32_t y = 0;       ///< along the fish, positive ahead
   std::int32_t radius = 0;  ///< not negative
 
+  /// All fields equal.
   bool operator==(const HitCircle&) const = default;
 };
 
@@ -24,18 +28,19 @@ static_assert(sizeof(HitCircle) == 12, "hit circles are placed by the ten thousa
 
 /// A hit circle placed in the design space.
 struct PlacedCircle {
-  double x = 0;
-  double y = 0;
-  std::int32_t radius = 0;
+  double x = 0;             ///< design units, growing to the right
+  double y = 0;             ///< design units, growing upward
+  std::int32_t radius = 0;  ///< the circle's radius, unchanged by placing
 
+  /// All fields equal.
   bool operator==(const PlacedCircle&) const = default;
 };
 
 /// Where a fish stands: a position in the design space and a facing in whole degrees, clockwise from up.
 struct FishPose {
-  double x = 0;
-  double y = 0;
-  std::int32_t rotation_deg = 0;
+  double x = 0;                   ///< design units, growing to the right
+  double y = 0;                   ///< design units, growing upward
+  std::int32_t rotation_deg = 0;  ///< whole degrees clockwise from up; any value, brought into 0 to 359
 };
 
 /// Parses a hit shape: one or more groups joined by '|', each three decimal integers (x, y, radius) joined by ','.
@@ -121,7 +126,8 @@ inline void place_hit_shapes(std::span<const HitCircle> circles, std::span<const
   for (std::size_t k = 0; k < poses.size(); ++k) place_hit_shape(circles, poses[k], out.subspan(k * n, n));
 }
 
-/// As `place_hit_shape` above, into a new vector.
+/// As `place_hit_shape` above, into a new vector (which costs an allocation per call: a game places into its own
+/// buffer with the overload above).
 std::vector<PlacedCircle> place_hit_shape(std::span<const HitCircle> circles, FishPose pose);
 
 }  // namespace reef

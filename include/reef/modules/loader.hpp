@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Where modules come from (a ContentReader) and the ModuleLoader that finds them by module path and keeps them.
+
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
@@ -55,6 +58,8 @@ class ContentReader {
 /// changes while it is read.
 class FilesystemReader final : public ContentReader {
  public:
+  /// Reads files under the folder `root`, opened now and held; a root that does not exist makes every read an
+  /// error of kind `not_found`.
   explicit FilesystemReader(std::filesystem::path root);
   ~FilesystemReader() override;
   FilesystemReader(const FilesystemReader&) = delete;
@@ -62,6 +67,7 @@ class FilesystemReader final : public ContentReader {
   Result<std::string> read_file(std::string_view relative_path, std::size_t max_bytes) const override;
   Result<std::string_view> read_file_into(std::string_view relative_path, std::size_t max_bytes,
                                           FileBuffer& buffer) const override;
+  /// The folder as given.
   const std::filesystem::path& root() const noexcept { return root_; }
 
  private:
@@ -118,7 +124,10 @@ class ModuleLoader {
   explicit ModuleLoader(std::shared_ptr<const ContentReader> content, ReaderLimits limits = {});
 
   /// Loads a module, or hands back the one loaded before under that path. On failure nothing is kept: a malformed
-  /// module sets no global and leaves the loader as it was.
+  /// module sets no global and leaves the loader as it was. Errors: `invalid_path` (see check_module_path) before
+  /// any file is touched; `not_found`, `io`, `limit` and `out_of_memory` from the content reader; `syntax` and
+  /// `limit` from the reader, at the line and column. Cost: the first load of a path reads and parses its file
+  /// once; a later load of it is a lookup.
   Result<ModuleResult> load(std::string_view module_path);
   /// The table that a loaded module set as the global `name`, or nothing.
   std::optional<ConfigTable> global(std::string_view name) const;

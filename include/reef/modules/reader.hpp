@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// The reader of the configuration notation: one module's text to its value tree, within bounds that keep hostile
+/// input from exhausting memory or the stack.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,9 +50,10 @@ struct ReaderLimits {
 /// Never changed after it is made: it, its copies and the views into it are read from any number of threads at once.
 class ModuleResult {
  public:
+  /// A global the module set: its name and its table.
   struct Global {
-    std::string_view name;
-    ConfigTable table;
+    std::string_view name;  ///< the global's name, `PluginConfig`
+    ConfigTable table;      ///< the table assigned to it
   };
 
   /// The module path the module was read as.
@@ -60,6 +65,7 @@ class ModuleResult {
   /// Bytes of memory the value tree holds.
   std::size_t bytes_held() const noexcept;
 
+  /// Made by the reader; a game receives results, it does not make them.
   ModuleResult(std::shared_ptr<const detail::ModuleData> data, std::optional<ConfigTable> returned,
                std::vector<Global> globals)
       : data_(std::move(data)), returned_(std::move(returned)), globals_(std::move(globals)) {}

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The value tree of a read module: integers, texts and tables, as cheap views into the module's own arena.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +36,7 @@ inline constexpr std::uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
 /// ModuleResult of the module lives, and read from any number of threads at once.
 class ConfigValue {
  public:
+  /// The three kinds a value may be written in.
   enum class Kind : std::uint8_t { integer, text, table };  // integer must stay 0: see ConfigTable::integers
 
   /// The kind the value was written in; nothing is ever converted.
@@ -51,6 +55,7 @@ class ConfigValue {
   /// The module path of the module the value was read from.
   std::string_view module_path() const noexcept;
 
+  /// Made by the reader and the tables that hold the value; a game receives values, it does not make them.
   ConfigValue(const detail::ModuleData* data, detail::RawValue raw) noexcept : data_(data), raw_(raw) {}
 
  private:
@@ -67,8 +72,8 @@ class ConfigTable {
  public:
   /// One entry of the keyed part.
   struct Field {
-    std::string_view key;
-    ConfigValue value;
+    std::string_view key;  ///< the key's bytes, as written
+    ConfigValue value;     ///< the value under it
   };
 
   /// Number of values in the list part.
@@ -100,6 +105,7 @@ class ConfigTable {
   /// The module path of the module the table was read from.
   std::string_view module_path() const noexcept;
 
+  /// Made by the reader and by ConfigValue::as_table; a game receives tables, it does not make them.
   ConfigTable(const detail::ModuleData* data, std::uint32_t index, std::uint32_t offset) noexcept
       : data_(data), index_(index), offset_(offset) {}
 

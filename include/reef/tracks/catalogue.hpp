@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The two folders of tracks and the track IDs each one lists: what a (size class, track ID) pair may name.
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +14,7 @@ namespace reef {
 /// The two folders of tracks. A closed set: a size class from outside (text) goes through `parse_size_class`.
 enum class SizeClass { big, small };
 
+/// Both size classes, big first, for loops.
 inline constexpr SizeClass kSizeClasses[] = {SizeClass::big, SizeClass::small};
 
 /// "big" or "small", also the folder name.

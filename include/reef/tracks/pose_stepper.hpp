@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// One fish's walk along a track, one record per tick, in sixteen bytes.
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +24,8 @@ class PoseStepper {
   struct Progress {
     std::size_t record;   ///< the current record, counting from 1
     std::size_t records;  ///< records in the track
-    bool finished;
+    bool finished;        ///< whether an advance has met the end of the track
+    /// All fields equal.
     bool operator==(const Progress&) const = default;
   };
 
@@ -50,6 +54,7 @@ class PoseStepper {
     const auto after = static_cast<std::uint32_t>((last_ - low_bits(current_)) / sizeof(TrackPoint));
     return {records - after, records, finished()};
   }
+  /// Whether an advance has met the end of the track; the stepper then stays on the last record.
   bool finished() const noexcept { return (records_ & kFinished) != 0; }
 
  private:

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The store of every track, found by size class and track ID through the loader.
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,14 +22,17 @@ namespace reef {
 /// catalogue but its module could not be read. Ask `if (found)` before reaching the track: reaching it through `*`
 /// or `->` when there is none ends the program with a message, in every build.
 struct FoundTrack {
-  std::shared_ptr<const TrackSet> track;
-  std::optional<Error> load_error;
+  std::shared_ptr<const TrackSet> track;  ///< the track, shared with the library; null when there is none
+  std::optional<Error> load_error;        ///< why a catalogued track could not be read; empty for an unlisted pair
   /// Where each record stands in the track's module, record `k` at `[k - 1]` (its opening brace): only from a
   /// library that keeps record positions, null otherwise and when there is no track.
   std::shared_ptr<const std::vector<SourcePos>> positions = nullptr;
 
+  /// Whether a track was found.
   explicit operator bool() const noexcept { return track != nullptr; }
+  /// The track; ends the program with a message when there is none.
   const TrackSet& operator*() const noexcept { return *checked(); }
+  /// The track's members; ends the program with a message when there is none.
   const TrackSet* operator->() const noexcept { return checked(); }
 
  private:
@@ -51,10 +57,14 @@ enum class RecordPositions : bool {
 /// tracks it hands out are read from any number of threads and outlive it.
 class TrackLibrary {
  public:
+  /// A library that reads through `loader`, which must outlive it, and keeps record positions when asked to.
   explicit TrackLibrary(ModuleLoader& loader, RecordPositions positions = RecordPositions::dropped) noexcept
       : loader_(loader), positions_(positions) {}
 
-  /// The track of the pair, or no track when the folder's catalogue does not list the ID.
+  /// The track of the pair, or no track when the folder's catalogue does not list the ID (no file is touched then).
+  /// A catalogued track whose module cannot be read is no track with the loader's error, or `invalid_value` at the
+  /// record that is not four integers; a failure is not kept, so a later find tries again. Cost: the first find of
+  /// a pair reads its module once; a later find is a lookup.
   FoundTrack find(SizeClass size, std::int64_t id);
   /// As above with the size class as text; a word other than "big" and "small" gives no track.
   FoundTrack find(std::string_view size, std::int64_t id);

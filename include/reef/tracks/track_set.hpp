@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The records of one track, shared and never changed.
+
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -19,6 +22,7 @@ namespace reef {
 /// library that found it is gone.
 class TrackSet {
  public:
+  /// Shares the records; costs a reference count, not a copy of them.
   TrackSet(const TrackSet&) noexcept = default;  // also serves every move: the source keeps its records
   TrackSet& operator=(const TrackSet&) = delete;
 
@@ -34,7 +38,9 @@ class TrackSet {
   std::span<const TrackPoint> points() const noexcept { return *points_; }
   /// Record `number`, counting from 1 as the tracks do.
   const TrackPoint& record(std::size_t number) const noexcept { return (*points_)[number - 1]; }
+  /// The first record, where a fish is put on the field.
   const TrackPoint& front() const noexcept { return points_->front(); }
+  /// The last record, where a fish leaves the track.
   const TrackPoint& back() const noexcept { return points_->back(); }
   /// Bytes of memory the records hold, with this handle and the list's own.
   std::size_t bytes_held() const noexcept {
