@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
 
@@ -43,25 +45,19 @@ TEST(ChannelConfig, KeepsTheOrderOfThePluginList) {
 }
 
 TEST(ChannelConfig, RefusesAModuleThatDoesNotSetPluginConfig) {
-  struct Case {
-    std::string_view text;
-    SourcePos at;
-    std::string_view says;
-  };
-  const Case cases[] = {
+  const tests::ErrorCase cases[] = {
       {"local PluginConfig = {SessionPlugin = {\"SessionGuest\"}}\nreturn PluginConfig\n", {1, 22}, "handed back"},
       {"ChannelConfig = {SessionPlugin = {\"SessionGuest\"}}\n", {1, 17}, "saw 'ChannelConfig'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ModuleLoader loader = loader_with(std::string(c.text));
-    const Status s = load_channel_config(loader);
-    ASSERT_FALSE(s);
-    EXPECT_EQ(s.error().module, kPluginConfigModule);
-    EXPECT_EQ(s.error().pos, c.at);
-    EXPECT_THAT(s.error().message, HasSubstr(c.says));
-    EXPECT_FALSE(session_plugins(loader));
-  }
+  tests::expect_error_cases(
+      cases,
+      [](std::string_view text) {
+        ModuleLoader loader = loader_with(std::string(text));
+        Status loaded = load_channel_config(loader);
+        EXPECT_FALSE(session_plugins(loader));  // a refused module leaves no global behind
+        return loaded;
+      },
+      kPluginConfigModule);
 }
 
 TEST(ChannelConfig, ARefusedModuleLeavesTheLoaderAsItWas) {
@@ -93,12 +89,7 @@ TEST(ChannelConfig, MissingModuleOrMissingGlobalIsAClearError) {
 }
 
 TEST(ChannelConfig, RefusesAPluginListOfTheWrongShape) {
-  struct Case {
-    std::string_view text;
-    SourcePos at;
-    std::string_view says;
-  };
-  const Case cases[] = {
+  const tests::ErrorCase cases[] = {
       {"PluginConfig = {\n  Plugins = {\"SessionGuest\"},\n}\n", {2, 13}, "expected only the key SessionPlugin, saw 'Plugins'"},
       {"PluginConfig = {\n  SessionPlugin = \"SessionGuest\",\n}\n", {2, 19}, "expected a list of plugin names, saw text"},
       {"PluginConfig = {\n  SessionPlugin = 1,\n}\n", {2, 19}, "expected a list of plugin names, saw integer"},
@@ -107,16 +98,14 @@ TEST(ChannelConfig, RefusesAPluginListOfTheWrongShape) {
       {"PluginConfig = {\n  SessionPlugin = {{\"SessionGuest\"}},\n}\n", {2, 20}, "SessionPlugin[1]: expected a plugin name (a text), saw table"},
       {"PluginConfig = {\n  \"SessionGuest\",\n}\n", {2, 3}, "expected the key SessionPlugin, saw a positional text"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ModuleLoader loader = loader_with(std::string(c.text));
-    ASSERT_TRUE(load_channel_config(loader));
-    const auto plugins = session_plugins(loader);
-    ASSERT_FALSE(plugins);
-    EXPECT_EQ(plugins.error().module, kPluginConfigModule);
-    EXPECT_EQ(plugins.error().pos, c.at);
-    EXPECT_THAT(plugins.error().message, HasSubstr(c.says));
-  }
+  tests::expect_error_cases(
+      cases,
+      [](std::string_view text) {
+        ModuleLoader loader = loader_with(std::string(text));
+        EXPECT_TRUE(load_channel_config(loader));  // the module sets PluginConfig; its list is what is wrong
+        return session_plugins(loader);
+      },
+      kPluginConfigModule);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
 
@@ -266,11 +268,8 @@ TEST(FishTypeTable, RefusesMalformedRecordsNamingModuleKeyFieldAndPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + std::string(c.to));
     const Result<FishTypeTable> table = load_toll9(table_with(c.from, c.to));
-    ASSERT_FALSE(table);  // no table is handed out half-read
+    ASSERT_TRUE(tests::refused(table, c.at, c.says, kTollPath));  // no table is handed out half-read
     EXPECT_EQ(table.error().kind, ErrorKind::invalid_value);
-    EXPECT_EQ(table.error().module, kTollPath);
-    EXPECT_EQ(table.error().pos, c.at);
-    EXPECT_THAT(table.error().message, HasSubstr(c.says));
   }
 }
 

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
 
 using testing::ElementsAreArray;
-using testing::HasSubstr;
 
 TEST(PointInfo, ParsesCirclesInTheOrderWritten) {
   struct Case {
@@ -33,41 +34,36 @@ TEST(PointInfo, ParsesCirclesInTheOrderWritten) {
 }
 
 TEST(PointInfo, RefusesMalformedTextAtTheOffendingCharacter) {
-  struct Case {
-    std::string_view text;
-    std::uint32_t column;  // of the offending character, from 1
-    std::string_view says;
+  // The column is that of the offending character, on line 1 as if the text stood alone.
+  const tests::ErrorCase cases[] = {
+      {"", {1, 1}, "group 1: expected 3 numbers, saw an empty text"},
+      {"0,0,16|", {1, 8}, "group 2: expected 3 numbers, saw an empty group"},
+      {"|0,0,16", {1, 1}, "group 1: expected 3 numbers, saw an empty group"},
+      {"0,0,16||1,2,3", {1, 8}, "group 2: expected 3 numbers, saw an empty group"},
+      {"1,28,22|0,-13", {1, 14}, "group 2: expected 3 numbers, saw 2"},
+      {"0,0,16,4", {1, 8}, "group 1: expected 3 numbers, saw 4"},
+      {"0, 0,16", {1, 3}, "group 1: expected a number, saw a blank"},
+      {"0,0 ,16", {1, 4}, "group 1: expected a digit, saw a blank"},
+      {"0,0,16 ", {1, 7}, "group 1: expected a digit, saw a blank"},
+      {"0,+5,16", {1, 3}, "group 1: expected a number, saw '+'"},
+      {"0,,16", {1, 3}, "group 1: expected a number, saw ','"},
+      {"0,0,", {1, 5}, "group 1: expected a number, saw end of text"},
+      {"0,-,16", {1, 4}, "group 1: expected a digit after '-', saw ','"},
+      {"0,--1,16", {1, 4}, "group 1: expected a digit after '-', saw '-'"},
+      {"0,0,1.5", {1, 6}, "group 1: expected a digit, saw '.'"},
+      {"0,0,16|1,2,-3", {1, 12}, "group 2: expected a radius of 0 or more, saw -3"},
+      {"0,0,2147483648", {1, 5}, "group 1: number 2147483648 does not fit in 32 bits"},
+      {"99999999999999999999,0,1", {1, 1}, "does not fit in 32 bits"},
+      {"0;0;16", {1, 2}, "group 1: expected a digit, saw ';'"},
+      {"1,2,3,4,5|1,2,3", {1, 7}, "group 1: expected 3 numbers, saw 5"},
   };
-  const Case cases[] = {
-      {"", 1, "group 1: expected 3 numbers, saw an empty text"},
-      {"0,0,16|", 8, "group 2: expected 3 numbers, saw an empty group"},
-      {"|0,0,16", 1, "group 1: expected 3 numbers, saw an empty group"},
-      {"0,0,16||1,2,3", 8, "group 2: expected 3 numbers, saw an empty group"},
-      {"1,28,22|0,-13", 14, "group 2: expected 3 numbers, saw 2"},
-      {"0,0,16,4", 8, "group 1: expected 3 numbers, saw 4"},
-      {"0, 0,16", 3, "group 1: expected a number, saw a blank"},
-      {"0,0 ,16", 4, "group 1: expected a digit, saw a blank"},
-      {"0,0,16 ", 7, "group 1: expected a digit, saw a blank"},
-      {"0,+5,16", 3, "group 1: expected a number, saw '+'"},
-      {"0,,16", 3, "group 1: expected a number, saw ','"},
-      {"0,0,", 5, "group 1: expected a number, saw end of text"},
-      {"0,-,16", 4, "group 1: expected a digit after '-', saw ','"},
-      {"0,--1,16", 4, "group 1: expected a digit after '-', saw '-'"},
-      {"0,0,1.5", 6, "group 1: expected a digit, saw '.'"},
-      {"0,0,16|1,2,-3", 12, "group 2: expected a radius of 0 or more, saw -3"},
-      {"0,0,2147483648", 5, "group 1: number 2147483648 does not fit in 32 bits"},
-      {"99999999999999999999,0,1", 1, "does not fit in 32 bits"},
-      {"0;0;16", 2, "group 1: expected a digit, saw ';'"},
-      {"1,2,3,4,5|1,2,3", 7, "group 1: expected 3 numbers, saw 5"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto parsed = parse_point_info(c.text);
-    ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.error().kind, ErrorKind::invalid_value);
-    EXPECT_EQ(parsed.error().pos, (SourcePos{1, c.column}));
-    EXPECT_THAT(parsed.error().message, HasSubstr(c.says));
-  }
+  tests::expect_error_cases(cases, [](std::string_view text) {
+    auto parsed = parse_point_info(text);
+    if (!parsed) {
+      EXPECT_EQ(parsed.error().kind, ErrorKind::invalid_value);
+    }
+    return parsed;
+  });
 }
 
 TEST(Placement, MainRotationsGiveExactlyTheIntegerCentres) {

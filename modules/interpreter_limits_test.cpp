@@ -19,6 +19,8 @@
 #include "modules/module_description.hpp"
 #include <reef/modules/reader.hpp>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
 
@@ -159,11 +161,8 @@ TEST(InterpreterLimits, BothSidesOfEachLimitAgreeWithBothInterpreters) {
       EXPECT_TRUE(read) << read.error().to_string();
       continue;
     }
-    ASSERT_FALSE(read);
+    ASSERT_TRUE(tests::refused(read, c.at, c.says));
     EXPECT_EQ(read.error().kind, ErrorKind::limit);
-    EXPECT_EQ(read.error().pos.line, c.at.line);
-    EXPECT_EQ(read.error().pos.column, c.at.column);
-    EXPECT_NE(read.error().message.find(c.says), std::string::npos) << read.error().message;
   }
 }
 

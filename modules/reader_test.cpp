@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
 
@@ -155,12 +157,7 @@ TEST(Reader, AcceptsIntegersAtBothEndsOf32Bits) {
 }
 
 TEST(Reader, ReportsWhereAMalformedModuleGoesWrong) {
-  struct Case {
-    std::string_view text;
-    SourcePos at;
-    std::string_view says;
-  };
-  const Case cases[] = {
+  const tests::ErrorCase cases[] = {
       {"local TrackSet = {\n    {1,2,3,4},\n", {3, 1}, "expected '}' to close '{' at 1:18, saw end of file"},
       {"local t = {{1,2}\nreturn t", {2, 1}, "expected ',' or '}', saw keyword 'return'"},
       {"local t = {2147483648}\nreturn t", {1, 12}, "does not fit in 32 bits"},
@@ -207,25 +204,13 @@ TEST(Reader, ReportsWhereAMalformedModuleGoesWrong) {
       {"local t = {{1}, {2, {3, {4, {5, {6, {7, {8, {9}}}}}}}}}\nreturn t", {1, 45}, "nest deeper than the limit of 8"},
       {"local t = {1a}\nreturn t", {1, 13}, "expected ',' or '}' after an integer, saw name 'a'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    const auto r = read_module("res/x", c.text);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().module, "res/x");
-    EXPECT_EQ(r.error().pos, c.at);
-    EXPECT_THAT(r.error().message, HasSubstr(c.says));
-  }
+  tests::expect_error_cases(cases, [](std::string_view text) { return read_module("res/x", text); }, "res/x");
 }
 
 TEST(Reader, FindsAFaultyRecordAmongManyByItsLineAndColumn) {
   // Records are read many at a time; a record that breaks the layout is still reported where it stands, and the
   // records around it read as they should.
-  struct Case {
-    std::string_view record;  // record 50 of 100, the others "{1229,-839,244,-2}"
-    SourcePos at;
-    std::string_view says;
-  };
-  const Case cases[] = {
+  const tests::ErrorCase cases[] = {  // record 50 of 100, the others "{1229,-839,244,-2}"
       {"{1229,-839,244,-2,}", {}, ""},  // fine: a comma may close the list
       {"{ 1229,-839,244,-2}", {}, ""},  // fine: blanks are read the general way
       {"{01229,-839,244,-2}", {52, 6}, "leading zero"},
@@ -236,26 +221,21 @@ TEST(Reader, FindsAFaultyRecordAmongManyByItsLineAndColumn) {
       {"{12345678901,0,0,-2}", {52, 6}, "does not fit in 32 bits"},
       {"{1229;-839,244,-2}", {52, 10}, "saw ';'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.record);
+  tests::expect_error_cases(cases, [](std::string_view record) {
     std::string text = "local TrackSet = \n{\n";
-    for (int i = 1; i <= 100; ++i) text += "    " + std::string(i == 50 ? c.record : "{1229,-839,244,-2}") + ",\n";
+    for (int i = 1; i <= 100; ++i) text += "    " + std::string(i == 50 ? record : "{1229,-839,244,-2}") + ",\n";
     text += "}\nreturn TrackSet\n";
-    const auto r = read_module("res/x", text);
-    if (c.says.empty()) {
-      ASSERT_TRUE(r) << r.error().to_string();
+    auto r = read_module("res/x", text);
+    if (r) {  // the records around the fine one read as they should
       const ConfigTable t = *r->returned();
-      ASSERT_EQ(t.size(), 100u);
+      EXPECT_EQ(t.size(), 100u);
       for (const std::size_t i : {1u, 49u, 50u, 51u, 100u}) {
         EXPECT_THAT(integers(*t.at(i)->as_table()), ElementsAre(1229, -839, 244, -2)) << "record " << i;
         EXPECT_EQ(t.at(i)->pos(), (SourcePos{static_cast<std::uint32_t>(i + 2), 5})) << "record " << i;
       }
-      continue;
     }
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().pos, c.at);
-    EXPECT_THAT(r.error().message, HasSubstr(c.says));
-  }
+    return r;
+  });
 }
 
 TEST(Reader, ErrorsPrintForEditors) {

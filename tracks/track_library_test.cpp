@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
-
-using testing::HasSubstr;
 
 // A track module of `records` records starting at (x, y) facing `rotation` and stepping (+1, 0).
 std::string track_text(int x, int y, int rotation, int records) {
@@ -150,9 +150,7 @@ TEST(TrackLibrary, AModuleThatCannotBeReadIsNoTrackWithTheLoadersError) {
     EXPECT_FALSE(found);
     ASSERT_TRUE(found.load_error);
     EXPECT_EQ(found.load_error->kind, c.kind);
-    EXPECT_EQ(found.load_error->module, *track_module_path(SizeClass::small, c.id));
-    EXPECT_EQ(found.load_error->pos, c.at);
-    EXPECT_THAT(found.load_error->message, HasSubstr(c.says));
+    EXPECT_TRUE(tests::error_is(*found.load_error, c.at, c.says, *track_module_path(SizeClass::small, c.id)));
   }
   // A failure is not kept: once the module can be read, the track is found.
   lib.content->add(SizeClass::small, 101, track_text(5, 5, 180, 2));

@@ -8,10 +8,10 @@
 #include <reef/modules/reader.hpp>
 #include <reef/tracks/pose_stepper.hpp>
 
+#include "tests/support/error_cases.hpp"
+
 namespace reef {
 namespace {
-
-using testing::HasSubstr;
 
 Result<TrackSet> track_of(std::string_view text) {
   const Result<ModuleResult> m = read_module("res/t", text);
@@ -29,12 +29,7 @@ TEST(TrackSet, ReadsRecordsInOrderAsXYRotationAux) {
 }
 
 TEST(TrackSet, RefusesRecordsThatAreNotFourIntegers) {
-  struct Case {
-    std::string_view text;
-    SourcePos at;
-    std::string_view says;
-  };
-  const Case cases[] = {
+  const tests::ErrorCase cases[] = {
       {"local T = {\n{1,2,3},\n}\nreturn T", {2, 1}, "record 1: expected four integers (x, y, rotation, aux), saw 3"},
       {"local T = {\n{1,2,3,4},\n{1,2,3,4,5},\n}\nreturn T", {3, 1}, "record 2: expected four integers"},
       {"local T = {\n{1,2,\"3\",4},\n}\nreturn T", {2, 6}, "record 1: expected an integer for rotation, saw text"},
@@ -43,14 +38,7 @@ TEST(TrackSet, RefusesRecordsThatAreNotFourIntegers) {
       {"local T = {\n{x=1,y=2,rotation=3,aux=4},\n}\nreturn T", {2, 25}, "saw the keyed field 'aux'"},
       {"local T = {\n{1,2,3,4},\nname=1,\n}\nreturn T", {3, 6}, "a track holds records only"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto t = track_of(c.text);
-    ASSERT_FALSE(t);
-    EXPECT_EQ(t.error().module, "res/t");
-    EXPECT_EQ(t.error().pos, c.at);
-    EXPECT_THAT(t.error().message, HasSubstr(c.says));
-  }
+  tests::expect_error_cases(cases, track_of, "res/t");
 }
 
 TEST(TrackSet, IsNeverEmpty) {
