@@ -1,5 +1,5 @@
 # Installs the libraries and their headers as a CMake package: find_package(reefhunt) gives reef::modules,
-# reef::tracks, reef::fish, reef::channel and reef::config (all of them).
+# reef::tracks, reef::fish, reef::channel and reef::config (all of them); and as the pkg-config package reefhunt.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -19,6 +19,12 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/reefhuntConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/reefhuntConfig.cmake ${PROJECT_BINARY_DIR}/reefhuntConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/reefhunt)
+
+# The same libraries for pkg-config, beside the CMake package: lib/pkgconfig/reefhunt.pc. Its prefix is relative to
+# the file (one ".." per folder of the library folder, and one for pkgconfig itself).
+string(REGEX REPLACE "[^/]+" ".." REEF_PC_TO_PREFIX "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/reefhunt.pc.in ${PROJECT_BINARY_DIR}/reefhunt.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/reefhunt.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The tool beside the libraries, with its man page and bash completion, when it is built.
 if(REEF_BUILD_TOOLS)

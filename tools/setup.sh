@@ -4,14 +4,14 @@
 # line to run and stops. It changes nothing when everything is there, so it can run before every build.
 #
 #   tools/setup.sh check   # the library and the reef tool
-#   tools/setup.sh test    # the test suite too: g++ and clang++, GoogleTest and GoogleMock, doxygen
+#   tools/setup.sh test    # the test suite too: g++ and clang++, GoogleTest and GoogleMock, doxygen, pkgconf
 #   tools/setup.sh arm     # the cross builds for 64-bit and 32-bit ARM and their tests under qemu-user
 #   tools/setup.sh all     # everything CI runs: test and arm, benchmarks, the fuzzers, the browser test of the
 #                          # atlas and the PNG plots (rsvg-convert)
 set -eu
 
 check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev libtomlplusplus-dev"
-test_packages="$check_packages clang libgtest-dev libgmock-dev lua5.4 luajit doxygen"
+test_packages="$check_packages clang libgtest-dev libgmock-dev lua5.4 luajit doxygen pkgconf"
 # Packages for another processor (name:arch) come from Debian multiarch; their architecture is added first.
 arm_packages="g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user libgtest-dev:arm64 libgmock-dev:arm64
   libgtest-dev:armhf libgmock-dev:armhf"
