@@ -99,7 +99,9 @@ class Check {
   void add(Error e) { problems_.push_back(with_module_file(std::move(e))); }
 
   void check_tracks() {
-    TrackLibrary library(loader_, RecordPositions::kept);
+    // The places of records are asked for only where a track has something to report: its module is read once
+    // more then, by a library that keeps them.
+    TrackLibrary library(loader_);
     for (const SizeClass size : kSizeClasses) {
       FolderTally& tally = tracks_[static_cast<std::size_t>(size)];
       for (const std::int32_t id : catalogue(size)) {
@@ -128,16 +130,19 @@ class Check {
     // The finer rules (steps, turns, lead-ins, the facing on the course) are the lint's alone.
     const authoring::LintReport report =
         authoring::lint_track(size, id, source.found->points(), authoring::LintScope::runtime);
+    if (report.clean()) return true;
+    TrackLibrary placed(loader_, RecordPositions::kept);
+    const TrackSource placed_source = load_track_source(placed, size, id);
     for (const authoring::Finding& f : report.findings) {
       if (f.more != 0) {
         add({ErrorKind::invalid_value, source.module, {},
              "and " + counted(f.more, "more record") + " like the one above"});
       } else {
-        add({ErrorKind::invalid_value, source.module, source.pos_of(f.record),
+        add({ErrorKind::invalid_value, source.module, placed_source.pos_of(f.record),
              "record " + std::to_string(f.record) + ": " + f.message});
       }
     }
-    return report.clean();
+    return false;
   }
 
   // A module saved under the wrong folder or ID is never found by any lookup; say so rather than let it lie there.
@@ -147,13 +152,14 @@ class Check {
     std::vector<std::string> strays;  // file names, extension included
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
-      const std::filesystem::path& file = it->path();
-      if (file.extension() != kModuleExtension) continue;
-      const std::string stem = file.stem().string();
-      const bool canonical = !stem.empty() && stem.size() <= 9 && stem.front() != '0' &&
-                             stem.find_first_not_of("0123456789") == std::string::npos;
-      if (canonical && in_catalogue(size, std::stoll(stem))) continue;
-      strays.push_back(file.filename().string());
+      // The name as a string: splitting each path into its parts would cost more than the rest of the look.
+      std::string name = it->path().filename().string();
+      if (name.size() <= kModuleExtension.size() || !name.ends_with(kModuleExtension)) continue;  // ".cfg" has none
+      const std::string_view stem = std::string_view(name).substr(0, name.size() - kModuleExtension.size());
+      const bool canonical = stem.size() <= 9 && stem.front() != '0' &&
+                             stem.find_first_not_of("0123456789") == std::string_view::npos;
+      if (canonical && in_catalogue(size, std::stoll(std::string(stem)))) continue;
+      strays.push_back(std::move(name));
     }
     std::sort(strays.begin(), strays.end());
     for (const std::string& name : strays) {
