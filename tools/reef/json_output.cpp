@@ -1,6 +1,10 @@
 #include "tools/reef/json_output.hpp"
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
 namespace {
@@ -48,7 +52,33 @@ nlohmann::json error_json(const Error& error) {
 }
 
 void print_json(std::ostream& out, const nlohmann::json& value) {
-  out << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The dump escapes the controls below U+0020; the C1 controls and the marks that reorder a line, which a terminal
+  // may act on too (all of them two bytes from 0xC2 or three from 0xE2), become \u escapes here. Outside strings
+  // JSON is ASCII, and the dump is well-formed UTF-8, so every such sequence is whole and in a string.
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::uint32_t code_point = 0;
+    std::size_t length = 0;
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      code_point = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu), length = 2;
+    } else if (byte == 0xE2 && i + 2 < text.size()) {
+      code_point = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                   (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+      length = 3;
+    }
+    if (length == 0 || !acts_on_terminal(code_point)) {
+      shown += text[i];
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code_point));
+    shown += escape;
+    i += length - 1;
+  }
+  out << shown << '\n';
 }
 
 }  // namespace reef::cli

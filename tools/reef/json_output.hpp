@@ -24,7 +24,9 @@ nlohmann::json module_json(const ModuleResult& module);
 /// column.
 nlohmann::json error_json(const Error& error);
 
-/// Writes `value` indented by two, and a line end. Bytes that are not UTF-8 come out as U+FFFD, never as an abort.
+/// Writes `value` indented by two, and a line end. Bytes that are not UTF-8 come out as U+FFFD, never as an abort;
+/// every character a terminal may act on (acts_on_terminal) comes out as a \u escape, so the document is as safe on
+/// a terminal as text output and reads back the same.
 void print_json(std::ostream& out, const nlohmann::json& value);
 
 }  // namespace reef::cli

@@ -43,6 +43,15 @@ TEST(JsonOutput, EscapesTextsAndNeverAbortsOnBytesThatAreNotUtf8) {
   EXPECT_EQ(out.str(), "{\n  \"message\": \"a \\\"quote\\\", a \\\\ and \\u0001 and \xef\xbf\xbd\"\n}\n");
 }
 
+TEST(JsonOutput, EscapesWhatATerminalCouldActOnAndReadsBackTheSame) {
+  // ESC, the one-character CSI (U+009B) and the right-to-left override (U+202E) in a file name; é stays as it is.
+  const std::string name = "a\x1b[2J b\xc2\x9b" "2J c\xe2\x80\xae" "d caf\xc3\xa9 \xe2\x81\xa9";
+  std::ostringstream out;
+  print_json(out, {{"file", name}});
+  EXPECT_EQ(out.str(), "{\n  \"file\": \"a\\u001b[2J b\\u009b2J c\\u202ed caf\xc3\xa9 \\u2069\"\n}\n");
+  EXPECT_EQ(nlohmann::json::parse(out.str())["file"], name);
+}
+
 TEST(JsonOutput, AnErrorKeepsItsPlaceWithZeroForUnknown) {
   const Error e{ErrorKind::syntax, "res/x", {3, 0}, "expected '}'", "res/x.cfg"};
   EXPECT_EQ(error_json(e).dump(),

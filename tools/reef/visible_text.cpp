@@ -37,9 +37,11 @@ std::size_t utf8_sequence(std::string_view text, std::uint32_t& code_point) {
   return length;
 }
 
-bool reorders_text(std::uint32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
-
 }  // namespace
+
+bool acts_on_terminal(std::uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 std::string visible(std::string_view text) {
   std::string out;
@@ -70,7 +72,7 @@ std::string visible(std::string_view text) {
     } else if (code_point < 0xA0) {  // C1 controls: a terminal may take U+009B for the start of a command
       for (std::size_t i = 0; i < length; ++i) append_byte_escape(out, static_cast<unsigned char>(text[i]));
       text.remove_prefix(length);
-    } else if (reorders_text(code_point)) {
+    } else if (acts_on_terminal(code_point)) {
       char mark[16];
       std::snprintf(mark, sizeof mark, "\\u{%04X}", static_cast<unsigned>(code_point));
       out += mark;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ namespace reef::cli {
 /// reorder text (`\u{202E}`) and bytes that are not UTF-8, so that no name can move the cursor, colour the
 /// terminal or start a line of its own. Printable text, UTF-8 included, is left as it is.
 std::string visible(std::string_view text);
+
+/// Whether a terminal may act on `code_point` instead of showing it: the C0 and C1 controls, DEL, and the marks
+/// that reorder a line (U+202A to U+202E, U+2066 to U+2069).
+bool acts_on_terminal(std::uint32_t code_point);
 
 }  // namespace reef::cli
