@@ -9,6 +9,7 @@
 
 #include "viz/track_families.hpp"
 #include "viz/track_shape.hpp"
+#include "viz/track_words.hpp"
 
 namespace reef::viz {
 
@@ -74,6 +75,15 @@ void write_track_json(std::ostream& out, const PlotTrack& t, const TrackShape& s
   write_json_text(out, title_of(group));
   out << ",\"part\":";
   write_json_text(out, part_of(group));
+  // Where a stretch is missing, the page says why in the words of `reef track`.
+  if (shape.lead_in.steps() == 0) {
+    out << ",\"noLeadIn\":";
+    write_json_text(out, why_no_lead_in(shape));
+  }
+  if (shape.lead_out.steps() == 0) {
+    out << ",\"noLeadOut\":";
+    write_json_text(out, why_no_lead_out(shape));
+  }
   out << ",\"leadIn\":" << shape.lead_in.last << ",\"leadOut\":" << shape.lead_out.first
       << ",\"length\":" << static_cast<long long>(shape.length + 0.5) << ",\"repeats\":";
   write_list(out, shape.standing);
@@ -208,7 +218,8 @@ void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<
   for (const FamilySection& f : sections)
     out << "<li><a href=\"#" << size_class_name(f.size) << '-' << f.key << "\">" << size_class_name(f.size) << ": "
         << f.title << " (" << f.count << ")</a></li>";
-  out << "</ul></nav>\n<main id=\"gallery\">\n";
+  // A link to a track the page does not hold says so here, above the gallery it falls back to.
+  out << "</ul></nav>\n<main id=\"gallery\">\n<p id=\"link-note\" class=\"link-note\" role=\"alert\" hidden></p>\n";
   for (SizeClass size : kSizeClasses) {
     std::size_t count = 0;
     for (const PlotTrack& t : c.tracks) count += t.size == size;
@@ -252,7 +263,8 @@ id="zoom-out" aria-label="Zoom out">&#8722;</button><button type="button" id="re
 <label>Speed <select id="speed"><option value="0.25">0.25&#215;</option><option value="0.5">0.5&#215;</option>
 <option value="1" selected>1&#215; (60 records/s)</option><option value="2">2&#215;</option>
 <option value="4">4&#215;</option><option value="8">8&#215;</option></select></label>
-<label class="scrub">Record <input type="range" id="scrub" min="1" max="1" value="1" step="1"></label>
+<label class="scrub">Record <input type="range" id="scrub" min="1" max="1" value="1" step="1"
+list="scrub-ends"></label><datalist id="scrub-ends"></datalist><span id="ends" class="ends" hidden></span>
 <label>Fish kind <select id="kind"></select></label>
 </div>
 <p class="readout" aria-live="off">record <output id="rec">1</output> &#183; position <output id="pos">(0, 0)</output>

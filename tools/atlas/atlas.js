@@ -40,6 +40,7 @@
     }
     const text = (t.size + ' ' + t.family + ' ' + t.part).toLowerCase();
     return { size: t.size, id: t.id, family: t.family, part: t.part, leadIn: t.leadIn, leadOut: t.leadOut,
+             noLeadIn: t.noLeadIn, noLeadOut: t.noLeadOut,
              length: t.length, repeats: t.repeats, halfSteps: t.halfSteps, n: n, x: x, y: y, r: Int32Array.from(t.r),
              field: t.field || [0, 0], aux: t.aux, speed: speed, bounds: b, lint: t.lint || [], facts: t.facts || [], text: text };
   }
@@ -235,9 +236,23 @@
     else location.hash = hash;
   }
 
+  const linkNote = document.getElementById('link-note');
+
   function route() {
     const m = TRACK_HASH.exec(location.hash);
     const t = m ? byName.get(m[1] + '/' + m[2]) : null;
+    // A link to a track this page does not hold says so, rather than leave the gallery to pass for an answer.
+    let asked = location.hash.slice(1);
+    try {
+      asked = decodeURIComponent(asked);
+    } catch (e) {
+      // a malformed escape is shown as it was typed
+    }
+    linkNote.hidden = Boolean(t) || asked === '';
+    linkNote.textContent = linkNote.hidden ? '' : m
+        ? 'No track ' + m[1] + ' ' + m[2] + ' in this atlas: the link #' + asked + ' names none of its ' +
+          tracks.length + ' tracks.'
+        : 'The link #' + asked + ' names no track: a track\'s link is #big/ID or #small/ID.';
     if (t) {
       if (!dialog.open || current !== t) openViewer(t);
     } else if (dialog.open) {
@@ -468,16 +483,19 @@
       h.e.setAttribute('cx', x + h.c[0] * c + h.c[1] * s);
       h.e.setAttribute('cy', y - h.c[0] * s + h.c[1] * c);
     }
-    recOut.textContent = record + ' / ' + span;
+    // Past its last record a track's fish stays where it ended, and the readout says so.
+    recOut.textContent = record + ' / ' + span + (record > t.n ? ', ' + nameOf(t) + ' ended at record ' + t.n : '');
     posOut.textContent = '(' + x + ', ' + y + ')';
     rotOut.textContent = rotation;
     spdOut.textContent = i > 0 ? fixed1(t.speed[i]) : '\u2013';
     scrub.value = record;
+    scrub.setAttribute('aria-valuetext', 'record ' + record + ' of ' + span + endsText(record));
     if (other) {
       const j = Math.min(record, other.n) - 1;
       place(otherFish, other, j);
       otherFish.classList.toggle('ended', record > other.n);
-      otherRecOut.textContent = nameOf(other) + ' at (' + other.x[j] + ', ' + other.y[j] + ') facing ' + other.r[j];
+      otherRecOut.textContent = nameOf(other) + (record > other.n ? ' ended at record ' + other.n + ',' : '') +
+          ' at (' + other.x[j] + ', ' + other.y[j] + ') facing ' + other.r[j];
       distanceOut.textContent = fixed1(Math.hypot(other.x[j] - x, other.y[j] - y));
       if (relation) offImageOut.textContent = fixed1(offImage(i, j));
     }
@@ -887,6 +905,23 @@
     return Math.hypot(b.x[bi] - x, b.y[bi] - y);
   }
 
+  // With two tracks, where each ends: marks on the slider and a line beside it, "small 101 ends at record 2700".
+  function markEnds() {
+    const marks = document.getElementById('scrub-ends');
+    const ends = document.getElementById('ends');
+    marks.textContent = '';
+    const both = other ? [current, other] : [];
+    for (const t of both) marks.appendChild(html('option', { value: t.n, label: nameOf(t) + ' ends' }));
+    ends.hidden = !other;
+    ends.textContent = both.map((t) => nameOf(t) + ' ends at record ' + t.n).join(' \u00b7 ');
+  }
+
+  // What the slider says past the end of the shorter track.
+  function endsText(k) {
+    const ended = (other ? [current, other] : [current]).filter((t) => k > t.n);
+    return ended.map((t) => '; ' + nameOf(t) + ' ended at record ' + t.n).join('');
+  }
+
   function setOther(o) {
     other = o && o !== current ? o : null;
     compareSelect.value = other ? other.size + '/' + other.id : '';
@@ -898,6 +933,7 @@
     if (!imaged) relation = null;
     span = Math.max(current.n, other ? other.n : 0);
     scrub.max = span;
+    markEnds();
     home = homeOf(other ? [current, other] : [current]);
     setView(home);
     for (const b of document.querySelectorAll('#relations button'))
@@ -1026,9 +1062,11 @@
     current = t;
     other = null;
     document.getElementById('viewer-title').textContent = nameOf(t);
+    // The stretches as reef track names them, and why one is missing.
     document.getElementById('viewer-facts').textContent = t.n + ' records, ' + t.length + ' units long, ' +
-        t.family + (t.part ? ' (' + t.part + ')' : '') + '; lead-in to record ' + t.leadIn +
-        ', lead-out from record ' + t.leadOut;
+        t.family + (t.part ? ' (' + t.part + ')' : '') + '; ' +
+        (t.noLeadIn ? 'lead-in none: ' + t.noLeadIn : 'lead-in to record ' + t.leadIn) + ', ' +
+        (t.noLeadOut ? 'lead-out none: ' + t.noLeadOut : 'lead-out from record ' + t.leadOut);
     if (!dialog.open) dialog.showModal();
     document.body.classList.add('viewing');
     fillKinds(t);

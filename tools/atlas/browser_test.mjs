@@ -390,9 +390,18 @@ test('the search narrows the gallery, a link opens its track and back and forwar
   assert.equal(await viewerTitle(page), null);
   await followed(page, () => page.goBack());
   assert.equal(await viewerTitle(page), 'big 10014');
-  // A link to a track the tree does not hold opens nothing.
-  await gotoLink(page, file, '#small/99999');
-  assert.equal(await viewerTitle(page), null);
+  // A link to a track the tree does not hold opens nothing, and says so above the gallery; so does a link that
+  // names no track at all. A link that opens a track takes the note away.
+  for (const [hash, says] of [['#small/99999', /^No track small 99999 in this atlas/],
+                              ['#medium/5', /^The link #medium\/5 names no track/]]) {
+    await gotoLink(page, file, hash);
+    assert.equal(await viewerTitle(page), null);
+    assert.equal(await page.locator('#link-note').isVisible(), true, `${hash} is said to name nothing`);
+    assert.match(await page.textContent('#link-note'), says);
+  }
+  await gotoLink(page, file, '#small/10025');
+  assert.equal(await page.locator('#link-note').isHidden(), true);
+  await closeViewer(page);
 
   // One scale for every thumbnail by default; fitted, each has its own.
   await page.goto(pathToFileURL(file).href);
@@ -634,13 +643,62 @@ shippedTest('an overlay plays a second track in step, with the distance between 
   await page.fill('#scrub', '60');
   await page.mouse.move(10, 10);
   await page.screenshot({ path: path.join(work, 'compare.png') });
-  // Past the end of the shorter track it waits on its last record.
+  // Past the end of the shorter track it waits on its last record, and the slider and the readout say where each
+  // ended.
   const longer = Math.max(mine.length, theirs.length);
   assert.equal(Number(await page.getAttribute('#scrub', 'max')), longer);
+  assert.ok(mine.length < theirs.length, 'small 10023 is the shorter');
+  assert.equal(await page.textContent('#ends'),
+               `small 10023 ends at record ${mine.length} \u00b7 small 10027 ends at record ${theirs.length}`);
+  const marks = await page.evaluate(() => [...document.querySelectorAll('#scrub-ends option')].map((o) => Number(o.value)));
+  assert.deepEqual(marks, [mine.length, theirs.length]);
+  await page.fill('#scrub', String(mine.length));
+  assert.equal(await page.textContent('#rec'), `${mine.length} / ${longer}`);
+  await page.fill('#scrub', String(longer));
+  assert.equal(await page.textContent('#rec'), `${longer} / ${longer}, small 10023 ended at record ${mine.length}`);
+  assert.match(await page.getAttribute('#scrub', 'aria-valuetext'), new RegExp(`small 10023 ended at record ${mine.length}$`));
+  const last = mine[mine.length - 1];
+  assert.deepEqual(await fishState(page).then((s) => [s.record, s.x, s.y]), [mine.length, last.x, last.y]);
+  assert.match(await page.textContent('#other-rec'), /^small 10027 at /, 'the longer one, on its last record, goes on');
   // Choosing none from the list ends the comparison.
   await page.selectOption('#compare', '');
   assert.equal(await page.locator('#pair-readout').isHidden(), true);
   assert.equal(await button.getAttribute('aria-pressed'), 'false');
+  assert.equal(await page.locator('#ends').isHidden(), true);
+  // The other way round: the shorter one overlaid says where it ended.
+  await gotoLink(page, shippedAtlas(), '#small/10027');
+  await page.selectOption('#compare', 'small/10023');
+  await page.fill('#scrub', String(longer));
+  assert.match(await page.textContent('#other-rec'), new RegExp(`^small 10023 ended at record ${mine.length}, at `));
+  assert.equal(await page.textContent('#rec'), `${longer} / ${longer}`);
+});
+
+// The header names the lead-in and lead-out as `reef track` does, a missing one with the reason it gives.
+shippedTest('the header states the lead-in and lead-out in the words of reef track',
+            ['small/10023', 'small/10101', 'big/10014'], async (page) => {
+  for (const [size, id] of [['small', 10023], ['small', 10101], ['big', 10014]]) {
+    if (await page.evaluate(() => location.hash) !== `#${size}/${id}`) await gotoLink(page, shippedAtlas(), `#${size}/${id}`);
+    const summary = execFileSync(reef, ['track', size, String(id), '--root', realRoot], { encoding: 'utf8' });
+    const header = await page.textContent('#viewer-facts');
+    for (const stretch of ['lead-in', 'lead-out']) {
+      const line = new RegExp(`^${stretch} +(.*)$`, 'm').exec(summary)[1];
+      const none = /^none: (.*)$/.exec(line);
+      if (none) assert.ok(header.includes(`${stretch} none: ${none[1]}`), `${size} ${id}: "${header}" against "${line}"`);
+      else assert.match(header, new RegExp(`${stretch} (to|from) record \\d+`), `${size} ${id}: "${header}"`);
+    }
+  }
+});
+
+// Facts print their numbers as the text of a design does: no run of decimals, one record named as one.
+shippedTest('the stated facts print numbers as text does', ['small/103'], async (page) => {
+  const texts = await page.evaluate(() => JSON.parse(document.getElementById('atlas-data').textContent).tracks
+    .flatMap((t) => (t.facts || []).flatMap((f) => [f.says, f.found])));
+  assert.ok(texts.length > 100, `${texts.length} texts of facts`);
+  for (const text of texts) {
+    assert.doesNotMatch(text, /\d\.\d{4,}/, 'a number with a run of decimals');
+    assert.doesNotMatch(text, /\brecords (\d+) to \1\b/, 'one record named as a range');
+  }
+  assert.match(await page.innerText('#facts'), /record 241 faces 92 to 98/);
 });
 
 test('a planted lint finding shows on the page and seeks to its record', async () => {
@@ -699,6 +757,7 @@ shippedTest('stated facts show with their state, and a broken one seeks to where
   const broken = await p2.page.evaluate(() => [...document.querySelectorAll('#facts li.fact.broken')].map((li) => ({
     record: Number(li.querySelector('button.seek')?.dataset.record || 0), text: li.textContent })));
   console.log(`planted small 101: ${broken.length} facts broken: ${broken.map((b) => b.text).join(' | ')}`);
+  for (const b of broken) assert.doesNotMatch(b.text, /\d\.\d{4,}/, 'found, as the fact says it, in plain numbers');
   for (const b of broken.filter((b) => b.record > 0)) {
     await p2.page.click(`#facts button.seek[data-record="${b.record}"]`);
     assert.equal((await fishAt(p2.page, 'fish')).record, b.record);

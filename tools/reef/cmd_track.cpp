@@ -9,6 +9,7 @@
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/track_source.hpp"
 #include "tracks/track_shape.hpp"
+#include "viz/track_words.hpp"
 
 namespace reef::cli {
 
@@ -24,19 +25,6 @@ std::string describe(const StraightRun& s, std::string_view none) {
   return std::to_string(s.steps()) + (s.steps() == 1 ? " step of (" : " steps of (") + signed_step(s.step.dx) + ", " +
          signed_step(s.step.dy) + ") facing " + std::to_string(s.rotation) + ", records " + std::to_string(s.first) +
          " to " + std::to_string(s.last) + ", " + format_real(s.step.length()) + " units per record";
-}
-
-std::string no_lead_in(const TrackShape& shape) {
-  if (shape.records == 1) return "a track of one record";
-  switch (shape.opening) {
-    case Opening::spin:
-      return "it turns in place from record 1";
-    case Opening::ring:
-      return "it starts on a circle inside the field";
-    case Opening::lead_in:
-      break;
-  }
-  return "the facing changes at record 2";
 }
 
 std::string describe(const ExtraRecord& e) {
@@ -103,12 +91,12 @@ void print_shape(const NamedTrack& track, const TrackShape& shape) {
             << (t.size() == 1 ? " record\n" : " records\n");
   std::cout << "first     " << pose(t.front()) << '\n';
   std::cout << "last      " << pose(t.back()) << '\n';
-  std::cout << "lead-in   " << describe(shape.lead_in, no_lead_in(shape)) << '\n';
+  std::cout << "lead-in   " << describe(shape.lead_in, viz::why_no_lead_in(shape)) << '\n';
   std::cout << "course    records " << shape.course.first << " to " << shape.course.last << ", "
             << shape.half_steps.size() << (shape.half_steps.size() == 1 ? " half step\n" : " half steps\n");
   std::cout << "extra     " << describe(shape.extra) << '\n';
   std::cout << "lead-out  "
-            << describe(shape.lead_out, shape.records == 1 ? "a track of one record" : "the lead-in runs to the end")
+            << describe(shape.lead_out, viz::why_no_lead_out(shape))
             << '\n';
   for (const RecordRange& turn : shape.turns_in_place) {
     std::cout << "in place  records " << turn.first << " to " << turn.last << '\n';
