@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "authoring/track_manifest.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
@@ -393,6 +394,17 @@ Facts& Facts::near_image_of(SizeClass size, std::int32_t id, const Transform& tr
 FactsRegistration::FactsRegistration(Facts::Scope scope, SizeClass size, std::int32_t id, FactsFn fn,
                                      const char* file) {
   facts_entries().push_back({scope, size, id, fn, file});
+}
+
+void register_facts_of_file(std::string_view file, FactsFn fn, const char* source) {
+  for (const manifest::Track& t : manifest::kTracks) {
+    if (t.design == file) facts_entries().push_back({Facts::Scope::track, t.size, t.id, fn, source});
+  }
+}
+
+Facts& row_reads(Facts& facts, const Error& error) {
+  return facts.holds("its row reads",
+                     [e = error.to_string()](std::span<const TrackPoint>) -> std::optional<std::string> { return e; });
 }
 
 std::vector<Facts> registered_facts() {

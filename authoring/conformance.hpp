@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,14 @@ struct RowFactsRegistration {
     facts_rows_detail::register_rows<kRows, kState>(size, file, std::make_index_sequence<std::size(kRows)>{});
   }
 };
+
+/// Registers `fn` as facts of every track the track manifest files under the design file `file`: the facts of a
+/// family whose rows are data, one function for all its rows; `source` is the file that states them.
+void register_facts_of_file(std::string_view file, FactsFn fn, const char* source);
+
+/// The one fact of a track whose row of data cannot be read: it fails with the reader's words, the file, line and
+/// column of the fault.
+Facts& row_reads(Facts& facts, const Error& error);
 
 /// Every registered set of facts, by size class and ID (a track may have several).
 std::vector<Facts> registered_facts();

@@ -31,14 +31,21 @@ std::string shown(double v) {
   return ec == std::errc() ? std::string(text, end) : std::to_string(v);
 }
 
-const char* kind_name(FieldSpec::Kind kind) {
-  switch (kind) {
+std::string kind_name(const FieldSpec& f) {
+  switch (f.kind) {
     case FieldSpec::Kind::whole:
       return "a whole number";
     case FieldSpec::Kind::number:
       return "a number";
     case FieldSpec::Kind::flag:
       return "true or false";
+    case FieldSpec::Kind::word: {
+      std::string words;
+      for (std::size_t k = 0; k < f.words.size(); ++k) {
+        words += (k == 0 ? "" : k + 1 == f.words.size() ? " or " : ", ") + std::string(f.words[k]);
+      }
+      return words;
+    }
   }
   return "a value";
 }
@@ -62,6 +69,18 @@ const char* type_name(const toml::node& node) {
   }
 }
 
+// The table a dotted field name stands in ("mirror.of": the row's `mirror`), and the name within it.
+struct Place {
+  std::string_view table;  // empty: the row itself
+  std::string_view key;
+};
+
+Place place_of(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {{}, name};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
 // The reading of one table (a row, or the top of the file) against its fields, into `values`.
 class TableReader {
  public:
@@ -70,31 +89,37 @@ class TableReader {
   std::optional<Error> read(const toml::table& table, std::span<const FieldSpec> fields,
                             std::span<const std::string_view> also,
                             std::map<std::string, double, std::less<>>& values) const {
-    for (const auto& entry : table) {
-      const toml::key& key = entry.first;
-      const std::string_view name = key.str();
-      const bool known =
-          std::any_of(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; }) ||
-          std::find(also.begin(), also.end(), name) != also.end();
-      if (known) continue;
-      std::string names;
-      for (const std::string_view a : also) names += (names.empty() ? "" : ", ") + std::string(a);
-      for (const FieldSpec& f : fields) names += (names.empty() ? "" : ", ") + std::string(f.name);
-      return fault(key.source(), std::string(name) + ": unknown field; the fields are " + names);
-    }
+    if (auto e = unknown_field(table, "", fields, also)) return e;
     for (const FieldSpec& f : fields) {
-      const toml::node* node = table.get(f.name);
+      const Place at = place_of(f.name);
+      const toml::table* holder = &table;
+      if (!at.table.empty()) {
+        const toml::node* sub = table.at_path(at.table).node();
+        if (sub == nullptr) {  // the table is left out, and with it every field in it
+          values[std::string(f.name)] = f.otherwise;
+          continue;
+        }
+        holder = sub->as_table();
+        if (holder == nullptr)
+          return fault(sub->source(), std::string(at.table) + ": expected a table, saw " + type_name(*sub));
+      }
+      const toml::node* node = holder->get(at.key);
       if (node == nullptr) {
-        if (f.required) return fault(table.source(), std::string(f.name) + ": missing");
+        if (f.required) return fault(holder->source(), std::string(f.name) + ": missing");
         values[std::string(f.name)] = f.otherwise;
         continue;
       }
       const auto value = value_of(*node, f);
-      if (!value)
-        return fault(node->source(),
-                     std::string(f.name) + ": expected " + kind_name(f.kind) + ", saw " + type_name(*node));
-      if (f.kind != FieldSpec::Kind::flag && (*value < f.lo || *value > f.hi)) {
-        return fault(node->source(), std::string(f.name) + ": expected " + shown(f.lo) + " to " + shown(f.hi) +
+      if (!value) {
+        const std::string saw = node->is_string() && f.kind == FieldSpec::Kind::word
+                                    ? "\"" + std::string(*node->value<std::string_view>()) + "\""
+                                    : type_name(*node);
+        return fault(node->source(), std::string(f.name) + ": expected " + kind_name(f) + ", saw " + saw);
+      }
+      const bool ranged = f.kind == FieldSpec::Kind::whole || f.kind == FieldSpec::Kind::number;
+      if (ranged && (*value < f.lo || *value > f.hi)) {
+        const std::string unit = f.unit.empty() ? "" : " " + std::string(f.unit);
+        return fault(node->source(), std::string(f.name) + ": expected " + shown(f.lo) + " to " + shown(f.hi) + unit +
                                          ", saw " + shown(*value));
       }
       values[std::string(f.name)] = *value;
@@ -107,6 +132,35 @@ class TableReader {
   }
 
  private:
+  // A key of `table` (which stands at `prefix`, "" or "mirror.") that no field names; a table that fields stand in
+  // is searched in turn.
+  std::optional<Error> unknown_field(const toml::table& table, const std::string& prefix,
+                                     std::span<const FieldSpec> fields, std::span<const std::string_view> also) const {
+    for (const auto& [key, node] : table) {
+      const std::string name = prefix + std::string(key.str());
+      const bool field = std::any_of(fields.begin(), fields.end(), [&](const FieldSpec& f) { return f.name == name; });
+      const bool holds_fields = std::any_of(fields.begin(), fields.end(), [&](const FieldSpec& f) {
+        return f.name.size() > name.size() && f.name.substr(0, name.size() + 1) == name + ".";
+      });
+      if (field || (prefix.empty() && std::find(also.begin(), also.end(), name) != also.end())) continue;
+      if (holds_fields) {
+        if (const toml::table* sub = node.as_table()) {
+          if (auto e = unknown_field(*sub, name + ".", fields, also)) return e;
+        }
+        continue;  // not a table: said where its fields are read
+      }
+      std::string names;
+      if (prefix.empty()) {
+        for (const std::string_view a : also) names += (names.empty() ? "" : ", ") + std::string(a);
+      }
+      for (const FieldSpec& f : fields) {
+        if (f.name.substr(0, prefix.size()) == prefix) names += (names.empty() ? "" : ", ") + std::string(f.name);
+      }
+      return fault(key.source(), name + ": unknown field; the fields are " + names);
+    }
+    return std::nullopt;
+  }
+
   static std::optional<double> value_of(const toml::node& node, const FieldSpec& f) {
     switch (f.kind) {
       case FieldSpec::Kind::whole:
@@ -117,6 +171,12 @@ class TableReader {
         return std::nullopt;
       case FieldSpec::Kind::flag:
         if (const auto v = node.value_exact<bool>()) return *v ? 1.0 : 0.0;
+        return std::nullopt;
+      case FieldSpec::Kind::word:
+        if (const auto v = node.value_exact<std::string_view>()) {
+          const auto it = std::find(f.words.begin(), f.words.end(), *v);
+          if (it != f.words.end()) return static_cast<double>(it - f.words.begin());
+        }
         return std::nullopt;
     }
     return std::nullopt;

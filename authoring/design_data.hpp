@@ -23,15 +23,43 @@ namespace reef::authoring {
 void set_design_root(std::filesystem::path root);
 const std::filesystem::path& design_root();
 
-/// One field a family's rows may hold: whole numbers and numbers between `lo` and `hi`, or true and false.
+/// One field a family's rows may hold: whole numbers or numbers between `lo` and `hi` (in `unit`), true and false,
+/// or one of a few words. A name with a dot, "mirror.of", is the field `of` of the table `mirror` in the row: when
+/// that table stands, its required fields must stand in it; when it does not, all of them are what they otherwise
+/// are.
 struct FieldSpec {
-  enum class Kind { whole, number, flag };
+  enum class Kind { whole, number, flag, word };
   std::string_view name;
   Kind kind;
   double lo = 0, hi = 0;
   bool required = true;
   double otherwise = 0;  ///< the value of a field that may be left out, when it is
+  std::string_view unit = {};                     ///< said after the range: "records", "degrees"
+  std::span<const std::string_view> words = {};  ///< a word field's words; its value is the word's place among them
 };
+
+/// A whole number from `lo` to `hi` in `unit`.
+constexpr FieldSpec whole(std::string_view name, double lo, double hi, std::string_view unit = {}) {
+  return {.name = name, .kind = FieldSpec::Kind::whole, .lo = lo, .hi = hi, .unit = unit};
+}
+/// A number, decimals allowed, from `lo` to `hi` in `unit`.
+constexpr FieldSpec number(std::string_view name, double lo, double hi, std::string_view unit = {}) {
+  return {.name = name, .kind = FieldSpec::Kind::number, .lo = lo, .hi = hi, .unit = unit};
+}
+/// True or false, false when left out.
+constexpr FieldSpec flag(std::string_view name) {
+  return {.name = name, .kind = FieldSpec::Kind::flag, .required = false};
+}
+/// One of `words`; its value is the word's place among them.
+constexpr FieldSpec word(std::string_view name, std::span<const std::string_view> words) {
+  return {.name = name, .kind = FieldSpec::Kind::word, .words = words};
+}
+/// `f`, which may be left out and is then `otherwise`.
+constexpr FieldSpec optional(FieldSpec f, double otherwise) {
+  f.required = false;
+  f.otherwise = otherwise;
+  return f;
+}
 
 /// A row as read: its track ID and the value of every field the family lists.
 struct DataRow {

@@ -7,16 +7,21 @@
 #include <string>
 
 #include "authoring/designs/small/crossings_school.hpp"
+#include "authoring/designs/small/rings.hpp"
 
 namespace reef::authoring {
 namespace {
 
 using Kind = FieldSpec::Kind;
 
+constexpr std::string_view kSenses[] = {"clockwise", "counter-clockwise"};
 constexpr FieldSpec kFields[] = {
     {"x", Kind::whole, -504, 1664},
-    {"speed", Kind::number, 0.5, 13},
-    {"avoid_up", Kind::flag, 0, 0, false, 0},
+    number("speed", 0.5, 13, "units per record"),
+    flag("avoid_up"),
+    optional(word("sense", kSenses), 0),
+    whole("mirror.of", 1, 999999999),
+    optional(whole("mirror.axis", -504, 1664), 568),
 };
 constexpr FieldSpec kHeader[] = {{"seed", Kind::whole, 1, 100, false, 7}};
 
@@ -29,7 +34,7 @@ TEST(DesignData, ReadsEveryRowAndFillsWhatMayBeLeftOut) {
       "# a comment\n"
       "members = [\n"
       "  {id = 7, x = -10, speed = 2.5},  # the lead\n"
-      "  {id = 8, x = 1664, speed = 3, avoid_up = true},\n"
+      "  {id = 8, x = 1664, speed = 3, avoid_up = true, sense = \"counter-clockwise\", mirror = {of = 7}},\n"
       "]\n");
   ASSERT_FALSE(rows.first_error()) << rows.first_error()->to_string();
   ASSERT_EQ(rows.rows.size(), 2u);
@@ -39,7 +44,12 @@ TEST(DesignData, ReadsEveryRowAndFillsWhatMayBeLeftOut) {
   EXPECT_EQ(lead->whole("x"), -10);
   EXPECT_EQ(lead->number("speed"), 2.5);
   EXPECT_FALSE(lead->flag("avoid_up"));
+  EXPECT_EQ(lead->whole("sense"), 0);
+  EXPECT_EQ(lead->whole("mirror.of"), 0);  // no table, none of its fields
   EXPECT_TRUE(rows.row(8)->flag("avoid_up"));
+  EXPECT_EQ(rows.row(8)->whole("sense"), 1);
+  EXPECT_EQ(rows.row(8)->whole("mirror.of"), 7);
+  EXPECT_EQ(rows.row(8)->whole("mirror.axis"), 568);
   EXPECT_EQ(rows.row(9).error().to_string(), "designs/small/test.toml: expected a row with id = 9, saw none");
 }
 
@@ -51,7 +61,16 @@ TEST(DesignData, SaysWhatIsWrongWhere) {
   };
   const Case cases[] = {
       {"an unknown field", "  {id = 7, x = 1, speed = 2, colour = 3},",
-       "designs/small/test.toml:2:30: small 7: colour: unknown field; the fields are id, x, speed, avoid_up"},
+       "designs/small/test.toml:2:30: small 7: colour: unknown field; the fields are id, x, speed, avoid_up, sense, "
+       "mirror.of, mirror.axis"},
+      {"an unknown field of a table in the row", "  {id = 7, x = 1, speed = 2, mirror = {of = 3, axe = 1}},",
+       "designs/small/test.toml:2:48: small 7: mirror.axe: unknown field; the fields are mirror.of, mirror.axis"},
+      {"a required field missing from its table", "  {id = 7, x = 1, speed = 2, mirror = {axis = 1}},",
+       "designs/small/test.toml:2:39: small 7: mirror.of: missing"},
+      {"a number where a table stands", "  {id = 7, x = 1, speed = 2, mirror = 3},",
+       "designs/small/test.toml:2:39: small 7: mirror: expected a table, saw a whole number"},
+      {"a word not among the words", "  {id = 7, x = 1, speed = 2, sense = \"sideways\"},",
+       "designs/small/test.toml:2:38: small 7: sense: expected clockwise or counter-clockwise, saw \"sideways\""},
       {"a missing field", "  {id = 7, speed = 2},", "designs/small/test.toml:2:3: small 7: x: missing"},
       {"a text for a number", "  {id = 7, x = \"1\", speed = 2},",
        "designs/small/test.toml:2:16: small 7: x: expected a whole number, saw a text"},
@@ -60,7 +79,7 @@ TEST(DesignData, SaysWhatIsWrongWhere) {
       {"a number for a flag", "  {id = 7, x = 1, speed = 2, avoid_up = 1},",
        "designs/small/test.toml:2:41: small 7: avoid_up: expected true or false, saw a whole number"},
       {"a value out of range", "  {id = 7, x = 1, speed = 20},",
-       "designs/small/test.toml:2:27: small 7: speed: expected 0.5 to 13, saw 20"},
+       "designs/small/test.toml:2:27: small 7: speed: expected 0.5 to 13 units per record, saw 20"},
       {"a whole number below its range", "  {id = 7, x = -600, speed = 2},",
        "designs/small/test.toml:2:16: small 7: x: expected -504 to 1664, saw -600"},
   };
@@ -108,6 +127,16 @@ TEST(DesignData, ReadsTheShippedSchool) {
   ASSERT_TRUE(members) << members.error().to_string();
   ASSERT_FALSE(members->empty());
   EXPECT_EQ(school::lead()->id, members->front().id);
+}
+
+// The shipped rings read clean, and a mirror names a ring of the file.
+TEST(DesignData, ReadsTheShippedRings) {
+  const Result<std::vector<rings::Ring>> all = rings::all();
+  ASSERT_TRUE(all) << all.error().to_string();
+  for (const rings::Ring& r : *all) {
+    if (r.mirror.of == 0) continue;
+    EXPECT_TRUE(rings::ring(r.mirror.of)) << r.id;
+  }
 }
 
 }  // namespace

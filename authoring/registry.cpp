@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "authoring/track_manifest.hpp"
+
 namespace reef::authoring {
 namespace {
 
@@ -35,6 +37,13 @@ Error build_error(const Key& k, std::string message) {
 
 DesignRegistration::DesignRegistration(SizeClass size, std::int32_t id, DesignFn fn, const char* file) {
   entries().push_back({size, id, fn, file});
+}
+
+void register_designs_of_file(std::string_view file, DesignFn fn) {
+  for (const manifest::Track& t : manifest::kTracks) {
+    // The manifest's texts are literals of the generated rows, so `data()` ends where the text does.
+    if (t.design == file) entries().push_back({t.size, t.id, fn, t.design.data()});
+  }
 }
 
 std::vector<DesignEntry> designs() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <reef/modules/result.hpp>
@@ -28,6 +29,10 @@ struct DesignEntry {
 struct DesignRegistration {
   DesignRegistration(SizeClass size, std::int32_t id, DesignFn fn, const char* file);
 };
+
+/// Registers `fn` as the design of every track the track manifest files under the design file `file` (from the
+/// root of the tree): a family whose rows are data is laid out so, one function for all its rows.
+void register_designs_of_file(std::string_view file, DesignFn fn);
 
 /// Every registered design, ordered by size class (big first) and ID.
 std::vector<DesignEntry> designs();

@@ -1,7 +1,7 @@
 // The named relations between small tracks: pairs and sets whose openings map one onto another, kept as rows that
 // the facts check on the shipped modules and the pictures offer side by side. A map or a span the family tables
-// already hold (the rings' mirrors, the crossings' images, the school's opening) is read from them. Header only,
-// without link dependencies, so that the viewer reads it too.
+// already hold (the rings' mirrors, the crossings' images, the school's opening) is read from them: the crossings'
+// while compiling, the rings' from their rows of data while the tool runs (`resolved`).
 #pragma once
 
 #include <array>
@@ -10,6 +10,9 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include <reef/modules/result.hpp>
 
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
@@ -36,6 +39,7 @@ struct Relation {
   std::int32_t degrees = 0;
   UpAs up = UpAs::deg360;
   bool in_step = false;
+  bool from_ring_rows = false;  // kind, says, records, map and closeness are the rings' rows', read while running
 };
 
 namespace detail {
@@ -49,17 +53,10 @@ consteval void expect_source(std::int32_t of, std::int32_t first) {
 
 }  // namespace detail
 
-/// A pair of rings, the second the mirror image of the first as the rings table has it.
-consteval Relation ring_mirror(std::string_view says, const std::int32_t (&ids)[2]) {
-  const rings::Mirror& m = row_of(rings::kRings, ids[1]).mirror;
-  detail::expect_source(m.of, ids[0]);
-  return {.kind = m.near ? "near mirror pair" : "mirror pair",
-          .says = says,
-          .ids = ids,
-          .records = m.records,
-          .map = Transform::mirror_x(m.axis),
-          .units = m.near ? 1.0 : 0.0,
-          .degrees = m.near ? 3 : 0};
+/// A pair of rings, the second the mirror image of the first as the rings' rows have it: what it says and the map
+/// are read from them while the tool runs.
+constexpr Relation ring_mirror(const std::int32_t (&ids)[2]) {
+  return {.kind = "mirror pair", .says = {}, .ids = ids, .records = 0, .from_ring_rows = true};
 }
 
 /// A pair of crossings, the second's opening taken from the first as the crossings table has it, over `records`.
@@ -112,15 +109,15 @@ inline constexpr std::int32_t kParallel[] = {30060, 30061};
 
 /// Every named relation, in the order a designer looks them up.
 inline constexpr Relation kRelations[] = {
-    ring_mirror("mirror about x = 568", k10023),
-    ring_mirror("mirror about x = 569", k10024),
-    ring_mirror("mirror about x = 569", k10026),
-    ring_mirror("mirror about x = 569", k40001),
-    ring_mirror("mirror about x = 568", k40003),
+    ring_mirror(k10023),
+    ring_mirror(k10024),
+    ring_mirror(k10026),
+    ring_mirror(k40001),
+    ring_mirror(k40003),
     crossing_image("mirror pair", "mirror about y = 321", k10000, 93),
     crossing_image("mirror pair", "half turn about (567, 322)", k10015, 89),
     crossing_image("mirror pair", "half turn about (566, 321)", k10021, 89),
-    ring_mirror("mirror about x = 568, within 1 unit and 3 degrees", k40100),
+    ring_mirror(k40100),
     // 10018's lead-in faces 159, 5 degrees counter-clockwise of the image's 164; 4007's 55, 5 clockwise of 50.
     crossing_image("near mirror pair", "mirror about y = 320, start moved by (-16, 18)", k10017, 85, -5),
     {.kind = "near mirror pair",
@@ -143,6 +140,11 @@ inline constexpr Relation kRelations[] = {
                    6, 0),
     crossing_image("parallel opening", "moved by (0, -159): same x, rotation 54 and step (2, 1)", kParallel, 85),
 };
+
+/// Every named relation as it holds, in the order of `kRelations`: a pair of rings with what it says, its span and
+/// map read from the rings' rows, or the fault that keeps them from being read. Read once per root of the data
+/// tree and kept for the run, so that views of its texts stay good.
+const std::vector<Result<Relation>>& resolved();
 
 /// A member of a relation that the relation maps the first member onto: a row for that member's facts.
 struct Mapped {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "authoring/track_manifest.hpp"
 #include "authoring/track_relations.hpp"
@@ -50,7 +51,7 @@ constexpr auto kTrackGroups = [] {
 
 // The relations between small tracks stand with the facts that check them; here they take the viewer's form, a
 // map then a move. A shift as the map is itself the move.
-constexpr TrackRelation shown(const authoring::relations::Relation& r) {
+TrackRelation shown(const authoring::relations::Relation& r) {
   TrackRelation t{small, r.kind, r.says, r.ids, r.records};
   switch (r.map.kind) {
     case authoring::Transform::Kind::mirror_x: t.map = RelationMap::mirror_x; break;
@@ -63,15 +64,20 @@ constexpr TrackRelation shown(const authoring::relations::Relation& r) {
   return t;
 }
 
-constexpr auto kRelations = [] {
-  std::array<TrackRelation, std::size(authoring::relations::kRelations)> all{};
-  for (std::size_t k = 0; k < all.size(); ++k) all[k] = shown(authoring::relations::kRelations[k]);
-  return all;
-}();
-
 }  // namespace
 
-std::span<const TrackRelation> track_relations() noexcept { return kRelations; }
+std::span<const TrackRelation> track_relations() noexcept {
+  // Read once, from the relations as they hold under the data tree of the first call; one whose rows cannot be
+  // read is left out (its facts say why).
+  static const std::vector<TrackRelation> all = [] {
+    std::vector<TrackRelation> some;
+    for (const auto& r : authoring::relations::resolved()) {
+      if (r) some.push_back(shown(*r));
+    }
+    return some;
+  }();
+  return all;
+}
 
 TrackPoint relation_image(const TrackRelation& r, const TrackPoint& p) noexcept {
   std::int32_t x = p.x, y = p.y;

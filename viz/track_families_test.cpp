@@ -1,5 +1,6 @@
 #include "viz/track_families.hpp"
 
+#include "authoring/design_data.hpp"
 #include "authoring/track_manifest.hpp"
 
 #include <reef/modules/loader.hpp>
@@ -18,6 +19,9 @@
 
 namespace reef::viz {
 namespace {
+
+// The relations read the rings' rows of the source tree, wherever the test program runs from.
+const bool kDesignRootSet = (authoring::set_design_root(REEF_SOURCE_DIR), true);
 
 TEST(TrackFamilies, PutEveryCatalogueTrackInExactlyOneGroup) {
   std::map<std::pair<SizeClass, std::int32_t>, int> seen;

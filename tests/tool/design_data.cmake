@@ -1,4 +1,4 @@
-# `reef gen` reads the school's rows (designs/small/school.toml) from the data tree it runs in, here a copy of the
+# `reef gen` reads the rows of the designs that are data (designs/small/...) from the data tree it runs in, here a copy of the
 # designs beside an empty module folder: as committed they give the shipped modules byte for byte; a value out of
 # range fails that member alone, said with its line and column; a file that is no TOML fails every member and no
 # track of another family.
@@ -52,7 +52,7 @@ string(REGEX MATCHALL "\n" ends "${before}")
 list(LENGTH ends line)
 math(EXPR line "${line} + 1")
 gen(11102 11103)
-set(want "designs/small/school.toml:${line}:58: small 11103: straight: expected 0 to 1000, saw -1\n")
+set(want "designs/small/school.toml:${line}:58: small 11103: straight: expected 0 to 1000 records, saw -1\n")
 if(NOT status EQUAL 1 OR NOT err STREQUAL want)
   message(FATAL_ERROR "a value out of range: expected exit 1 and\n${want}saw ${status}:\n${output}")
 endif()
@@ -64,5 +64,20 @@ file(WRITE ${school} "members = [\n  {id = 11101, x = },\n]\n")
 gen(11101 11102 101)
 if(NOT status EQUAL 1 OR NOT output MATCHES "designs/small/school.toml:2:20: [^\n]*\ndesigns/small/school.toml:2:20: ")
   message(FATAL_ERROR "a file that is no TOML: expected exit 1 and the place of the fault twice, saw ${status}:\n${output}")
+endif()
+expect_shipped(101)
+
+# The rings' rows: a ring whose sense is no word of its field fails with the place of the word, and so does the ring
+# it is the mirror image of, which is tuned with it; a crossing of another family is written as shipped.
+fresh_tree()
+set(rings ${WORK_DIR}/designs/small/rings.toml)
+file(READ ${rings} text)
+string(REPLACE "rotation = 270, sense = \"clockwise\", rate = 0.398" "rotation = 270, sense = \"sideways\", rate = 0.398"
+       bad "${text}")
+file(WRITE ${rings} "${bad}")
+gen(10024 10028 101)
+set(fault "designs/small/rings.toml:[0-9]+:92: small 10028: sense: expected clockwise or counter-clockwise, saw \"sideways\"")
+if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault} \\(and small 10024, [^\n]*\\)\n${fault}\n$")
+  message(FATAL_ERROR "a ring's sense misspelt: expected exit 1 and its place twice, saw ${status}:\n${output}")
 endif()
 expect_shipped(101)

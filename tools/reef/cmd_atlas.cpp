@@ -8,6 +8,7 @@
 #include <reef/tracks/track_library.hpp>
 
 #include "authoring/conformance.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/lint.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
@@ -86,7 +87,10 @@ void add_atlas_command(CLI::App& app) {
   auto root = add_root_option(*cmd);
   set_examples(*cmd, "  reef atlas --out atlas.html && xdg-open atlas.html");
   cmd->callback([out_path, root] {
-    ModuleLoader loader(resolve_track_root(*root, "atlas"));
+    const std::string tree = resolve_track_root(*root, "atlas");
+    // The facts and the relations the page shows read the designs that are data from the same tree.
+    authoring::set_design_root(tree);
+    ModuleLoader loader(tree);
     std::optional<AtomicFile> out = open_out("atlas", *out_path);  // before the work: a wrong place is said at once
     const viz::AtlasContents contents = gather(loader);
     std::cerr << "atlas: " << counted(contents.tracks.size(), "track") << ", " << contents.missing.size()

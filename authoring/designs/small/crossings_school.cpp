@@ -8,7 +8,6 @@
 
 #include "authoring/design_data.hpp"
 #include "authoring/registry.hpp"
-#include "authoring/track_manifest.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -16,12 +15,11 @@ namespace reef::authoring {
 namespace school {
 namespace {
 
-using Kind = FieldSpec::Kind;
-
 // A member's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
 constexpr FieldSpec kFields[] = {
-    {"x", Kind::whole, -504, 1664},     {"y", Kind::whole, -472, 1114},     {"about", Kind::whole, 100, 10000},
-    {"straight", Kind::whole, 0, 1000}, {"total", Kind::whole, 100, 10000}, {"avoid_up", Kind::flag, 0, 0, false, 0},
+    whole("x", -504, 1664, "units"),         whole("y", -472, 1114, "units"),
+    whole("about", 100, 10000, "records"),   whole("straight", 0, 1000, "records"),
+    whole("total", 100, 10000, "records"),   flag("avoid_up"),
 };
 
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "members", kFields); }
@@ -84,12 +82,7 @@ Design lay_out_member(Design d) {
 }
 
 // Every track the manifest files under the school's file is laid out so.
-const bool kRegistered = [] {
-  for (const manifest::Track& t : manifest::kTracks) {
-    if (t.design == school::kFile) DesignRegistration(t.size, t.id, &lay_out_member, school::kFile.data());
-  }
-  return true;
-}();
+const bool kRegistered = (register_designs_of_file(school::kFile, &lay_out_member), true);
 
 }  // namespace
 }  // namespace reef::authoring

@@ -9,17 +9,97 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "authoring/designs/small/rings.hpp"
-#include "authoring/rows.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/rounding.hpp"
+#include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/track_shape.hpp"
 #include "tracks/rotation.hpp"
 
 namespace reef::authoring {
+
+namespace rings {
+namespace {
+
+constexpr std::string_view kSenses[] = {"clockwise", "counter-clockwise"};
+
+// A ring's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kFields[] = {
+    number("cx", -504, 1664, "units"),
+    number("cy", -472, 1114, "units"),
+    number("radius", 10, 1000, "units"),
+    whole("x", -504, 1664, "units"),
+    whole("y", -472, 1114, "units"),
+    whole("rotation", 0, 360, "degrees"),
+    word("sense", kSenses),
+    number("rate", 0.01, 30, "degrees per record"),
+    whole("stated", 2, 10000, "records"),
+    whole("about", 17, 10000, "records"),
+    whole("mirror.of", 1, 999999999),
+    whole("mirror.axis", -504, 1664, "units"),
+    whole("mirror.records", 2, 10000, "records"),
+    flag("mirror.near"),
+    optional(number("half_every", 1, 1000, "units"), Ring{}.half_every),
+    optional(number("lead_out_speed", 0.5, 20, "units per record"), Ring{}.lead_out_speed),
+    optional(number("keep_within", 0, 50, "units"), Ring{}.keep_within),
+    optional(number("revolution", 0, 100000, "records"), Ring{}.revolution),
+};
+
+const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "rings", kFields); }
+
+Ring ring_of(const DataRow& r) {
+  return {.id = r.id,
+          .cx = r.number("cx"),
+          .cy = r.number("cy"),
+          .radius = r.number("radius"),
+          .x = r.whole("x"),
+          .y = r.whole("y"),
+          .rotation = r.whole("rotation"),
+          .sense = r.whole("sense") == 0 ? Sense::clockwise : Sense::counter_clockwise,
+          .rate = r.number("rate"),
+          .stated = r.whole("stated"),
+          .about = r.whole("about"),
+          .mirror = {.of = r.whole("mirror.of"),
+                     .axis = r.whole("mirror.axis"),
+                     .records = r.whole("mirror.records"),
+                     .near = r.flag("mirror.near")},
+          .half_every = r.number("half_every"),
+          .lead_out_speed = r.number("lead_out_speed"),
+          .keep_within = r.number("keep_within"),
+          .revolution = r.number("revolution")};
+}
+
+}  // namespace
+
+Result<Ring> ring(std::int32_t id) {
+  Result<DataRow> r = rows().row(id);
+  if (!r) return r.error();
+  return ring_of(*r);
+}
+
+Result<std::vector<Ring>> all() {
+  const DataRows& read = rows();
+  if (const auto e = read.first_error()) return *e;
+  std::vector<Ring> out;
+  for (const DataRow& r : read.rows) out.push_back(ring_of(r));
+  return out;
+}
+
+std::vector<Ring> readable() {
+  std::vector<Ring> out;
+  for (const DataRow& r : rows().rows) out.push_back(ring_of(r));
+  return out;
+}
+
+}  // namespace rings
+
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -107,9 +187,9 @@ std::vector<TrackPoint> rounded(const Path& p, const Ring& r) {
 // track's own first records and, for the first member of a mirror pair, over the other member's (the same records
 // mirrored). Whole units leave the mean in steps of 0.002 to 0.004 degrees, so both are scanned, not solved; with
 // `phase` given only the angle is.
-Tuning tune(const Ring& r, std::optional<double> phase = std::nullopt) {
+Tuning tune(const Ring& r, std::span<const Ring> all, std::optional<double> phase = std::nullopt) {
   const Ring* pair = nullptr;
-  for (const Ring& m : rings::kRings) {
+  for (const Ring& m : all) {
     if (m.mirror.of == r.id && !m.mirror.near) pair = &m;
   }
   const std::int32_t n = pair ? std::max(r.stated, pair->stated) : r.stated;
@@ -229,9 +309,9 @@ std::vector<TrackPoint> course_records(const Ring& r, const Path& p, const Exit&
 }
 
 // Builds a ring track; `opening` (when given) replaces its first records, an image of the pair's other member.
-void lay_ring(Design& design, const Ring& r, std::span<const TrackPoint> opening = {},
+void lay_ring(Design& design, const Ring& r, std::span<const Ring> all, std::span<const TrackPoint> opening = {},
               std::optional<Tuning> tuning = std::nullopt) {
-  if (!tuning) tuning = tune(r);
+  if (!tuning) tuning = tune(r, all);
   const double omega = tuning->omega;
   const Path ring = ring_path(r, *tuning, r.about);
   const auto exit = choose_exit(r, omega, ring, static_cast<std::int32_t>(opening.size()));
@@ -254,13 +334,13 @@ void lay_ring(Design& design, const Ring& r, std::span<const TrackPoint> opening
 // its first records the image of the other's records. In a near pair the last of them is a unit off the image where
 // that brings the mean angle per record nearest the row's own (40101: the image alone runs 40100's 0.714 over
 // those records, against 0.712).
-void lay_mirrored(Design& design, const Ring& r) {
+void lay_mirrored(Design& design, const Ring& r, std::span<const Ring> all) {
   const Ring* other = nullptr;
-  for (const Ring& m : rings::kRings) {
+  for (const Ring& m : all) {
     if (m.id == r.mirror.of) other = &m;
   }
   const auto base = built_records(design, SizeClass::small, r.mirror.of);
-  if (!other) design.fail("no ring " + std::to_string(r.mirror.of) + " in the table");
+  if (!other) design.fail("mirror.of: expected a ring of " + std::string(rings::kFile) + ", saw " + std::to_string(r.mirror.of));
   if (design.failed()) return;
   std::vector<TrackPoint> image =
       transformed(first(base, static_cast<std::size_t>(r.mirror.records)), Transform::mirror_x(r.mirror.axis));
@@ -279,20 +359,36 @@ void lay_mirrored(Design& design, const Ring& r) {
     }
     image.back() = best;
   }
-  lay_ring(design, r, image, tune(*other));
+  lay_ring(design, r, all, image, tune(*other, all));
   design.pin(1, r.x, r.y, r.rotation);
 }
 
-Design lay_out(Design design, const Ring& r) {
-  if (r.mirror.of != 0) {
-    lay_mirrored(design, r);
-  } else {
-    lay_ring(design, r);
+// The ring of the design's track, laid out from its row; a ring that cannot be read fails with the place of its
+// fault. A ring is tuned together with the ring that mirrors it, so one that is no image of another fails too while
+// any row of the file cannot be read (it could be the image's): its module is never made from a part of its pair.
+Design lay_out(Design design) {
+  const Result<Ring> r = rings::ring(design.id());
+  if (!r) {
+    design.fail(r.error());
+    return design;
   }
+  if (r->mirror.of != 0) {
+    lay_mirrored(design, *r, rings::readable());
+    return design;
+  }
+  const Result<std::vector<Ring>> all = rings::all();
+  if (!all) {
+    Error e = all.error();
+    e.message += " (and " + design.name() + ", which is tuned with the ring that mirrors it, is not laid)";
+    design.fail(std::move(e));
+    return design;
+  }
+  lay_ring(design, *r, *all);
   return design;
 }
 
-REEF_TRACK_ROWS(small, rings::kRings, lay_out);
+// Every track the manifest files under the rings' file is laid out so.
+const bool kRegistered = (register_designs_of_file(rings::kFile, &lay_out), true);
 
 }  // namespace
 }  // namespace reef::authoring

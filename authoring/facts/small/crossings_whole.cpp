@@ -9,7 +9,6 @@
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
 #include "authoring/rows.hpp"
-#include "authoring/track_manifest.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -111,21 +110,12 @@ Facts& school(Facts& f, const school::Member& m) {
 // The member's row, read from the school's data; a row that cannot be read is the fact that fails.
 Facts school_member(Facts f) {
   const Result<school::Member> m = school::member(f.id());
-  if (!m) {
-    return f.holds("its row reads", [e = m.error().to_string()](std::span<const TrackPoint>) -> std::optional<std::string> {
-      return e;
-    });
-  }
+  if (!m) return row_reads(f, m.error());
   return school(f, *m);
 }
 
 // Every track the manifest files under the school's data.
-const bool kSchoolFacts = [] {
-  for (const manifest::Track& t : manifest::kTracks) {
-    if (t.design == school::kFile) FactsRegistration(Facts::Scope::track, t.size, t.id, &school_member, __FILE__);
-  }
-  return true;
-}();
+const bool kSchoolFacts = (register_facts_of_file(school::kFile, &school_member, __FILE__), true);
 
 }  // namespace
 }  // namespace reef::authoring

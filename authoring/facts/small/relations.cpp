@@ -97,7 +97,9 @@ using school::kInStep;
 // their starts: 11113 stays 31 units right of 11101 and 5 above it. Where one map says it all, the member is its
 // exact image, or within the stated tolerance of it; otherwise it follows the image moved and turned.
 Facts& mapped_facts(Facts& f, const relations::Mapped& m) {
-  const relations::Relation& r = relations::kRelations[m.relation];
+  const Result<relations::Relation>& holds = relations::resolved()[m.relation];
+  if (!holds) return row_reads(f, holds.error());
+  const relations::Relation& r = *holds;
   const std::int32_t first = r.ids[0];
   if (r.in_step) {
     const Result<Member> lead = school::lead();
@@ -177,7 +179,10 @@ REEF_TRACK_FACTS(small, 11101) {
 
 // Each faces as its row says where the image ends: 10023's 270 mirrored is 90; 180 mirrored about y = 321 is up,
 // which 10001 writes as 0; 249 turned half a turn is 69.
-REEF_TRACK_FACTS(small, 10027) { return facts.rotation(1, row_of(rings::kRings, 10027).rotation); }
+REEF_TRACK_FACTS(small, 10027) {
+  const Result<rings::Ring> r = rings::ring(facts.id());
+  return r ? facts.rotation(1, r->rotation) : row_reads(facts, r.error());
+}
 REEF_TRACK_FACTS(small, 10001) { return facts.rotation(93, row_of(crossings::kRows, 10001).rotation); }
 REEF_TRACK_FACTS(small, 10016) { return facts.rotation(89, row_of(crossings::kRows, 10016).rotation); }
 
@@ -244,17 +249,29 @@ REEF_TRACK_FACTS(small, 10102) {
 // Tracks of one sense on the three slow circles, started on the same tick, stay within 2 degrees of one radius
 // over the records both are stated for: their bearings from their centres differ by at most 2 degrees.
 using SlowRing = rings::Ring;
-constexpr SlowRing kClockwise[] = {row_of(rings::kRings, 10023), row_of(rings::kRings, 10028),
-                                   row_of(rings::kRings, 10026)};
-constexpr SlowRing kCounterClockwise[] = {row_of(rings::kRings, 10027), row_of(rings::kRings, 10024),
-                                          row_of(rings::kRings, 10029)};
+constexpr std::int32_t kClockwise[] = {10023, 10028, 10026};
+constexpr std::int32_t kCounterClockwise[] = {10027, 10024, 10029};
 constexpr double kOneRadiusDeg = 2.0;
+
+// The rows of the rings `ids`, read from the rings' data; or the first that cannot be read.
+Result<std::vector<SlowRing>> slow_rings(std::span<const std::int32_t> ids) {
+  std::vector<SlowRing> group;
+  for (const std::int32_t id : ids) {
+    Result<SlowRing> r = rings::ring(id);
+    if (!r) return r.error();
+    group.push_back(*r);
+  }
+  return group;
+}
 
 double bearing_deg(double cx, double cy, const TrackPoint& p) {
   return std::atan2(p.x - cx, p.y - cy) * 180.0 / std::numbers::pi;
 }
 
-Facts& on_one_radius(Facts& f, std::span<const SlowRing> group) {
+Facts& on_one_radius(Facts& f, std::span<const std::int32_t> ids) {
+  const Result<std::vector<SlowRing>> rows = slow_rings(ids);
+  if (!rows) return row_reads(f, rows.error());
+  const std::vector<SlowRing>& group = *rows;
   const auto self = std::find_if(group.begin(), group.end(), [&](const SlowRing& r) { return r.id == f.id(); });
   for (auto other = group.begin(); other != self; ++other) {
     const SlowRing mine = *self, theirs = *other;
@@ -288,8 +305,10 @@ Facts& one_pace(Facts& f) {
       [](Track, const TrackSource& others) -> Found {
         double lo = 1e9, hi = 0;
         std::int32_t slowest = 0, fastest = 0;
-        for (const auto group : {std::span<const SlowRing>(kClockwise), std::span<const SlowRing>(kCounterClockwise)}) {
-          for (const SlowRing& r : group) {
+        for (const auto ids : {std::span<const std::int32_t>(kClockwise), std::span<const std::int32_t>(kCounterClockwise)}) {
+          const Result<std::vector<SlowRing>> group = slow_rings(ids);
+          if (!group) return group.error().to_string();
+          for (const SlowRing& r : *group) {
             const auto t = others(SizeClass::small, r.id);
             if (!t || t->size() < std::size_t(r.stated))
               return "no " + num(r.stated) + " records of " + small_name(r.id);

@@ -9,7 +9,6 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/rings.hpp"
-#include "authoring/rows.hpp"
 #include "authoring/track_families.hpp"
 #include "tracks/rotation.hpp"
 
@@ -23,9 +22,6 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr std::int32_t kOffTangentDeg = 6;
 
 using rings::Ring;
-
-// The row of a ring, as its design lays it.
-consteval const Ring& row(std::int32_t id) { return row_of(rings::kRings, id); }
 
 // Records a revolution takes, about: as stated, or at the stated rate.
 double revolution(const Ring& r) { return r.revolution > 0 ? r.revolution : 360.0 / r.rate; }
@@ -127,23 +123,31 @@ Facts& revolution_by_rate(Facts& f, const Ring& r) {
   });
 }
 
-// Every ring of the table: on its circle as stated, then once round it in about a revolution; the side rings,
-// whose circles touch at (568, 480), 160 units above the centre, leave theirs before a revolution.
-Facts& ring_facts(Facts& f, const Ring& r) {
-  on_ring(f, r);
-  return families::among(families::kSideRings, r.id) ? revolution_by_rate(f, r) : once_round(f, r);
-}
-
-REEF_TRACK_FACTS_ROWS(small, rings::kRings, ring_facts);
-
-// Starts 6 degrees clockwise from the bottom of its circle.
-REEF_TRACK_FACTS(small, 10105) {
-  constexpr const Ring& r = row(10105);
-  return facts.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [](Track t) -> Found {
+// 10105 starts 6 degrees clockwise from the bottom of its circle.
+Facts& from_bottom(Facts& f, const Ring& r) {
+  return f.holds("record 1 lies 6 degrees clockwise from the bottom of the circle", [r](Track t) -> Found {
     const double from_bottom = bearing(r, t[0]) + 180.0;
     if (std::fabs(from_bottom - 6.0) <= 0.5) return std::nullopt;
     return fixed(from_bottom, 1) + " degrees";
   });
+}
+
+// Every ring of the rings' data: on its circle as stated, then once round it in about a revolution; the side rings,
+// whose circles touch at (568, 480), 160 units above the centre, leave theirs before a revolution. A row that
+// cannot be read is the fact that fails.
+Facts ring_facts(Facts f) {
+  const Result<Ring> r = rings::ring(f.id());
+  if (!r) return row_reads(f, r.error());
+  on_ring(f, *r);
+  return families::among(families::kSideRings, r->id) ? revolution_by_rate(f, *r) : once_round(f, *r);
+}
+
+const bool kRingFacts = (register_facts_of_file(rings::kFile, &ring_facts, __FILE__), true);
+
+REEF_TRACK_FACTS(small, 10105) {
+  const Result<Ring> r = rings::ring(facts.id());
+  if (!r) return row_reads(facts, r.error());
+  return from_bottom(facts, *r);
 }
 
 }  // namespace
