@@ -75,7 +75,9 @@ static int run_reef(int argc, char** argv) {
     }
     std::string command = "reef";
     for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
-    std::cerr << command << ": " << visible(e.what()) << "\nRun '" << command << " --help' for its usage.\n";
+    std::string why = dynamic_cast<const CLI::ValidationError*>(&e) ? first_refused_value(app, argc, argv) : "";
+    if (why.empty()) why = e.what();
+    std::cerr << command << ": " << visible(why) << "\nRun '" << command << " --help' for its usage.\n";
     return kExitUsage;
   }
   return kExitOk;

@@ -79,4 +79,39 @@ std::string leftover_message(const CLI::App& app, int argc, const char* const* a
   return name + ": unexpected argument '" + visible(word) + "'\nRun '" + name + " --help' for its usage.";
 }
 
+std::string first_refused_value(CLI::App& app, int argc, const char* const* argv) {
+  std::vector<CLI::App*> apps = app.get_subcommands();
+  apps.push_back(&app);
+  int first = argc;
+  std::string message;
+  for (CLI::App* cmd : apps) {
+    for (CLI::Option* opt : cmd->get_options()) {
+      for (const std::string& value : opt->results()) {
+        std::string why;
+        for (int v = 0; why.empty(); ++v) {
+          CLI::Validator* check = nullptr;
+          try {
+            check = opt->get_validator(v);
+          } catch (const CLI::OptionNotFound&) {
+            break;
+          }
+          std::string copy = value;
+          why = (*check)(copy);
+        }
+        if (why.empty()) continue;
+        // Where the value stands on the command line: alone, or after "--option=".
+        for (int i = 1; i < first; ++i) {
+          const std::string_view word = argv[i];
+          if (word == value || (word.size() > value.size() && word.ends_with("=" + value))) {
+            first = i;
+            message = opt->get_name() + ": " + why;
+            break;
+          }
+        }
+      }
+    }
+  }
+  return message;
+}
+
 }  // namespace reef::cli

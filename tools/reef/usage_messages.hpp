@@ -17,4 +17,9 @@ std::string missing_command_message(const CLI::App& app);
 /// or an argument too many. Empty when the parser left nothing over.
 std::string leftover_message(const CLI::App& app, int argc, const char* const* argv);
 
+/// Of the values the parser refused on the command line `argv`, the one typed first, as "--ticks: expected ...":
+/// the parser checks options in the order they were made, not in the order they were given. Empty when every
+/// value passes its checks.
+std::string first_refused_value(CLI::App& app, int argc, const char* const* argv);
+
 }  // namespace reef::cli
