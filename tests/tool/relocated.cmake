@@ -29,7 +29,7 @@ run_check(${inside} - 0 "reef check: ../../..\n")
 run_check(${inside} - 0 "ok, no problems")
 # REEF_ROOT comes before the search; from the file system's root nothing is found, and that is wrong use.
 run_check(/ ${WORK_DIR}/app 0 "reef check: ${WORK_DIR}/app\n")
-run_check(/ - 2 "reef check: no app root: --root is not given, REEF_ROOT is not set")
+run_check(/ - 2 "reef check: no app root: neither the current folder nor any folder above it holds res/GameReefHuntRes, and REEF_ROOT is not set")
 run_check(${inside} ${WORK_DIR}/no-such-folder 2 "REEF_ROOT '${WORK_DIR}/no-such-folder' is not a folder")
 
 # Small track 103 cut to its first 150 records: a header of two lines, the records, and the closing lines.

@@ -40,9 +40,9 @@ std::optional<std::string> find_root(const std::string& given, const fs::path& s
     if (fs::is_directory(at / kRootMarker, unreadable)) return up.lexically_normal().string();
     if (at == at.parent_path()) break;
   }
-  why = "no app root: --root is not given, REEF_ROOT is not set, and neither the current folder nor any folder "
-        "above it holds " +
-        std::string(kRootMarker);
+  // Named by what was looked at, not by the option the user did not give (reef help says how to give one).
+  why = "no app root: neither the current folder nor any folder above it holds " + std::string(kRootMarker) +
+        ", and REEF_ROOT is not set";
   return std::nullopt;
 }
 

@@ -104,7 +104,7 @@ void add_gen_command(CLI::App& app) {
     }
     std::error_code ec;
     if (!out->empty() && !fs::is_directory(*out, ec)) {
-      usage_error("gen", "--out '" + visible(*out) + "' is not a folder");
+      usage_error("gen", "--out '" + *out + "' is not a folder");
     }
     // The designs that are data are read from the app root, wherever the modules are written. Without one (--out
     // from outside any tree) they fail one by one, saying where they were looked for, and the others are made.
