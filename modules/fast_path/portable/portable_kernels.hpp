@@ -20,15 +20,10 @@ namespace reef::detail::portable {
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 inline constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
 
-// The top bit set in each byte of `w` not equal to `c`, whatever else. Exact, since no carry crosses a byte.
-[[gnu::always_inline]] inline std::uint64_t bytes_other(std::uint64_t w, char c) noexcept {
-  const std::uint64_t x = w ^ (kEveryByte * static_cast<unsigned char>(c));
-  return ((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x;
-}
-
-// The top bits of the eight bytes of a little-endian word, byte i's as bit i.
+// The top bits of the eight bytes of a little-endian word, byte i's as bit i: the multiplication moves byte i's
+// top bit to bit 56 + i, and no two of the shifted copies meet or carry.
 [[gnu::always_inline]] inline std::uint32_t gather_top_bits(std::uint64_t top) noexcept {
-  return static_cast<std::uint32_t>((((top & kTopBits) >> 7) * 0x0102040810204080ULL) >> 56);
+  return static_cast<std::uint32_t>(((top & kTopBits) * 0x0002040810204081ULL) >> 56);
 }
 
 /// The first 16 of the 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i,
@@ -38,14 +33,20 @@ class RecordWindow {
  public:
   static constexpr std::size_t kBytes = 16;
 
-  [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept : p_(p) { std::memcpy(words_, p, kBytes); }
+  [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept : p_(p) {
+    std::memcpy(words_, p, kBytes);
+    for (std::size_t k = 0; k < kBytes / 8; ++k) low_[k] = words_[k] & 0x7F7F7F7F7F7F7F7FULL;
+  }
 
   /// The bytes equal to `c`.
   [[gnu::always_inline]] std::uint32_t equal(char c) const noexcept {
     if constexpr (std::endian::native != std::endian::little) {
       return one_by_one([c](char b) { return b == c; });
     } else {
-      return gather([c](std::uint64_t w) { return ~bytes_other(w, c); });
+      // A byte equals c when its low seven bits do and its top bit is clear (c is ASCII): the low bits differ
+      // when adding 127 to their difference reaches the top bit.
+      const std::uint64_t low_c = kEveryByte * static_cast<unsigned char>(c);
+      return gather([low_c](std::uint64_t w, std::uint64_t low) { return ~(((low ^ low_c) + 0x7F7F7F7F7F7F7F7FULL) | w); });
     }
   }
   /// The bytes '0' to '9'.
@@ -55,9 +56,8 @@ class RecordWindow {
     } else {
       // A byte less '0' is a digit when it is below 10: adding 118 to its low seven bits reaches the top bit
       // exactly from 10 on, and a byte whose own top bit is set is none either.
-      return gather([](std::uint64_t w) {
-        const std::uint64_t x = w ^ (kEveryByte * '0');
-        return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x);
+      return gather([](std::uint64_t w, std::uint64_t low) {
+        return ~(((low ^ (kEveryByte * '0')) + 0x7676767676767676ULL) | w);
       });
     }
   }
@@ -65,7 +65,7 @@ class RecordWindow {
  private:
   template <class Top>
   [[gnu::always_inline]] std::uint32_t gather(Top top) const noexcept {
-    return gather_top_bits(top(words_[0])) | gather_top_bits(top(words_[1])) << 8;
+    return gather_top_bits(top(words_[0], low_[0])) | gather_top_bits(top(words_[1], low_[1])) << 8;
   }
   template <class Is>
   std::uint32_t one_by_one(Is is) const noexcept {
@@ -76,6 +76,7 @@ class RecordWindow {
 
   const char* p_;
   std::uint64_t words_[kBytes / 8];
+  std::uint64_t low_[kBytes / 8];  // each byte's low seven bits
 };
 
 /// Reads four integers: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus its
@@ -114,9 +115,15 @@ class RecordWindow {
     for (std::size_t k = 0; k < words; ++k, i += 8) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      other_opens += (bytes_other(w, '{') >> 7) & kEveryByte;
-      other_separators += ((bytes_other(w, '}') & bytes_other(w, ',')) >> 7) & kEveryByte;
-      other_lines += (bytes_other(w, '\n') >> 7) & kEveryByte;
+      // The top bit set in each byte not equal to c, exactly (no carry crosses a byte; c is ASCII), with each
+      // byte's low seven bits taken once for all three.
+      const std::uint64_t low = w & 0x7F7F7F7F7F7F7F7FULL;
+      const auto other = [w, low](char c) {
+        return ((low ^ (kEveryByte * static_cast<unsigned char>(c))) + 0x7F7F7F7F7F7F7F7FULL) | w;
+      };
+      other_opens += (other('{') >> 7) & kEveryByte;
+      other_separators += ((other('}') & other(',')) >> 7) & kEveryByte;
+      other_lines += (other('\n') >> 7) & kEveryByte;
     }
     count.open_braces += 8 * words - sum_bytes(other_opens);
     count.separators += 8 * words - sum_bytes(other_separators);
