@@ -2,6 +2,7 @@
 
 /// \file
 /// The result and error types every fallible operation of the libraries hands back: nothing throws across them.
+/// They are plain values: each copy belongs to the thread that holds it.
 
 #include <cstdint>
 #include <new>

@@ -1,7 +1,8 @@
 #pragma once
 
 /// \file
-/// The two folders of tracks and the track IDs each one lists: what a (size class, track ID) pair may name.
+/// The two folders of tracks and the track IDs each one lists: what a (size class, track ID) pair may name. Every
+/// function here reads constant tables alone, so any number of threads call them at once.
 
 #include <cstdint>
 #include <optional>
