@@ -23,6 +23,9 @@ using Track = std::span<const TrackPoint>;
 
 std::string n(std::int64_t v) { return std::to_string(v); }
 
+// A count and its noun, agreeing: "1 step", "17 steps".
+std::string counted(std::int64_t v, const std::string& noun) { return n(v) + " " + noun + (v == 1 ? "" : "s"); }
+
 std::string fixed(double v, int places) {
   const double scale = places == 1 ? 10.0 : 100.0;
   const long long k = std::llround(std::fabs(v) * scale);
@@ -193,7 +196,8 @@ void Linter::check_records() {
     if (s.squared() > rules::kMaxStepSquared || std::abs(s.dx) > rules::kMaxAxisStep ||
         std::abs(s.dy) > rules::kMaxAxisStep) {
       add(r, "step",
-          "step " + pair_text(s.dx, s.dy) + " of " + fixed(s.length(), 2) + " units, more than 13.6 or 13 along an axis");
+          "step " + pair_text(s.dx, s.dy) + " of " + fixed(s.length(), 2) +
+              " units, more than 13.6 or 13 along an axis");
     }
     const std::int32_t turn = angle_between_deg(at(r - 1).rotation, p.rotation);
     if (turn > rules::kMaxTurnDeg) {
@@ -209,8 +213,8 @@ void Linter::check_records() {
 void Linter::check_lead(const char* rule, const StraightRun& run, std::size_t breaks_at) {
   const Step s = run.step;
   const auto speeds = speeds_for(s, run.rotation);
-  std::string detail = n(static_cast<std::int64_t>(run.steps())) + " steps of " + pair_text(s.dx, s.dy) + " facing " +
-                       n(run.rotation);
+  std::string detail = counted(static_cast<std::int64_t>(run.steps()), "step") + " of " + pair_text(s.dx, s.dy) +
+                       " facing " + n(run.rotation);
   if (speeds) detail += ", speed " + fixed(speeds->first, 2) + " to " + fixed(std::min(speeds->second, 99.0), 2);
   stretch(rule, run.first, run.last, detail);
   if (s.still()) {
@@ -223,8 +227,8 @@ void Linter::check_lead(const char* rule, const StraightRun& run, std::size_t br
   }
   if (run.steps() < static_cast<std::size_t>(rules::kMinLeadSteps)) {
     add(breaks_at, rule,
-        std::string("the ") + rule + " lasts " + n(static_cast<std::int64_t>(run.steps())) + " steps, expected " +
-            n(rules::kMinLeadSteps) + " or more");
+        std::string("the ") + rule + " lasts " + counted(static_cast<std::int64_t>(run.steps()), "step") +
+            ", expected " + n(rules::kMinLeadSteps) + " or more");
   }
 }
 
@@ -238,7 +242,8 @@ void Linter::check_extra() {
                 n(static_cast<std::int64_t>(e.records.first)));
   } else if (e.kind == ExtraRecord::Kind::split) {
     const Step a = step_into(t_, f - 1), b = step_into(t_, f);
-    stretch("extra", e.records.first, e.records.last, "split step " + pair_text(a.dx, a.dy) + " + " + pair_text(b.dx, b.dy));
+    stretch("extra", e.records.first, e.records.last,
+            "split step " + pair_text(a.dx, a.dy) + " + " + pair_text(b.dx, b.dy));
   } else if (f >= 3) {
     const Step a = step_into(t_, f - 1), b = step_into(t_, f);
     add(f, "extra",
@@ -268,7 +273,7 @@ void Linter::check_course() {
     if (!off.close && first_close_miss == 0) first_close_miss = i;
     if (!off.loose && worst.size() < 5) worst.push_back(i);
   }
-  std::string detail = n(windows) + " records measured";
+  std::string detail = counted(windows, "record") + " measured";
   if (windows > 0) {
     detail += ", " + fixed(100.0 * close / windows, 1) + "% within 2 degrees, " + fixed(100.0 * loose / windows, 1) +
               "% within 5";
@@ -362,7 +367,10 @@ void print_report(std::ostream& out, const LintReport& report, bool verbose) {
   }
   if (verbose) {
     for (const Stretch& s : report.stretches) {
-      out << "  . " << s.kind << " records " << s.first << " to " << s.last << ": " << s.detail << '\n';
+      out << "  . " << s.kind << (s.first == s.last ? " record " + n(static_cast<std::int64_t>(s.first))
+                                                    : " records " + n(static_cast<std::int64_t>(s.first)) + " to " +
+                                                          n(static_cast<std::int64_t>(s.last)))
+          << ": " << s.detail << '\n';
     }
   }
 }

@@ -46,8 +46,10 @@ class Lint {
     }
     if (verbose_) {
       for (const authoring::Stretch& s : report.stretches) {
-        std::cout << place(module_file(source.module), source.pos_of(s.first)) << " note: " << s.kind << " records " << s.first
-                  << " to " << s.last << ": " << s.detail << '\n';
+        const std::string records = s.first == s.last ? "record " + std::to_string(s.first)
+                                                      : "records " + std::to_string(s.first) + " to " + std::to_string(s.last);
+        std::cout << place(module_file(source.module), source.pos_of(s.first)) << " note: " << s.kind << ' ' << records
+                  << ": " << s.detail << '\n';
       }
     }
   }
