@@ -40,7 +40,7 @@ std::FILE* open_terminal() {
   return name != nullptr ? std::fopen(name, "w") : nullptr;  // the master stays open with the test process
 }
 
-TEST(TerminalStyle, ColoursOnlyATerminalAndOnlyWithoutNoColor) {
+TEST(TerminalStyle, ColoursOnlyATerminalWithoutNoColorUnlessTheCommandLineSaysOtherwise) {
   const ScopedEnv term("TERM", "xterm");
   std::FILE* terminal = open_terminal();
   if (terminal == nullptr) GTEST_SKIP() << "no pseudo-terminal on this system";
@@ -61,16 +61,7 @@ TEST(TerminalStyle, ColoursOnlyATerminalAndOnlyWithoutNoColor) {
     const ScopedEnv no_colour("NO_COLOR", "");  // set but empty counts as unset
     EXPECT_TRUE(TerminalStyle(terminal).on());
   }
-  std::fclose(terminal);
-  std::fclose(file);
-}
-
-TEST(TerminalStyle, ColorAlwaysOrNeverHasTheLastWord) {
-  const ScopedEnv term("TERM", "xterm");
-  std::FILE* terminal = open_terminal();
-  if (terminal == nullptr) GTEST_SKIP() << "no pseudo-terminal on this system";
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
+  // --color always or never has the last word, over the stream and NO_COLOR alike.
   struct Case {
     ColorWhen when;
     std::FILE* stream;
