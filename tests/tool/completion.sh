@@ -33,6 +33,10 @@ cases=(
   "check --color | always never auto | json "
   "help | lint check | big "
   "simulate --fish | | --ticks "
+  "--color | always never | check "
+  "--color never | check lint | never "
+  "--color never lint | big small --root | check "
+  "--color never lint small | 101 | big "
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r typed wanted unwanted <<<"$entry"
