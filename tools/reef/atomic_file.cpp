@@ -148,8 +148,10 @@ Result<AtomicFile> AtomicFile::create(const fs::path& target) {
   }
 
   const fs::path folder = final_target.parent_path().empty() ? fs::path(".") : final_target.parent_path();
-  // Hidden, and named after the target, so that one left by a power cut says what it was.
-  std::string temporary = (folder / ("." + final_target.filename().string() + ".reef-XXXXXX")).string();
+  // Hidden, and named after the target, so that one left by a power cut says what it was; a name near the limit of
+  // 255 bytes is cut so that the temporary's fits too.
+  const std::string name = final_target.filename().string().substr(0, 200);
+  std::string temporary = (folder / ("." + name + ".reef-XXXXXX")).string();
   int fd = -1;
   {
     const SignalsHeld held;

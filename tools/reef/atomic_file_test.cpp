@@ -47,6 +47,14 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOnlyOnCommitKeepingItsModeAndLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_THAT(entries(), testing::ElementsAre("link.html", "page.html"));
 
+  const std::string longest(255, 'n');  // the longest name a file may have: its temporary's must fit as well
+  {
+    Result<AtomicFile> file = AtomicFile::create(dir_ / longest);
+    ASSERT_TRUE(file) << file.error().to_string();
+    ASSERT_TRUE(file->commit());
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / longest));
+  fs::remove(dir_ / longest);
   {
     Result<AtomicFile> dropped = AtomicFile::create(target);
     ASSERT_TRUE(dropped);
