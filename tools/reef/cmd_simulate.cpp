@@ -28,22 +28,24 @@ namespace {
 constexpr const char* kRules = R"(Runs a headless play field and prints what happened, then fish-ticks per second.
 
 The runtime's rules of play are not part of the configuration, so the field plays by simple ones:
-  - Fish are of the kinds of toll 1's fish type table, every kind equally likely; a kind with IF_BIG_FISH 1
-    swims on a track of the big folder, any other on one of the small folder, every track of that folder
-    that loads equally likely.
-  - The field has --fish slots. Each slot's first fish enters on a tick drawn at random from the first 100
-    ticks (or all ticks of a shorter run); a fish enters at record 1 of its track and advances one record per
-    tick, with a PoseStepper of its own. Its hit circles are placed at every pose.
-  - A fish whose track is finished leaves the field, and a new fish enters its slot on the same tick.
-  - Every tick --shots shots are fired, each at a random point of the visible field (0..1136, 0..640) with a
-    random radius of 10 to 40. A shot catches the first fish (lowest slot) with a circle that it overlaps or
-    touches, radius 0 included; the caught fish leaves, pays its kind's gold value, and a new fish enters its
-    slot on the next tick.
-  - The check: every fish that finished its track ended outside the visible field, or else it is still
-    swimming (or was caught). The exit status is 1 when a track ended a fish inside the field.
-Everything but the timing line follows from the seed: the same seed prints the same run. A run that would take
-more than about a minute asks for --yes; on a terminal a line shows the ticks run so far, and Ctrl-C stops the
-run, prints what happened in the ticks run and exits with status 130.)";
+  - Fish are of the kinds of toll 1's fish type table, every kind equally likely; a kind with
+    IF_BIG_FISH 1 swims on a track of the big folder, any other on one of the small folder, every
+    track of that folder that loads equally likely.
+  - The field has --fish slots. Each slot's first fish enters on a tick drawn at random from the
+    first 100 ticks (or all ticks of a shorter run); a fish enters at record 1 of its track and
+    advances one record per tick, with a PoseStepper of its own. Its hit circles are placed at every
+    pose.
+  - A fish whose track is finished leaves the field, and a new fish enters its slot on the same
+    tick.
+  - Every tick --shots shots are fired, each at a random point of the visible field (0..1136,
+    0..640) with a random radius of 10 to 40. A shot catches the first fish (lowest slot) with a
+    circle that it overlaps or touches, radius 0 included; the caught fish leaves, pays its kind's
+    gold value, and a new fish enters its slot on the next tick.
+  - The check: every fish that finished its track ended outside the visible field, or else it is
+    still swimming (or was caught). The exit status is 1 when a track ended a fish inside the field.
+Everything but the timing line follows from the seed: the same seed prints the same run. A run that
+would take more than about a minute asks for --yes; on a terminal a line shows the ticks run so far,
+and Ctrl-C stops the run, prints what happened in the ticks run and exits with status 130.)";
 
 // A run longer than this, by the estimate below, is refused without --yes: it is far more likely a slip of the
 // keyboard than a wish to wait.

@@ -47,10 +47,6 @@ std::string HelpFormatter::make_option_desc(const CLI::Option* opt) const {
   return wrap_text(Formatter::make_option_desc(opt), kHelpWidth - get_column_width());
 }
 
-std::string HelpFormatter::make_footer(const CLI::App* app) const {
-  return wrap_text(Formatter::make_footer(app), kHelpWidth);
-}
-
 std::string usage_of(const CLI::App& cmd) {
   std::string name = cmd.get_name();
   for (const CLI::App* up = cmd.get_parent(); up != nullptr; up = up->get_parent()) name = up->get_name() + " " + name;
