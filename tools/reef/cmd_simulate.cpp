@@ -123,6 +123,7 @@ void add_simulate_command(CLI::App& app) {
                 << " not load: never chosen)";
     }
     std::cout << '\n';
+    std::cout.flush();  // what the run is stands above the progress line while it runs
 
     playfield::PlayField field(*stock, *rules);
     std::uint32_t ticks_run = 0;
