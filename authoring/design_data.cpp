@@ -210,6 +210,10 @@ Result<DataRow> DataRows::row(std::int32_t id) const {
   return Error{ErrorKind::invalid_value, "", {}, "expected a row with id = " + std::to_string(id) + ", saw none", file};
 }
 
+Error DataRows::fault(const DataRow& r, SizeClass size, const std::string& what) const {
+  return Error{ErrorKind::invalid_value, "", r.at, track_name(size, r.id) + ": " + what, file};
+}
+
 std::optional<Error> DataRows::first_error() const {
   if (file_error) return file_error;
   std::optional<Error> first;
@@ -252,7 +256,7 @@ DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size
                                   std::string(rows_key) + ": expected a row with an id from 1 to 999999999");
       return out;
     }
-    DataRow r{static_cast<std::int32_t>(*id), {}};
+    DataRow r{static_cast<std::int32_t>(*id), {}, pos_of(row->source())};
     const TableReader reader(out.file, track_name(size, r.id));
     const bool twice = out.row_errors.count(r.id) > 0 ||
                        std::any_of(out.rows.begin(), out.rows.end(), [&](const DataRow& o) { return o.id == r.id; });

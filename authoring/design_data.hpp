@@ -65,6 +65,7 @@ constexpr FieldSpec optional(FieldSpec f, double otherwise) {
 struct DataRow {
   std::int32_t id = 0;
   std::map<std::string, double, std::less<>> values;
+  SourcePos at;  ///< where the row stands in its file
 
   double number(std::string_view name) const;
   std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
@@ -84,6 +85,8 @@ struct DataRows {
   Result<DataRow> row(std::int32_t id) const;
   /// The first fault found, or nothing.
   std::optional<Error> first_error() const;
+  /// A fault of row `r` that its fields alone do not show (two fields that go only together), said at the row.
+  Error fault(const DataRow& r, SizeClass size, const std::string& what) const;
 };
 
 /// Reads `file` (from the design root) of size class `size`: the fields `header` at the top and the array of tables

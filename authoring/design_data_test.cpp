@@ -50,6 +50,9 @@ TEST(DesignData, ReadsEveryRowAndFillsWhatMayBeLeftOut) {
   EXPECT_EQ(rows.row(8)->whole("sense"), 1);
   EXPECT_EQ(rows.row(8)->whole("mirror.of"), 7);
   EXPECT_EQ(rows.row(8)->whole("mirror.axis"), 568);
+  // A fault of the row as a whole is said where the row stands.
+  EXPECT_EQ(rows.fault(*rows.row(8), SizeClass::small, "speed: too slow for its turn").to_string(),
+            "designs/small/test.toml:4:3: small 8: speed: too slow for its turn");
   EXPECT_EQ(rows.row(9).error().to_string(), "designs/small/test.toml: expected a row with id = 9, saw none");
 }
 

@@ -1,5 +1,5 @@
-// The named relations as they hold while the tool runs: a pair of rings takes its map, span and closeness from the
-// rings' rows of data, and says so in the same words.
+// The named relations as they hold while the tool runs: a pair of rings or crossings takes its map (and a ring pair
+// its span and closeness) from their rows of data, and says it in the same words.
 #include "authoring/track_relations.hpp"
 
 #include <deque>
@@ -12,24 +12,54 @@
 namespace reef::authoring::relations {
 namespace {
 
-// The pair as the rings' rows have it; the text it says is kept in `texts`, which lives as long as the run.
+std::string num(std::int32_t v) { return std::to_string(v); }
+
+// What a map and a move after it say: "mirror about y = 320, start moved by (-21, -14)".
+std::string said(const Transform& map, std::int32_t dx, std::int32_t dy) {
+  std::string text;
+  switch (map.kind) {
+    case Transform::Kind::mirror_x: text = "mirror about x = " + num(map.a); break;
+    case Transform::Kind::mirror_y: text = "mirror about y = " + num(map.a); break;
+    case Transform::Kind::half_turn: text = "half turn about (" + num(map.a) + ", " + num(map.b) + ")"; break;
+    case Transform::Kind::shift: text = "moved by (" + num(map.a) + ", " + num(map.b) + ")"; break;
+  }
+  if (dx != 0 || dy != 0) text += ", start moved by (" + num(dx) + ", " + num(dy) + ")";
+  return text;
+}
+
+// The second member's row must name the first as the track it is the image of.
+std::optional<Error> source_fault(const Relation& r, std::int32_t of, std::string_view file, std::string_view field) {
+  if (of == r.ids[0]) return std::nullopt;
+  return Error{ErrorKind::invalid_value, "", {},
+               track_name(SizeClass::small, r.ids[1]) + ": " + std::string(field) + ": expected " + num(r.ids[0]) +
+                   " (the relation's first member), saw " + num(of),
+               std::string(file)};
+}
+
 Result<Relation> ring_pair(Relation r, std::deque<std::string>& texts) {
   const Result<rings::Ring> image = rings::ring(r.ids[1]);
   if (!image) return image.error();
   const rings::Mirror& m = image->mirror;
-  if (m.of != r.ids[0]) {
-    return Error{ErrorKind::invalid_value, "", {},
-                 track_name(SizeClass::small, r.ids[1]) + ": mirror.of: expected " + std::to_string(r.ids[0]) +
-                     ", saw " + std::to_string(m.of),
-                 std::string(rings::kFile)};
-  }
+  if (auto e = source_fault(r, m.of, rings::kFile, "mirror.of")) return *e;
   r.kind = m.near ? "near mirror pair" : "mirror pair";
-  r.says = texts.emplace_back("mirror about x = " + std::to_string(m.axis) +
-                              (m.near ? ", within 1 unit and 3 degrees" : ""));
-  r.records = m.records;
   r.map = Transform::mirror_x(m.axis);
+  r.says = texts.emplace_back(said(r.map, 0, 0) + (m.near ? ", within 1 unit and 3 degrees" : ""));
+  r.records = m.records;
   r.units = m.near ? 1.0 : 0.0;
   r.degrees = m.near ? 3 : 0;
+  return r;
+}
+
+Result<Relation> crossing_pair(Relation r, std::deque<std::string>& texts) {
+  const Result<crossings::Crossing> image = crossings::crossing(r.ids[1]);
+  if (!image) return image.error();
+  const crossings::Image& i = image->image;
+  if (auto e = source_fault(r, i.of, crossings::kFile, "image.of")) return *e;
+  r.map = i.t;
+  r.dx = i.then.a;
+  r.dy = i.then.b;
+  r.up = i.up;
+  r.says = texts.emplace_back(said(r.map, r.dx, r.dy) + (r.says.empty() ? "" : ": " + std::string(r.says)));
   return r;
 }
 
@@ -42,7 +72,11 @@ const std::vector<Result<Relation>>& resolved() {
   auto [it, fresh] = by_root.try_emplace(design_root());
   if (fresh) {
     for (const Relation& r : kRelations) {
-      it->second.push_back(r.from_ring_rows ? ring_pair(r, texts) : Result<Relation>(r));
+      switch (r.from) {
+        case Relation::From::here: it->second.emplace_back(r); break;
+        case Relation::From::ring_rows: it->second.push_back(ring_pair(r, texts)); break;
+        case Relation::From::crossing_rows: it->second.push_back(crossing_pair(r, texts)); break;
+      }
     }
   }
   return it->second;

@@ -1,7 +1,7 @@
 // The named relations between small tracks: pairs and sets whose openings map one onto another, kept as rows that
 // the facts check on the shipped modules and the pictures offer side by side. A map or a span the family tables
-// already hold (the rings' mirrors, the crossings' images, the school's opening) is read from them: the crossings'
-// while compiling, the rings' from their rows of data while the tool runs (`resolved`).
+// already hold (the rings' mirrors, the crossings' images, the school's opening) is read from their rows of data
+// while the tool runs (`resolved`).
 #pragma once
 
 #include <array>
@@ -39,40 +39,27 @@ struct Relation {
   std::int32_t degrees = 0;
   UpAs up = UpAs::deg360;
   bool in_step = false;
-  bool from_ring_rows = false;  // kind, says, records, map and closeness are the rings' rows', read while running
+  /// Where the map stands: here, or in the rows of data of the rings or the crossings, read while the tool runs
+  /// (`says` is then only a note after what the map says).
+  enum class From { here, ring_rows, crossing_rows } from = From::here;
 };
 
-namespace detail {
-
-// Not constexpr: a row whose first member is not the one its table maps from stops the compile.
-inline void first_member_is_not_the_image_source() {}
-
-consteval void expect_source(std::int32_t of, std::int32_t first) {
-  if (of != first) first_member_is_not_the_image_source();
-}
-
-}  // namespace detail
-
-/// A pair of rings, the second the mirror image of the first as the rings' rows have it: what it says and the map
-/// are read from them while the tool runs.
+/// A pair of rings, the second the mirror image of the first as the rings' rows have it: its kind, what it says,
+/// its span and map are read from them while the tool runs.
 constexpr Relation ring_mirror(const std::int32_t (&ids)[2]) {
-  return {.kind = "mirror pair", .says = {}, .ids = ids, .records = 0, .from_ring_rows = true};
+  return {.kind = "mirror pair", .says = {}, .ids = ids, .records = 0, .from = Relation::From::ring_rows};
 }
 
-/// A pair of crossings, the second's opening taken from the first as the crossings table has it, over `records`.
-consteval Relation crossing_image(std::string_view kind, std::string_view says, const std::int32_t (&ids)[2],
-                                  std::int32_t records, std::int32_t turn = 0) {
-  const crossings::Image& image = row_of(crossings::kRows, ids[1]).image;
-  detail::expect_source(image.of, ids[0]);
+/// A pair of crossings, the second's opening taken from the first as the crossings' rows have it, over `records`:
+/// the map and what it says are read from them while the tool runs; `note` is said after it.
+constexpr Relation crossing_image(std::string_view kind, const std::int32_t (&ids)[2], std::int32_t records,
+                                  std::int32_t turn = 0, std::string_view note = {}) {
   return {.kind = kind,
-          .says = says,
+          .says = note,
           .ids = ids,
           .records = records,
-          .map = image.t,
-          .dx = image.then.a,
-          .dy = image.then.b,
           .turn = turn,
-          .up = image.up};
+          .from = Relation::From::crossing_rows};
 }
 
 /// One of the diagonal four, 10005 under `map` moved by (dx, dy): within a unit and 6 degrees over 89 records.
@@ -114,12 +101,12 @@ inline constexpr Relation kRelations[] = {
     ring_mirror(k10026),
     ring_mirror(k40001),
     ring_mirror(k40003),
-    crossing_image("mirror pair", "mirror about y = 321", k10000, 93),
-    crossing_image("mirror pair", "half turn about (567, 322)", k10015, 89),
-    crossing_image("mirror pair", "half turn about (566, 321)", k10021, 89),
+    crossing_image("mirror pair", k10000, 93),
+    crossing_image("mirror pair", k10015, 89),
+    crossing_image("mirror pair", k10021, 89),
     ring_mirror(k40100),
     // 10018's lead-in faces 159, 5 degrees counter-clockwise of the image's 164; 4007's 55, 5 clockwise of 50.
-    crossing_image("near mirror pair", "mirror about y = 320, start moved by (-16, 18)", k10017, 85, -5),
+    crossing_image("near mirror pair", k10017, 85, -5),
     {.kind = "near mirror pair",
      .says = "mirror about x = 568, start moved by (-12, 7)",
      .ids = k30003,
@@ -127,8 +114,8 @@ inline constexpr Relation kRelations[] = {
      .map = Transform::mirror_x(568),
      .dx = -12,
      .dy = 7},
-    crossing_image("near mirror pair", "mirror about y = 320, start moved by (-21, -14)", k20001, 85),
-    crossing_image("near mirror pair", "half turn about the centre, start moved by (11, -2)", k4004, 85, 5),
+    crossing_image("near mirror pair", k20001, 85),
+    crossing_image("near mirror pair", k4004, 85, 5),
     {.kind = "the school",
      .says = "move in step by (0, -2) at rotation 180",
      .ids = families::kSchool,
@@ -138,11 +125,11 @@ inline constexpr Relation kRelations[] = {
     diagonal_image("mirror about y = 320, moved by (-1, -1)", kDiagonalMirrorY, Transform::mirror_y(320), -1, -1),
     diagonal_image("half turn about the centre, moved by (6, 0)", kDiagonalHalfTurn, Transform::half_turn(568, 320),
                    6, 0),
-    crossing_image("parallel opening", "moved by (0, -159): same x, rotation 54 and step (2, 1)", kParallel, 85),
+    crossing_image("parallel opening", kParallel, 85, 0, "the same x, rotation and step"),
 };
 
-/// Every named relation as it holds, in the order of `kRelations`: a pair of rings with what it says, its span and
-/// map read from the rings' rows, or the fault that keeps them from being read. Read once per root of the data
+/// Every named relation as it holds, in the order of `kRelations`: a pair of rings or crossings with what it says
+/// and its map (and a ring pair's span) read from their rows, or the fault that keeps them from being read. Read once per root of the data
 /// tree and kept for the run, so that views of its texts stay good.
 const std::vector<Result<Relation>>& resolved();
 

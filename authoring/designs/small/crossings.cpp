@@ -3,14 +3,118 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "authoring/designs/small/crossings.hpp"
-#include "authoring/rows.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
+
+namespace crossings {
+namespace {
+
+constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
+
+// A crossing's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kFields[] = {
+    whole("x", -504, 1664, "units"),
+    whole("y", -472, 1114, "units"),
+    whole("rotation", 0, 360, "degrees"),
+    whole("dx", -20, 20, "units"),
+    whole("dy", -20, 20, "units"),
+    whole("lead_steps", 1, 10000, "steps"),
+    optional(whole("about", 17, 10000, "records"), 0),
+    whole("image.of", 1, 999999999),
+    word("image.map", kMaps),
+    whole("image.a", -2000, 2000, "units"),
+    optional(whole("image.b", -2000, 2000, "units"), 0),
+    optional(whole("image.dx", -2000, 2000, "units"), 0),
+    optional(whole("image.dy", -2000, 2000, "units"), 0),
+    flag("image.up_as_zero"),
+    flag("image.whole"),
+    optional(number("speed", 0.5, 13, "units per record"), 0),
+    optional(whole("straight", 0, 10000, "records"), 0),
+    optional(number("turn", -360, 360, "degrees"), 0),
+    optional(whole("turn_records", 1, 10000, "records"), 0),
+    optional(number("then_speed", 0.5, 13, "units per record"), 0),
+    optional(whole("total", 17, 10000, "records"), 0),
+    flag("half_step_first"),
+    flag("avoid_up"),
+    optional(number("end_beyond_min", 0, 1000, "units"), 0),
+    optional(number("end_beyond_max", 0, 1000, "units"), 0),
+    flag("half_steps_after_straight"),
+    optional(whole("keep_rotations_through", 1, 10000, "records"), Crossing{}.keep_rotations_through),
+    whole("pin.record", 1, 10000),
+    whole("pin.x", -504, 1664, "units"),
+    whole("pin.y", -472, 1114, "units"),
+};
+
+const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "crossings", kFields); }
+
+Transform map_of(const DataRow& r) {
+  const std::int32_t a = r.whole("image.a"), b = r.whole("image.b");
+  switch (r.whole("image.map")) {
+    case 0:
+      return Transform::mirror_x(a);
+    case 1:
+      return Transform::mirror_y(a);
+    case 2:
+      return Transform::half_turn(a, b);
+    default:
+      return Transform::shift(a, b);
+  }
+}
+
+Crossing crossing_of(const DataRow& r) {
+  return {.id = r.id,
+          .x = r.whole("x"),
+          .y = r.whole("y"),
+          .rotation = r.whole("rotation"),
+          .dx = r.whole("dx"),
+          .dy = r.whole("dy"),
+          .lead_steps = r.whole("lead_steps"),
+          .about = r.whole("about"),
+          .image = {.of = r.whole("image.of"),
+                    .t = map_of(r),
+                    .then = Transform::shift(r.whole("image.dx"), r.whole("image.dy")),
+                    .up = r.flag("image.up_as_zero") ? UpAs::deg0 : UpAs::deg360,
+                    .whole = r.flag("image.whole")},
+          .speed = r.number("speed"),
+          .straight = r.whole("straight"),
+          .turn = r.number("turn"),
+          .turn_records = r.whole("turn_records"),
+          .then_speed = r.number("then_speed"),
+          .total = r.whole("total"),
+          .half_step_first = r.flag("half_step_first"),
+          .avoid_up = r.flag("avoid_up"),
+          .end_beyond_min = r.number("end_beyond_min"),
+          .end_beyond_max = r.number("end_beyond_max"),
+          .half_steps_after_straight = r.flag("half_steps_after_straight"),
+          .keep_rotations_through = r.whole("keep_rotations_through"),
+          .pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")}};
+}
+
+}  // namespace
+
+Result<Crossing> crossing(std::int32_t id) {
+  Result<DataRow> r = rows().row(id);
+  if (!r) return r.error();
+  const Crossing c = crossing_of(*r);
+  // A row lays a course of its own, or is all another crossing's.
+  if (!c.image.whole && (c.speed <= 0.0 || c.total <= 0)) {
+    return rows().fault(*r, SizeClass::small, std::string(c.speed <= 0.0 ? "speed" : "total") +
+                                                  ": missing (a row without a course has image.whole = true)");
+  }
+  return c;
+}
+
+}  // namespace crossings
+
 namespace {
 
 using crossings::Crossing;
@@ -38,7 +142,7 @@ bool open(Design& d, const Crossing& c) {
 
 // The course after the lead-in: straight, a turn, then a wander to the row's total. A half step at speed 1 or 1.5
 // would round to no move at all, so slow courses go without.
-Design lay_out(Design d, const Crossing& c) {
+Design lay_out_row(Design d, const Crossing& c) {
   if (!open(d, c) || c.image.whole) return d;
   d.speed(c.speed);
   const bool half_steps = c.speed >= 2.0;
@@ -63,7 +167,19 @@ Design lay_out(Design d, const Crossing& c) {
   return d.finish({.standing = Finish::Standing::mended, .agree = agree});
 }
 
-REEF_TRACK_ROWS(small, crossings::kRows, lay_out);
+// The crossing of the design's track, laid out from its row; a row that cannot be read fails with the place of its
+// fault.
+Design lay_out(Design d) {
+  const Result<Crossing> c = crossings::crossing(d.id());
+  if (!c) {
+    d.fail(c.error());
+    return d;
+  }
+  return lay_out_row(std::move(d), *c);
+}
+
+// Every track the manifest files under the crossings' file is laid out so.
+const bool kRegistered = (register_designs_of_file(crossings::kFile, &lay_out), true);
 
 }  // namespace
 }  // namespace reef::authoring

@@ -9,7 +9,6 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
-#include "authoring/rows.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -19,15 +18,6 @@ using crossing_facts::at;
 using crossing_facts::starts;
 using crossing_facts::straight_opening_outside;
 using crossings::Crossing;
-
-// The row of a crossing, as its design lays it.
-consteval const Crossing& row(std::int32_t id) { return row_of(crossings::kRows, id); }
-
-// The same at run time, for a row of the facts table; every ID of that table has a row (checked below).
-const Crossing& crossing(std::int32_t id) {
-  return *std::find_if(std::begin(crossings::kRows), std::end(crossings::kRows),
-                       [id](const Crossing& c) { return c.id == id; });
-}
 
 // After the 68-step lead-in the positions are those of the rotation's own direction at 3 units per record,
 // rounded, through the end of the opening.
@@ -155,11 +145,6 @@ constexpr Stated kStated[] = {
     {.id = 30066, .start = true, .lengths = {k30000s, kSpeed2}},
 };
 
-static_assert(std::ranges::all_of(kStated, [](const Stated& s) {
-                return std::ranges::any_of(crossings::kRows, [&](const Crossing& c) { return c.id == s.id; });
-              }),
-              "every crossing of the facts table has a design row");
-
 // The opening as the row lays it: straight, or kinked after 68 steps and holding its rotation through the record
 // the row keeps it to.
 Facts& opening(Facts& f, const Crossing& c, bool kinked_after_68) {
@@ -172,8 +157,12 @@ Facts& opening(Facts& f, const Crossing& c, bool kinked_after_68) {
   return crossing_facts::ends_beyond(f);
 }
 
+// What the text states of the crossing beside its row, read from the crossings' data; a crossing of this table
+// whose row cannot be read (or that has none) has the one fact that fails.
 Facts& stated_facts(Facts& f, const Stated& s) {
-  const Crossing& c = crossing(s.id);
+  const Result<Crossing> row = crossings::crossing(s.id);
+  if (!row) return row_reads(f, row.error());
+  const Crossing& c = *row;
   if (s.start) {
     f.record(1, c.x, c.y, c.rotation);
     if (c.about > 0) f.length_about(c.about);
@@ -196,7 +185,9 @@ REEF_TRACK_FACTS(small, 4001) { return facts.position(93, -259, 287); }
 // ---- 10025 -------------------------------------------------------------------------------------------------------
 
 REEF_TRACK_FACTS(small, 10025) {
-  constexpr const Crossing& c = row(10025);
+  const Result<Crossing> row = crossings::crossing(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const Crossing& c = *row;
   facts.record(1, c.x, c.y, c.rotation)
       .length_about(c.about)
       .lead_in_at_least(c.dx, c.dy, c.lead_steps)

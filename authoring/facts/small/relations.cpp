@@ -16,7 +16,6 @@
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/rings.hpp"
-#include "authoring/rows.hpp"
 #include "authoring/track_relations.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
@@ -183,8 +182,14 @@ REEF_TRACK_FACTS(small, 10027) {
   const Result<rings::Ring> r = rings::ring(facts.id());
   return r ? facts.rotation(1, r->rotation) : row_reads(facts, r.error());
 }
-REEF_TRACK_FACTS(small, 10001) { return facts.rotation(93, row_of(crossings::kRows, 10001).rotation); }
-REEF_TRACK_FACTS(small, 10016) { return facts.rotation(89, row_of(crossings::kRows, 10016).rotation); }
+REEF_TRACK_FACTS(small, 10001) {
+  const Result<crossings::Crossing> c = crossings::crossing(facts.id());
+  return c ? facts.rotation(93, c->rotation) : row_reads(facts, c.error());
+}
+REEF_TRACK_FACTS(small, 10016) {
+  const Result<crossings::Crossing> c = crossings::crossing(facts.id());
+  return c ? facts.rotation(89, c->rotation) : row_reads(facts, c.error());
+}
 
 // A V opening downwards from above the top centre: 30003 down-left, 30004 down-right, step for step up to
 // 30004's extra record.
@@ -338,8 +343,8 @@ REEF_TRACK_FACTS(small, 10024) { return on_one_radius(facts, kCounterClockwise);
 
 // 30061 is 30060 moved 159 units down over the opening: the same x, rotation 54 and step (2, 1).
 REEF_TRACK_FACTS(small, 30061) {
-  constexpr const crossings::Crossing& c = row_of(crossings::kRows, 30061);
-  return facts.record(1, c.x, c.y, c.rotation);
+  const Result<crossings::Crossing> c = crossings::crossing(facts.id());
+  return c ? facts.record(1, c->x, c->y, c->rotation) : row_reads(facts, c.error());
 }
 
 }  // namespace
