@@ -64,20 +64,7 @@ static int run_reef(int argc, char** argv) {
     // --help and --version print and succeed; every other refusal of the command line is wrong use, whatever
     // number the parser gives it.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
-    // A word the parser could not place comes first: it may have been meant to take the argument refused.
-    if (!app.remaining(true).empty()) {
-      std::cerr << leftover_message(app, argc, argv) << '\n';
-      return kExitUsage;
-    }
-    if (app.get_subcommands().empty()) {
-      std::cerr << missing_command_message(app) << '\n';
-      return kExitUsage;
-    }
-    std::string command = "reef";
-    for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
-    std::string why = dynamic_cast<const CLI::ValidationError*>(&e) ? first_refused_value(app, argc, argv) : "";
-    if (why.empty()) why = e.what();
-    std::cerr << command << ": " << visible(why) << "\nRun '" << command << " --help' for its usage.\n";
+    std::cerr << misuse_message(app, e, argc, argv) << '\n';
     return kExitUsage;
   }
   return kExitOk;

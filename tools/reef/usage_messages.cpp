@@ -53,37 +53,49 @@ std::string missing_command_message(const CLI::App& app) {
          "\nRun 'reef help' for what each does.";
 }
 
-std::string leftover_message(const CLI::App& app, int argc, const char* const* argv) {
+namespace {
+
+// A fault of the command line: the place in argv of the word it is about (argc when there is none) and what to say.
+struct Misuse {
+  int at;
+  std::string text;
+};
+
+// What the parser could not place: the first such word in the order typed.
+Misuse leftover(const CLI::App& app, int argc, const char* const* argv) {
   const std::vector<std::string> left = app.remaining(true);
-  if (left.empty()) return "";
+  if (left.empty()) return {argc, ""};
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   const CLI::App& cmd = chosen.empty() ? app : *chosen.front();
   const std::string name = chosen.empty() ? "reef" : "reef " + cmd.get_name();
   // The parser keeps what it left in an order of its own; the user's order is that of argv.
   std::string word = left.front();
+  int at = argc;
   for (int i = 1; i < argc; ++i) {
     const std::string_view typed = argv[i];
     const std::string_view before_value = typed.substr(0, typed.rfind("--", 0) == 0 ? typed.find('=') : typed.npos);
     if (std::find(left.begin(), left.end(), typed) != left.end() ||
         std::find(left.begin(), left.end(), before_value) != left.end()) {
       word = typed;
+      at = i;
       break;
     }
   }
   if (word.size() > 1 && word[0] == '-') {
     const std::string option = word.substr(0, word.find('='));
-    return name + ": unknown option '" + visible(option) + "'" + did_you_mean(option, option_names(cmd)) + "\nRun '" +
-           name + " --help' for its options.";
+    return {at, name + ": unknown option '" + visible(option) + "'" + did_you_mean(option, option_names(cmd)) +
+                    "\nRun '" + name + " --help' for its options."};
   }
-  if (chosen.empty()) return unknown_command_message(app, word);
-  return name + ": unexpected argument '" + visible(word) + "'\nRun '" + name + " --help' for its usage.";
+  if (chosen.empty()) return {at, unknown_command_message(app, word)};
+  return {at, name + ": unexpected argument '" + visible(word) + "'\nRun '" + name + " --help' for its usage."};
 }
 
-std::string first_refused_value(CLI::App& app, int argc, const char* const* argv) {
+// Of the values the parser refused, the one typed first, as "--ticks: expected ...": the parser checks options in
+// the order they were made, not in the order they were given.
+Misuse first_refused(CLI::App& app, int argc, const char* const* argv) {
   std::vector<CLI::App*> apps = app.get_subcommands();
   apps.push_back(&app);
-  int first = argc;
-  std::string message;
+  Misuse first{argc, ""};
   for (CLI::App* cmd : apps) {
     for (CLI::Option* opt : cmd->get_options()) {
       for (const std::string& value : opt->results()) {
@@ -100,18 +112,31 @@ std::string first_refused_value(CLI::App& app, int argc, const char* const* argv
         }
         if (why.empty()) continue;
         // Where the value stands on the command line: alone, or after "--option=".
-        for (int i = 1; i < first; ++i) {
+        for (int i = 1; i < first.at; ++i) {
           const std::string_view word = argv[i];
           if (word == value || (word.size() > value.size() && word.ends_with("=" + value))) {
-            first = i;
-            message = opt->get_name() + ": " + why;
+            first = {i, opt->get_name() + ": " + why};
             break;
           }
         }
       }
     }
   }
-  return message;
+  return first;
+}
+
+}  // namespace
+
+std::string misuse_message(CLI::App& app, const CLI::ParseError& error, int argc, const char* const* argv) {
+  const Misuse left = leftover(app, argc, argv);
+  const Misuse refused = dynamic_cast<const CLI::ValidationError*>(&error) != nullptr ? first_refused(app, argc, argv)
+                                                                                     : Misuse{argc, ""};
+  if (!left.text.empty() && (refused.text.empty() || left.at < refused.at)) return left.text;
+  if (refused.text.empty() && app.get_subcommands().empty()) return missing_command_message(app);
+  std::string command = "reef";
+  for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+  return command + ": " + visible(refused.text.empty() ? std::string(error.what()) : refused.text) + "\nRun '" +
+         command + " --help' for its usage.";
 }
 
 }  // namespace reef::cli
