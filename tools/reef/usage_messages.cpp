@@ -129,8 +129,8 @@ Misuse first_refused(CLI::App& app, int argc, const char* const* argv) {
 
 std::string misuse_message(CLI::App& app, const CLI::ParseError& error, int argc, const char* const* argv) {
   const Misuse left = leftover(app, argc, argv);
-  const Misuse refused = dynamic_cast<const CLI::ValidationError*>(&error) != nullptr ? first_refused(app, argc, argv)
-                                                                                     : Misuse{argc, ""};
+  const Misuse refused =
+      dynamic_cast<const CLI::ValidationError*>(&error) != nullptr ? first_refused(app, argc, argv) : Misuse{argc, ""};
   if (!left.text.empty() && (refused.text.empty() || left.at < refused.at)) return left.text;
   if (refused.text.empty() && app.get_subcommands().empty()) return missing_command_message(app);
   std::string command = "reef";
