@@ -1,5 +1,5 @@
 // One full load of every shipped track and nothing more, so that counting the instructions of the whole process
-// (count_instructions_aarch64.sh) counts that load:
+// (count_instructions.sh) counts that load:
 //   reef_load_once ours               the runtime's way: ModuleLoader, value tree, TrackSet through the TrackLibrary
 //   reef_load_once ours-plain         the same with the records' vector kernels switched off
 //   reef_load_once ours-grammar       the same with the records read by the grammar alone

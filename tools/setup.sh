@@ -15,7 +15,7 @@ test_packages="$check_packages clang libgtest-dev libgmock-dev lua5.4 luajit dox
 # Packages for another processor (name:arch) come from Debian multiarch; their architecture is added first.
 arm_packages="g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user libgtest-dev:arm64 libgmock-dev:arm64
   libgtest-dev:armhf libgmock-dev:armhf"
-all_packages="$test_packages $arm_packages git libbenchmark-dev libsimdjson-dev libclang-rt-14-dev chromium nodejs
+all_packages="$test_packages $arm_packages git libbenchmark-dev libsimdjson-dev valgrind libclang-rt-14-dev chromium nodejs
   librsvg2-bin"
 
 case "${1:-}" in
