@@ -125,14 +125,6 @@ double distance_from_field(const TrackPoint& p) {
   return std::hypot(dx, dy);
 }
 
-std::string number_text(double v) {
-  const long long centi = std::llround(v * 100.0);
-  const long long whole = std::llabs(centi) / 100, frac = std::llabs(centi) % 100;
-  std::string text = std::string(centi < 0 ? "-" : "") + n(whole);
-  if (frac != 0) text += "." + std::string(frac < 10 ? "0" : "") + n(frac % 10 == 0 ? frac / 10 : frac);
-  return text;
-}
-
 std::string pose_text(const TrackPoint& p) { return "(" + n(p.x) + ", " + n(p.y) + ") facing " + n(p.rotation); }
 
 std::string transform_text(const Transform& tr) {

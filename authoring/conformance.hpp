@@ -15,6 +15,7 @@
 #include <reef/tracks/track_point.hpp>
 
 #include "authoring/design.hpp"
+#include "authoring/number_text.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -182,9 +183,6 @@ std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSo
 /// How far a record lies from the field's nearest point, as the facts measure a start or an end beyond a corner: 0
 /// inside the field or on an edge. (`beyond_edge` measures past the one edge line a point is furthest past.)
 double distance_from_field(const TrackPoint& p);
-
-/// A number as the facts write it: whole ones as integers ("-226"), others to two places at most ("2.83", "0.5").
-std::string number_text(double v);
 
 /// A record as failures show it: "(131, -49) facing 69".
 std::string pose_text(const TrackPoint& p);

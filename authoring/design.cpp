@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "authoring/number_text.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
@@ -132,7 +133,7 @@ Design& Design::lead_in_speed(double speed, std::int32_t steps) {
 Design& Design::speed(double units_per_record, Change change) {
   if (error_) return *this;
   if (!(units_per_record > 0.0)) {
-    fail("speed: expected a positive speed, saw " + std::to_string(units_per_record));
+    fail("speed: expected a positive speed, saw " + number_text(units_per_record));
     return *this;
   }
   if (speed_set_ && change == Change::half_step && std::fabs(units_per_record - speed_) > kTiny) {
@@ -146,7 +147,7 @@ Design& Design::speed(double units_per_record, Change change) {
 Design& Design::half_steps_every(double units, double first_after) {
   if (error_) return *this;
   if (!(units > 0.0)) {
-    fail("half_steps_every: expected a positive distance, saw " + std::to_string(units));
+    fail("half_steps_every: expected a positive distance, saw " + number_text(units));
     return *this;
   }
   cadence_ = Cadence::units;
@@ -183,7 +184,7 @@ Design& Design::no_half_steps() {
 Design& Design::half_step_share(double share) {
   if (error_) return *this;
   if (!(share > 0.0 && share < 1.0)) {
-    fail("half_step_share: expected a share between 0 and 1, saw " + std::to_string(share));
+    fail("half_step_share: expected a share between 0 and 1, saw " + number_text(share));
     return *this;
   }
   half_share_ = share;
@@ -324,7 +325,7 @@ Design& Design::arc(double cx, double cy, Sense sense, double deg_per_record, st
   const double radius = std::hypot(px_ - cx, py_ - cy);
   if (!(radius > kTiny) || !(deg_per_record > 0.0) || records < 1) {
     fail("arc: expected a position off the centre, a positive rate and at least one record, saw radius " +
-         std::to_string(radius) + ", rate " + std::to_string(deg_per_record) + ", " + std::to_string(records) +
+         number_text(radius) + ", rate " + number_text(deg_per_record) + ", " + std::to_string(records) +
          " records");
     return *this;
   }

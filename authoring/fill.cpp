@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "authoring/design.hpp"
+#include "authoring/number_text.hpp"
 #include "authoring/rounding.hpp"
 #include "playfield/random.hpp"
 #include "tracks/rotation.hpp"
@@ -118,7 +119,7 @@ class FillRun {
     const double lead_speed = o_.lead_out_speed > 0.0 ? o_.lead_out_speed : o_.speed;
     p_.exits = exits_at(lead_speed, o_.avoid_up);
     if (p_.exits.empty()) {
-      d_.fail("fill: expected a lead-out step at speed " + std::to_string(lead_speed) + ", found none");
+      d_.fail("fill: expected a lead-out step at speed " + number_text(lead_speed) + ", found none");
       return false;
     }
     p_.extra_records = o_.extra.kind == Extra::Kind::split ? 2 : (o_.extra.kind == Extra::Kind::repeat);
