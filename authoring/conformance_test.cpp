@@ -231,8 +231,9 @@ TEST(Conformance, EveryRegisteredFactNamesTheFileThatStatesIt) {
 }
 
 TEST(NumberText, WritesNumbersAsTheTextDoes) {
-  const std::pair<double, std::string_view> cases[] = {
-      {-226.0, "-226"}, {2.834, "2.83"}, {0.5, "0.5"}, {0.05, "0.05"}, {-0.004, "0"}, {1664.0, "1664"}, {-13.27, "-13.27"}};
+  const std::pair<double, std::string_view> cases[] = {{-226.0, "-226"},  {2.834, "2.83"}, {0.5, "0.5"},
+                                                       {0.05, "0.05"},    {-0.004, "0"},   {1664.0, "1664"},
+                                                       {-13.27, "-13.27"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(number_text(v), text) << v;
 }
 
