@@ -39,6 +39,10 @@ std::string kind_name(const FieldSpec& f) {
       return "a number";
     case FieldSpec::Kind::flag:
       return "true or false";
+    case FieldSpec::Kind::point:
+      return "a point [x, y]";
+    case FieldSpec::Kind::points:
+      return "points [[x, y], ...]";
     case FieldSpec::Kind::word: {
       std::string words;
       for (std::size_t k = 0; k < f.words.size(); ++k) {
@@ -88,7 +92,7 @@ class TableReader {
 
   std::optional<Error> read(const toml::table& table, std::span<const FieldSpec> fields,
                             std::span<const std::string_view> also,
-                            std::map<std::string, double, std::less<>>& values) const {
+                            DataValues& values) const {
     if (auto e = unknown_field(table, "", fields, also)) return e;
     for (const FieldSpec& f : fields) {
       const Place at = place_of(f.name);
@@ -96,7 +100,7 @@ class TableReader {
       if (!at.table.empty()) {
         const toml::node* sub = table.at_path(at.table).node();
         if (sub == nullptr) {  // the table is left out, and with it every field in it
-          values[std::string(f.name)] = f.otherwise;
+          values.numbers[std::string(f.name)] = f.otherwise;
           continue;
         }
         holder = sub->as_table();
@@ -106,7 +110,11 @@ class TableReader {
       const toml::node* node = holder->get(at.key);
       if (node == nullptr) {
         if (f.required) return fault(holder->source(), std::string(f.name) + ": missing");
-        values[std::string(f.name)] = f.otherwise;
+        values.numbers[std::string(f.name)] = f.otherwise;
+        continue;
+      }
+      if (f.kind == FieldSpec::Kind::point || f.kind == FieldSpec::Kind::points) {
+        if (auto e = read_points(*node, f, values.points[std::string(f.name)])) return e;
         continue;
       }
       const auto value = value_of(*node, f);
@@ -118,11 +126,9 @@ class TableReader {
       }
       const bool ranged = f.kind == FieldSpec::Kind::whole || f.kind == FieldSpec::Kind::number;
       if (ranged && (*value < f.lo || *value > f.hi)) {
-        const std::string unit = f.unit.empty() ? "" : " " + std::string(f.unit);
-        return fault(node->source(), std::string(f.name) + ": expected " + shown(f.lo) + " to " + shown(f.hi) + unit +
-                                         ", saw " + shown(*value));
+        return fault(node->source(), std::string(f.name) + ": expected " + range_text(f) + ", saw " + shown(*value));
       }
-      values[std::string(f.name)] = *value;
+      values.numbers[std::string(f.name)] = *value;
     }
     return std::nullopt;
   }
@@ -132,6 +138,40 @@ class TableReader {
   }
 
  private:
+  std::string range_text(const FieldSpec& f) const {
+    return shown(f.lo) + " to " + shown(f.hi) + (f.unit.empty() ? "" : " " + std::string(f.unit));
+  }
+
+  // One point, [x, y], its coordinates in range.
+  std::optional<Error> read_point(const toml::node& node, const FieldSpec& f, std::vector<DataPoint>& out) const {
+    const toml::array* xy = node.as_array();
+    if (xy == nullptr || xy->size() != 2 || !(*xy)[0].is_number() || !(*xy)[1].is_number()) {
+      return fault(node.source(), std::string(f.name) + ": expected a point [x, y], saw " + type_name(node));
+    }
+    DataPoint p{*(*xy)[0].value<double>(), *(*xy)[1].value<double>()};
+    for (const double v : {p.x, p.y}) {
+      if (v < f.lo || v > f.hi) {
+        return fault(node.source(), std::string(f.name) + ": expected " + range_text(f) + ", saw " + shown(v));
+      }
+    }
+    out.push_back(p);
+    return std::nullopt;
+  }
+
+  std::optional<Error> read_points(const toml::node& node, const FieldSpec& f, std::vector<DataPoint>& out) const {
+    if (f.kind == FieldSpec::Kind::point) return read_point(node, f, out);
+    const toml::array* list = node.as_array();
+    if (list == nullptr || list->empty() || list->size() > f.most) {
+      return fault(node.source(), std::string(f.name) + ": expected 1 to " + std::to_string(f.most) +
+                                      " points [[x, y], ...], saw " +
+                                      (list ? std::to_string(list->size()) + " of them" : type_name(node)));
+    }
+    for (const toml::node& p : *list) {
+      if (auto e = read_point(p, f, out)) return e;
+    }
+    return std::nullopt;
+  }
+
   // A key of `table` (which stands at `prefix`, "" or "mirror.") that no field names; a table that fields stand in
   // is searched in turn.
   std::optional<Error> unknown_field(const toml::table& table, const std::string& prefix,
@@ -172,6 +212,9 @@ class TableReader {
       case FieldSpec::Kind::flag:
         if (const auto v = node.value_exact<bool>()) return *v ? 1.0 : 0.0;
         return std::nullopt;
+      case FieldSpec::Kind::point:
+      case FieldSpec::Kind::points:
+        return std::nullopt;  // read by read_points
       case FieldSpec::Kind::word:
         if (const auto v = node.value_exact<std::string_view>()) {
           const auto it = std::find(f.words.begin(), f.words.end(), *v);
@@ -197,8 +240,14 @@ void set_design_root(std::filesystem::path root) {
 const std::filesystem::path& design_root() { return root_path(); }
 
 double DataRow::number(std::string_view name) const {
-  const auto it = values.find(name);
-  return it == values.end() ? 0.0 : it->second;
+  const auto it = values.numbers.find(name);
+  return it == values.numbers.end() ? 0.0 : it->second;
+}
+
+std::span<const DataPoint> DataRow::points(std::string_view name) const {
+  const auto it = values.points.find(name);
+  if (it == values.points.end()) return {};
+  return it->second;
 }
 
 Result<DataRow> DataRows::row(std::int32_t id) const {

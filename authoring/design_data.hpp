@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ const std::filesystem::path& design_root();
 /// that table stands, its required fields must stand in it; when it does not, all of them are what they otherwise
 /// are.
 struct FieldSpec {
-  enum class Kind { whole, number, flag, word };
+  enum class Kind { whole, number, flag, word, point, points };
   std::string_view name;
   Kind kind;
   double lo = 0, hi = 0;
@@ -36,6 +37,7 @@ struct FieldSpec {
   double otherwise = 0;  ///< the value of a field that may be left out, when it is
   std::string_view unit = {};                     ///< said after the range: "records", "degrees"
   std::span<const std::string_view> words = {};  ///< a word field's words; its value is the word's place among them
+  std::size_t most = 0;                          ///< a points field: how many points it may hold
 };
 
 /// A whole number from `lo` to `hi` in `unit`.
@@ -54,7 +56,16 @@ constexpr FieldSpec flag(std::string_view name) {
 constexpr FieldSpec word(std::string_view name, std::span<const std::string_view> words) {
   return {.name = name, .kind = FieldSpec::Kind::word, .words = words};
 }
-/// `f`, which may be left out and is then `otherwise`.
+/// A point, `[x, y]`, each coordinate from `lo` to `hi` in `unit`.
+constexpr FieldSpec point(std::string_view name, double lo, double hi, std::string_view unit = {}) {
+  return {.name = name, .kind = FieldSpec::Kind::point, .lo = lo, .hi = hi, .unit = unit};
+}
+/// A list of one to `most` points, `[[x, y], ...]`, each coordinate from `lo` to `hi` in `unit`.
+constexpr FieldSpec points(std::string_view name, std::size_t most, double lo, double hi,
+                           std::string_view unit = {}) {
+  return {.name = name, .kind = FieldSpec::Kind::points, .lo = lo, .hi = hi, .unit = unit, .most = most};
+}
+/// `f`, which may be left out and is then `otherwise` (a point or points field: none).
 constexpr FieldSpec optional(FieldSpec f, double otherwise) {
   f.required = false;
   f.otherwise = otherwise;
@@ -62,14 +73,27 @@ constexpr FieldSpec optional(FieldSpec f, double otherwise) {
 }
 
 /// A row as read: its track ID and the value of every field the family lists.
+/// A point of a point or points field.
+struct DataPoint {
+  double x = 0, y = 0;
+};
+
+/// The values of a table as read: numbers (whole numbers, flags and words among them) and points, by field name.
+struct DataValues {
+  std::map<std::string, double, std::less<>> numbers;
+  std::map<std::string, std::vector<DataPoint>, std::less<>> points;
+};
+
 struct DataRow {
   std::int32_t id = 0;
-  std::map<std::string, double, std::less<>> values;
+  DataValues values;
   SourcePos at;  ///< where the row stands in its file
 
   double number(std::string_view name) const;
   std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
   bool flag(std::string_view name) const { return number(name) != 0.0; }
+  /// The points of a points field (one for a point field), none where it is left out.
+  std::span<const DataPoint> points(std::string_view name) const;
 };
 
 /// The rows of a family file: those that read clean, and the faults of those that did not (or of the file).
@@ -77,7 +101,7 @@ struct DataRows {
   std::string file;                                   ///< from the root of the tree
   std::vector<DataRow> rows;                          ///< the rows that read clean, in the file's order
   std::vector<std::int32_t> ids;                      ///< the ID of every row, faulty ones too, in the file's order
-  std::map<std::string, double, std::less<>> header;  ///< the fields above the rows, read as the rows' are
+  DataValues header;                                  ///< the fields above the rows, read as the rows' are
   std::optional<Error> file_error;                    ///< the file cannot be read, or is no TOML
   std::map<std::int32_t, Error> row_errors;           ///< the first fault of each faulty row
 

@@ -38,7 +38,7 @@ TEST(DesignData, ReadsEveryRowAndFillsWhatMayBeLeftOut) {
       "]\n");
   ASSERT_FALSE(rows.first_error()) << rows.first_error()->to_string();
   ASSERT_EQ(rows.rows.size(), 2u);
-  EXPECT_EQ(rows.header.at("seed"), 7);
+  EXPECT_EQ(rows.header.numbers.at("seed"), 7);
   const Result<DataRow> lead = rows.row(7);
   ASSERT_TRUE(lead);
   EXPECT_EQ(lead->whole("x"), -10);
@@ -96,6 +96,46 @@ TEST(DesignData, SaysWhatIsWrongWhere) {
     // The other row reads all the same.
     ASSERT_TRUE(rows.row(8));
     EXPECT_EQ(rows.row(8)->whole("x"), 2);
+  }
+}
+
+// Points, [x, y], and lists of them: read in order, each coordinate in range, no more than the field holds.
+TEST(DesignData, ReadsPointsAndSaysWhatIsWrongWithThem) {
+  constexpr FieldSpec fields[] = {
+      points("route.through", 2, -504, 1664, "units"),
+      point("route.exit", -504, 1664, "units"),
+  };
+  const auto read = [&](const std::string& row) {
+    return parse_rows("rows = [\n" + row + "\n]\n", "designs/big/test.toml", SizeClass::big, {}, "rows", fields);
+  };
+  const DataRows good = read("  {id = 5, route = {through = [[180, 70], [400.5, 230]], exit = [1300, 260]}},");
+  ASSERT_TRUE(good.row(5)) << good.row(5).error().to_string();
+  const std::span<const DataPoint> through = good.row(5)->points("route.through");
+  ASSERT_EQ(through.size(), 2u);
+  EXPECT_EQ(through[1].x, 400.5);
+  EXPECT_EQ(through[1].y, 230);
+  EXPECT_EQ(good.row(5)->points("route.exit").front().x, 1300);
+
+  struct Case {
+    const char* what;
+    std::string row;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"too many points", "  {id = 5, route = {through = [[1, 2], [3, 4], [5, 6]], exit = [1, 2]}},",
+       "designs/big/test.toml:2:31: big 5: route.through: expected 1 to 2 points [[x, y], ...], saw 3 of them"},
+      {"a point of one number", "  {id = 5, route = {through = [[1]], exit = [1, 2]}},",
+       "designs/big/test.toml:2:32: big 5: route.through: expected a point [x, y], saw an array"},
+      {"a coordinate out of range", "  {id = 5, route = {through = [[1, 2]], exit = [2000, 2]}},",
+       "designs/big/test.toml:2:48: big 5: route.exit: expected -504 to 1664 units, saw 2000"},
+      {"a number for a point", "  {id = 5, route = {through = [[1, 2]], exit = 3}},",
+       "designs/big/test.toml:2:48: big 5: route.exit: expected a point [x, y], saw a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataRows rows = read(c.row);
+    ASSERT_FALSE(rows.row(5));
+    EXPECT_EQ(rows.row(5).error().to_string(), c.said);
   }
 }
 

@@ -90,6 +90,13 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
 std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32_t id) {
   Result<std::vector<TrackPoint>> built = built_track(size, id);
   if (built) return std::move(*built);
+  if (!built.error().file.empty()) {
+    // A fault in a design file: said at its place, so that the one fix is plain.
+    Error e = built.error();
+    e.message += " (and " + design.name() + ", which is made from " + track_name(size, id) + ", is not laid)";
+    design.fail(std::move(e));
+    return {};
+  }
   design.fail(built.error().message);
   return {};
 }

@@ -17,7 +17,6 @@
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/rings.hpp"
-#include "authoring/rows.hpp"
 #include "authoring/track_families.hpp"
 #include "authoring/transform.hpp"
 

@@ -81,3 +81,19 @@ if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault} \\(and small 10024, [^\n]*\\
   message(FATAL_ERROR "a ring's sense misspelt: expected exit 1 and its place twice, saw ${status}:\n${output}")
 endif()
 expect_shipped(101)
+
+# The big rows: a level row whose exit is no point fails with its place, and so does the track made from it (30056
+# opens as 30020 moved); another level row is written as shipped.
+set(folder res/GameReefHuntRes/config/track/big)
+fresh_tree()
+set(level ${WORK_DIR}/designs/big/level.toml)
+file(READ ${level} text)
+string(REPLACE "[980, 250]], exit = [1300, 260]" "[980, 250]], exit = [1300]" bad "${text}")
+file(WRITE ${level} "${bad}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env REEF_ROOT=${WORK_DIR} NO_COLOR=1 ${emulator} ${REEF} gen big 30020 30056 10001
+                WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+set(fault "designs/big/level.toml:[0-9]+:[0-9]+: big 30020: route.exit: expected a point \\[x, y\\], saw an array")
+if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault}\n${fault} \\(and big 30056, which is made from big 30020, is not laid\\)\n$")
+  message(FATAL_ERROR "a level row's exit that is no point: expected exit 1 and its place twice, saw ${status}:\n${out}${err}")
+endif()
+expect_shipped(10001)

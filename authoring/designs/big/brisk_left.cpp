@@ -1,7 +1,9 @@
 // Brisk from the left: big fish that open at 3 to 4 units per record and cross at about 3.
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
+
+#include <utility>
 
 namespace reef::authoring {
 namespace {
@@ -11,11 +13,12 @@ namespace {
 constexpr double kAtOnce = 0.5;
 
 // Level across the field at 3.1, the facing drifting between 90 and 91.
-REEF_TRACK_DESIGN(big, 10012) {
-  constexpr const big_rows::Member& m = big_rows::row(10012);
+Design swing_level(Design design, const big_rows::Member& m) {
   big_rows::open(design, m).swing(0.9, 150, 150).fill(m.total, {.speed = m.speed, .seed = m.seed});
   return design;
 }
+
+REEF_TRACK_DESIGN(big, 10012) { return big_rows::lay_out_row<&swing_level>(std::move(design)); }
 
 // Opens as 10012 moved by (11, 3) and leaves it after 65 steps, bending upward to 83.
 REEF_TRACK_DESIGN(big, 10013) {

@@ -1,17 +1,13 @@
-// The big families' tables, each row laid out by `big_rows::lay_out`; the members laid out by hand stand in their
-// family's file.
-#include "authoring/designs/big/families.hpp"
-#include "authoring/rows.hpp"
+// The big families that fill: each row of designs/big/families.toml laid out by `big_rows::lay_out`; the members
+// laid out by hand stand in their family's file.
+#include "authoring/designs/big/member.hpp"
+#include "authoring/registry.hpp"
 
 namespace reef::authoring {
 namespace {
 
-REEF_TRACK_ROWS(big, big_rows::kRisingLowerLeft, big_rows::lay_out);
-REEF_TRACK_ROWS(big, big_rows::kFallingUpperLeft, big_rows::lay_out);
-REEF_TRACK_ROWS(big, big_rows::kBriskLeft, big_rows::lay_out);
-REEF_TRACK_ROWS(big, big_rows::kRisingLowerRight, big_rows::lay_out);
-REEF_TRACK_ROWS(big, big_rows::kRisingBelowRight, big_rows::lay_out);
-REEF_TRACK_ROWS(big, big_rows::kFallingAboveRight, big_rows::lay_out);
+const bool kRegistered =
+    (register_designs_of_file(big_rows::kFamiliesFile, &big_rows::lay_out_row<&big_rows::lay_out>), true);
 
 }  // namespace
 }  // namespace reef::authoring

@@ -1,13 +1,26 @@
-// A big track of the families that open with a lead-in and a stated course, then fill to their length: one row
-// of named fields, and the one function that lays a row out.
+// A big track of the families that open with a lead-in and a stated course: one row of named fields, and the one
+// function that lays out a row that fills to its length. The rows are data (designs/big/*.toml), read by the
+// designs and by the facts while the tool runs.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
+
+#include <reef/modules/result.hpp>
 
 #include "authoring/design.hpp"
 
 namespace reef::authoring::big_rows {
+
+/// The files of the big rows, from the root of the data tree: the families that fill, the slow crossings, the
+/// level families (steered through their routes) and the openings the lines of the members laid out by hand state.
+inline constexpr std::string_view kFamiliesFile = "designs/big/families.toml";
+inline constexpr std::string_view kSlowFile = "designs/big/slow_crossings.toml";
+inline constexpr std::string_view kLevelFile = "designs/big/level.toml";
+inline constexpr std::string_view kByHandFile = "designs/big/by_hand.toml";
+inline constexpr std::string_view kFiles[] = {kFamiliesFile, kSlowFile, kLevelFile, kByHandFile};
 
 /// A record whose position the text states.
 struct Pin {
@@ -62,6 +75,9 @@ struct Member {
   Route route = {};  // the steered course of a row that does not fill
 };
 
+/// The row of big track `id`, from whichever of the files holds it, or what keeps it from being read.
+Result<Member> member(std::int32_t id);
+
 /// The opening of a row: record 1, the lead-in, the pinned record, and the course's speed and half steps.
 inline Design& open(Design& d, const Member& m) {
   d.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
@@ -85,6 +101,18 @@ inline Design lay_out(Design d, const Member& m) {
   }
   d.fill(m.total, {.speed = m.speed, .seed = m.seed});
   return d;
+}
+
+/// The design of a track whose row `kLayOut` lays out: the row is read while the tool runs, and one that cannot be
+/// read fails the design with the place of its fault.
+template <auto kLayOut>
+Design lay_out_row(Design d) {
+  const Result<Member> m = member(d.id());
+  if (!m) {
+    d.fail(m.error());
+    return d;
+  }
+  return kLayOut(std::move(d), *m);
 }
 
 }  // namespace reef::authoring::big_rows

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "authoring/designs/big/big_course.hpp"
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/registry.hpp"
-#include "authoring/rows.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -46,7 +45,8 @@ Design lay_out(Design design, const big_rows::Member& m) {
   return slow_course(design, m.total, course).finish(finished());
 }
 
-REEF_TRACK_ROWS(big, big_rows::kSlowCrossings, lay_out);
+// Every row of designs/big/slow_crossings.toml is laid out so.
+const bool kRegistered = (register_designs_of_file(big_rows::kSlowFile, &big_rows::lay_out_row<&lay_out>), true);
 
 // The near mirror of 40000 about the vertical centre line, moved by (-9, -5) and facing a degree more, over its
 // lead-in; the course is its own.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/facts/big/short_crossings.hpp"
 #include "authoring/rows.hpp"
@@ -46,12 +46,15 @@ Facts& listed_length(Facts& f, const big_facts::ShortCrossing& c) {
 
 // ---- where the tracks start -----------------------------------------------------------------------------------------
 
-// A track that starts facing up, or nearly, and the facing its line states.
+// A track that starts facing up, or nearly, and the facing its line states: a short crossing's from its table, a
+// family member's from its row, read while the facts run (`from_row`).
 struct Up {
   std::int32_t id, rotation;
+  bool from_row = false;
 };
 
 constexpr Up up(const auto& line) { return {line.id, line.rotation}; }
+constexpr Up member_up(std::int32_t id) { return {id, 0, true}; }
 
 // The tracks below 50000 start from the left, at an x of at most `x`; those from 50000 up from the right, at an x
 // of at least `x`. Each faces `lo` to `hi`, but for those that start facing up or nearly.
@@ -65,10 +68,16 @@ constexpr Side kSides[] = {
     {.from_50000 = false, .x = 380, .lo = 29, .hi = 142,
      .up = {up(row_of(big_facts::kShortCrossings, 30018))}},
     {.from_50000 = true, .x = 974, .lo = 198, .hi = 311,
-     .up = {up(big_rows::row(50011)), up(big_rows::row(50014)), up(big_rows::row(50015))}},
+     .up = {member_up(50011), member_up(50014), member_up(50015)}},
 };
 
-Facts& starts_on(Facts& f, const Side& side) {
+Facts& starts_on(Facts& f, Side side) {
+  for (Up& u : side.up) {
+    if (!u.from_row) continue;
+    const Result<big_rows::Member> m = big_rows::member(u.id);
+    if (!m) return row_reads(f, m.error());
+    u.rotation = m->rotation;
+  }
   std::string says = "every track " + std::string(side.from_50000 ? "from 50000 up" : "below 50000") +
                      " starts at an x of " + (side.from_50000 ? "at least " : "at most ") + num(side.x) + " facing " +
                      num(side.lo) + " to " + num(side.hi) + ", or up:";

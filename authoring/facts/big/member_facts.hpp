@@ -8,9 +8,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "authoring/conformance.hpp"
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
@@ -90,30 +91,38 @@ struct Stated {
 
 namespace detail {
 
-// Not constexpr: a course that reaches one of these stops the compile.
-inline void given_twice_or_not_at_all() {}
-inline void lead_in_length_not_exact() {}
+inline Error course_fault(const big_rows::Member& m, const std::string& what) {
+  return Error{ErrorKind::invalid_value, "", {}, track_name(SizeClass::big, m.id) + ": its course: " + what};
+}
 
 // The number the row holds or else the one the line states, exactly one of them (0: not given).
-constexpr std::int32_t given_once(std::int32_t in_row, std::int32_t stated) {
-  if ((in_row == 0) == (stated == 0)) given_twice_or_not_at_all();
+inline Result<std::int32_t> given_once(const big_rows::Member& m, std::string_view what, std::int32_t in_row,
+                                       std::int32_t stated) {
+  if ((in_row == 0) == (stated == 0)) {
+    return course_fault(m, std::string(what) + ": expected it from the row or from the line, saw it from " +
+                               (in_row == 0 ? "neither" : "both"));
+  }
   return in_row != 0 ? in_row : stated;
 }
 
 // The course of row `m` over its first `records` course records (0: as many as `s` states), `s` filling in what
 // the row lacks; its facings are the lead-in's until `holding` or `turning` says otherwise.
-constexpr Course course_of(const big_rows::Member& m, std::int32_t records, Speed speed, const Stated& s) {
-  if (m.at_least != 0) lead_in_length_not_exact();
+inline Result<Course> course_of(const big_rows::Member& m, std::int32_t records, Speed speed, const Stated& s) {
+  if (m.at_least != 0) return course_fault(m, "expected a lead-in stated exactly, saw at_least");
   const std::int32_t first = m.lead_steps + 2;
-  const std::int32_t last = given_once(records != 0 ? first + records - 1 : 0, s.last);
-  Course c{.id = m.id, .first = first, .arrive = first, .last = last, .from = m.rotation, .lo = m.rotation,
+  const Result<std::int32_t> last = given_once(m, "its last record", records != 0 ? first + records - 1 : 0, s.last);
+  if (!last) return last.error();
+  Course c{.id = m.id, .first = first, .arrive = first, .last = *last, .from = m.rotation, .lo = m.rotation,
            .hi = m.rotation, .speed = 0.0, .tolerance = 0.0};
   if (speed == Speed::stated) {
-    if ((m.speed == 0.0) == (s.speed == 0.0)) given_twice_or_not_at_all();
+    if ((m.speed == 0.0) == (s.speed == 0.0)) {
+      return course_fault(m, std::string("speed: expected it from the row or from the line, saw it from ") +
+                                 (m.speed == 0.0 ? "neither" : "both"));
+    }
     c.speed = m.speed != 0.0 ? m.speed : s.speed;
     c.tolerance = s.tolerance != 0.0 ? s.tolerance : 0.05 * c.speed;
   } else if (s.speed != 0.0 || s.tolerance != 0.0) {
-    given_twice_or_not_at_all();
+    return course_fault(m, "speed: stated for a course whose line states none");
   }
   return c;
 }
@@ -122,26 +131,34 @@ constexpr Course course_of(const big_rows::Member& m, std::int32_t records, Spee
 
 /// "Then a course (at its speed) holding the lead-in's facing": from the row, over its straight records, and over a
 /// first turn of under a degree (which lets the facing beside it be written too) with the straight after it; for a
-/// member laid out by hand, over the records and beside the facing that `s` states.
-constexpr Course holding(const big_rows::Member& m, Speed speed, Stated s = {}) {
+/// member laid out by hand, over the records and beside the facing that `s` states. A number given both by the row
+/// and by `s`, or by neither, is what comes back instead.
+inline Result<Course> holding(const big_rows::Member& m, Speed speed, Stated s = {}) {
   const big_rows::Turn& t = m.turns[0];
   const bool drifts = t.to == 0 && t.by != 0.0 && t.by > -1.0 && t.by < 1.0;
-  Course c = detail::course_of(m, m.straight + (drifts ? t.records + t.straight : 0), speed, s);
-  if (s.arrive != 0 || (drifts && s.to != 0)) detail::given_twice_or_not_at_all();
+  Result<Course> c = detail::course_of(m, m.straight + (drifts ? t.records + t.straight : 0), speed, s);
+  if (!c) return c;
+  if (s.arrive != 0 || (drifts && s.to != 0)) return detail::course_fault(m, "a facing or arrival given twice");
   const std::int32_t beside = !drifts ? (s.to != 0 ? s.to : m.rotation) : t.by < 0.0 ? m.rotation - 1 : m.rotation + 1;
-  c.lo = std::min(m.rotation, beside);
-  c.hi = std::max(m.rotation, beside);
+  c->lo = std::min(m.rotation, beside);
+  c->hi = std::max(m.rotation, beside);
   return c;
 }
 
 /// "Then a course (at its speed) turning to a facing": from the row, its straight records, its first turn and the
 /// straight after it; for a member laid out by hand, to the facing, on the record and over the records that `s`
 /// states.
-constexpr Course turning(const big_rows::Member& m, Speed speed, Stated s = {}) {
+inline Result<Course> turning(const big_rows::Member& m, Speed speed, Stated s = {}) {
   const big_rows::Turn& t = m.turns[0];
-  Course c = detail::course_of(m, t.to != 0 ? m.straight + t.records + t.straight : 0, speed, s);
-  c.lo = c.hi = detail::given_once(t.to, s.to);
-  c.arrive = detail::given_once(t.to != 0 ? c.first + m.straight + t.records : 0, s.arrive);
+  Result<Course> c = detail::course_of(m, t.to != 0 ? m.straight + t.records + t.straight : 0, speed, s);
+  if (!c) return c;
+  const Result<std::int32_t> to = detail::given_once(m, "the facing turned to", t.to, s.to);
+  if (!to) return to.error();
+  const Result<std::int32_t> arrive =
+      detail::given_once(m, "the record it arrives on", t.to != 0 ? c->first + m.straight + t.records : 0, s.arrive);
+  if (!arrive) return arrive.error();
+  c->lo = c->hi = *to;
+  c->arrive = *arrive;
   return c;
 }
 

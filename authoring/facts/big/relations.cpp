@@ -7,7 +7,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/track_shape.hpp"
@@ -28,11 +28,6 @@ struct Relation {
   Step offset = {};
   Step opens = {};
 };
-
-// The shift that takes one row's record 1 to the other's.
-constexpr Transform start_to_start(const big_rows::Member& from, const big_rows::Member& to) {
-  return Transform::shift(to.x - from.x, to.y - from.y);
-}
 
 constexpr Relation kRelations[] = {
     // 51001 mirrors 40000 about the vertical centre line, 9 units left of and 5 below its image (10.3 units), facing
@@ -60,9 +55,6 @@ constexpr Relation kRelations[] = {
     {.id = 30015, .of = 30012, .t = Transform::shift(0, 0), .records = 95, .units = 25.0, .degrees = 1},
     // 30055 runs 53 units from 30019 over both lead-ins, facing 68 against 69.
     {.id = 30055, .of = 30019, .t = Transform::shift(0, 0), .records = 97, .units = 53.5, .degrees = 1},
-    // 30056's 85 lead-in steps run parallel to 30020's, 7 units away: exactly 30020's moved from its start to 30056's.
-    {.id = 30056, .of = 30020, .t = start_to_start(big_rows::row(30020), big_rows::row(30056)),
-     .records = big_rows::row(30056).lead_steps + 1, .exact = true},
 };
 
 std::string at(const TrackPoint& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
@@ -90,6 +82,16 @@ Facts& relation(Facts& facts, const Relation& r) {
 }
 
 REEF_TRACK_FACTS_ROWS(big, kRelations, &relation);
+
+// 30056's 85 lead-in steps run parallel to 30020's, 7 units away: exactly 30020's moved from its start to 30056's,
+// over 30056's lead-in, as the two rows have them.
+REEF_TRACK_FACTS(big, 30056) {
+  const Result<big_rows::Member> of = big_rows::member(30020);
+  const Result<big_rows::Member> self = big_rows::member(facts.id());
+  if (!of || !self) return row_reads(facts, (!of ? of : self).error());
+  return relation(facts, {.id = self->id, .of = of->id, .t = Transform::shift(self->x - of->x, self->y - of->y),
+                          .records = self->lead_steps + 1, .exact = true});
+}
 
 }  // namespace
 }  // namespace reef::authoring

@@ -8,7 +8,6 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
-#include "authoring/rows.hpp"
 
 namespace reef::authoring {
 namespace {

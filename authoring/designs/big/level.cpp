@@ -1,7 +1,8 @@
-// Level from the left: big fish that enter from the left at 2 units per record facing 90 and cross the field on a
-// gently waving, mostly level course steered through the waypoints of their rows.
+// Level from the left and from the right: big fish that enter from a side at 2 units per record facing across and
+// cross the field on a gently waving, mostly level course steered through the waypoints of their rows
+// (designs/big/level.toml); and 30056, laid out by hand.
 #include "authoring/designs/big/big_course.hpp"
-#include "authoring/designs/big/families.hpp"
+#include "authoring/designs/big/member.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -11,7 +12,8 @@ namespace {
 using big_course::finished;
 using big_course::route;
 
-REEF_TRACK_ROWS(big, big_rows::kLevelLeft, big_course::lay_route);
+const bool kRegistered =
+    (register_designs_of_file(big_rows::kLevelFile, &big_rows::lay_out_row<&big_course::lay_route>), true);
 
 // Opens as 30020 moved by (2, -7); the courses part after its 85 lead-in steps, 30056 going on level at 2.5.
 REEF_TRACK_DESIGN(big, 30056) {

@@ -1,0 +1,93 @@
+// The big rows as data: one list of fields for the four files, read with the designs' one reader.
+#include <cstddef>
+#include <string>
+
+#include "authoring/design_data.hpp"
+#include "authoring/designs/big/member.hpp"
+
+namespace reef::authoring::big_rows {
+namespace {
+
+// The field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kFields[] = {
+    whole("x", -504, 1664, "units"),
+    whole("y", -472, 1114, "units"),
+    whole("rotation", 0, 360, "degrees"),
+    whole("dx", -20, 20, "units"),
+    whole("dy", -20, 20, "units"),
+    whole("lead_steps", 1, 10000, "steps"),
+    optional(whole("at_least", 1, 10000, "steps"), 0),
+    whole("about", 17, 10000, "records"),
+    whole("pin.record", 1, 10000),
+    whole("pin.x", -504, 1664, "units"),
+    whole("pin.y", -472, 1114, "units"),
+    optional(number("speed", 0.5, 13, "units per record"), 0),
+    optional(number("half_every", 1, 1000, "units"), Member{}.half_every),
+    optional(number("half_first", 0, 1, "of a step"), 0),
+    optional(whole("straight", 0, 10000, "records"), 0),
+    optional(number("turn.by", -360, 360, "degrees"), 0),
+    optional(whole("turn.to", 1, 360, "degrees"), 0),
+    whole("turn.records", 1, 10000, "records"),
+    optional(whole("turn.straight", 0, 10000, "records"), 0),
+    optional(number("then_turn.by", -360, 360, "degrees"), 0),
+    optional(whole("then_turn.to", 1, 360, "degrees"), 0),
+    whole("then_turn.records", 1, 10000, "records"),
+    optional(whole("then_turn.straight", 0, 10000, "records"), 0),
+    optional(whole("total", 17, 10000, "records"), 0),
+    optional(whole("seed", 1, 4294967295.0), Member{}.seed),
+    points("route.through", std::size(Route{}.through), -504, 1664, "units"),
+    point("route.exit", -504, 1664, "units"),
+};
+
+const DataRows& rows(std::string_view file) { return read_rows(file, SizeClass::big, {}, "members", kFields); }
+
+Turn turn_of(const DataRow& r, const std::string& name) {
+  return {.by = r.number(name + ".by"),
+          .to = r.whole(name + ".to"),
+          .records = r.whole(name + ".records"),
+          .straight = r.whole(name + ".straight")};
+}
+
+Member member_of(const DataRow& r) {
+  Member m{.id = r.id,
+           .x = r.whole("x"),
+           .y = r.whole("y"),
+           .rotation = r.whole("rotation"),
+           .dx = r.whole("dx"),
+           .dy = r.whole("dy"),
+           .lead_steps = r.whole("lead_steps"),
+           .at_least = r.whole("at_least"),
+           .about = r.whole("about"),
+           .pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")},
+           .speed = r.number("speed"),
+           .half_every = r.number("half_every"),
+           .half_first = r.number("half_first"),
+           .straight = r.whole("straight"),
+           .turns = {turn_of(r, "turn"), turn_of(r, "then_turn")},
+           .total = r.whole("total"),
+           .seed = static_cast<std::uint32_t>(r.number("seed"))};
+  const auto through = r.points("route.through");
+  for (std::size_t k = 0; k < through.size(); ++k) m.route.through[k] = {through[k].x, through[k].y};
+  if (const auto exit = r.points("route.exit"); !exit.empty()) m.route.exit = {exit.front().x, exit.front().y};
+  return m;
+}
+
+}  // namespace
+
+Result<Member> member(std::int32_t id) {
+  for (const std::string_view file : kFiles) {
+    const DataRows& read = rows(file);
+    if (read.file_error) return *read.file_error;
+    for (const std::int32_t listed : read.ids) {
+      if (listed != id) continue;
+      Result<DataRow> r = read.row(id);
+      if (!r) return r.error();
+      return member_of(*r);
+    }
+  }
+  return Error{ErrorKind::invalid_value, "", {},
+               "expected a row with id = " + std::to_string(id) + " in one of designs/big/*.toml, saw none",
+               std::string(kFamiliesFile)};
+}
+
+}  // namespace reef::authoring::big_rows
