@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/cruises_open.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
 #include "authoring/rounding.hpp"
@@ -24,6 +25,7 @@ using opening_facts::pace;
 using opening_facts::opening_reaches_field;
 using Found = std::optional<std::string>;
 using crossing_facts::Side;
+using open_cruises::Cruise;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
@@ -110,72 +112,65 @@ Facts& cruises_on(Facts& f) {
   return crossing_facts::ends_beyond(f);
 }
 
-// One of 110, 111, 1008, 1011, 1021: a lead-in at 6, then 6 while turning by `deg` by record `by`, about `about`
-// records in all.
+// One of 110, 111, 1008, 1011, 1021: a lead-in at 6, then 6 while turning by its row's turn by the row's record, about
+// so many records in all.
 struct TurningCruise {
   std::int32_t id;
-  std::int32_t x, y, rotation, dx, dy, steps;
-  std::int32_t deg, by;
-  std::int32_t about;
 };
 
-constexpr TurningCruise kTurningCruises[] = {
-    // 110, 111: from the left and from above.
-    {.id = 110, .x = -259, .y = 660, .rotation = 90, .dx = 6, .dy = 0, .steps = 36, .deg = 94, .by = 95, .about = 400},
-    {.id = 111, .x = 487, .y = 833, .rotation = 229, .dx = -5, .dy = -4, .steps = 36, .deg = -29, .by = 93,
-     .about = 380},
-    // 1008, 1011, 1021: from below and beyond the bottom-left corner.
-    {.id = 1008, .x = 933, .y = -239, .rotation = 339, .dx = -2, .dy = 6, .steps = 35, .deg = -48, .by = 93,
-     .about = 530},
-    {.id = 1011, .x = 708, .y = -182, .rotation = 52, .dx = 5, .dy = 4, .steps = 36, .deg = -73, .by = 98,
-     .about = 410},
-    {.id = 1021, .x = -115, .y = -158, .rotation = 17, .dx = 2, .dy = 6, .steps = 35, .deg = 56, .by = 99,
-     .about = 520},
-};
+constexpr TurningCruise kTurningCruises[] = {{110}, {111}, {1008}, {1011}, {1021}};
 
-Facts& turning_cruise(Facts& f, const TurningCruise& c) {
-  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
+// Record 1, the lead-in and the course a row gives, read from the open cruises' data; a row that cannot be read is
+// the fact that fails.
+Facts& turning_cruise(Facts& f, const TurningCruise& line) {
+  const Result<Cruise> row = open_cruises::cruise(line.id);
+  if (!row) return row_reads(f, row.error());
+  const Cruise& c = *row;
+  const open_cruises::Facing ends = open_cruises::ends_facing(c);
+  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps);
   lead_in_at_speed(f, 6);
-  course_at(f, c.steps + 2, c.by, 6.0);
-  turns_by(f, c.by, c.deg);
-  f.rotation(c.by, normalize_deg(c.rotation + c.deg) == 0 ? 360 : normalize_deg(c.rotation + c.deg));
+  course_at(f, c.lead_steps + 2, c.turn_until, c.speed);
+  turns_by(f, c.turn_until, static_cast<std::int32_t>(std::lround(c.turn_by)));
+  f.rotation(ends.record, ends.rotation);
   opening_reaches_field(f);
   cruises_on(f);
   return f.length_about(c.about);
 }
 
 // One of the open cruises of 2001 to 2011: start, lead-in of 51 to 53 steps at 3 or 4 (34 at 5 in 2007), the
-// course at `speed` through the opening, turning by at most 17 degrees, about 390 to 500 records; its opening
-// reaches the field or lies wholly outside it, and its lead-in covers 140 to 170 units where the text says so.
+// course at its row's speed through the opening, turning by at most 17 degrees, about 390 to 500 records; its
+// opening reaches the field or lies wholly outside it, and its lead-in covers 140 to 170 units where the text says
+// so. What the row holds is read from it.
 struct Series2000 {
   std::int32_t id;
   Side side;
-  std::int32_t x, y, rotation, dx, dy, steps;
   std::int32_t lead_speed;
-  double speed;
   bool outside = false;
   bool short_lead_in = false;
 };
 
 constexpr Series2000 kSeries2000[] = {
-    {2001, Side::bottom_right, 1250, -190, 321, -3, 3, 52, 4, 4},
+    {2001, Side::bottom_right, 4},
     // Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
-    {2002, Side::bottom_left, -60, -230, 29, 1, 3, 51, 3, 3, false, true},
-    {2004, Side::below, 843, -260, 349, -1, 4, 52, 4, 4},
-    {2005, Side::bottom_left, -260, -70, 90, 4, 0, 52, 4, 4, true},
-    {2006, Side::left, -270, 200, 70, 4, 1, 52, 4, 4},
+    {2002, Side::bottom_left, 3, false, true},
+    {2004, Side::below, 4},
+    {2005, Side::bottom_left, 4, true},
+    {2006, Side::left, 4},
     // 34 steps at 5, then 6.
-    {2007, Side::top_left, -150, 800, 136, 3, -4, 34, 5, 6, false, true},
-    {2008, Side::top_left, -70, 870, 162, 1, -4, 52, 4, 4},
-    {2009, Side::top_right, 1480, 760, 249, -4, -1, 52, 4, 4, true},
-    {2011, Side::above, 52, 830, 149, 2, -3, 53, 4, 4},
+    {2007, Side::top_left, 5, false, true},
+    {2008, Side::top_left, 4},
+    {2009, Side::top_right, 4, true},
+    {2011, Side::above, 4},
 };
 
-Facts& series_2000(Facts& f, const Series2000& c) {
-  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
-  crossing_facts::starts(f, c.side);
-  lead_in_at_speed(f, c.lead_speed);
-  if (c.lead_speed == 5) {
+Facts& series_2000(Facts& f, const Series2000& line) {
+  const Result<Cruise> row = open_cruises::cruise(line.id);
+  if (!row) return row_reads(f, row.error());
+  const Cruise& c = *row;
+  f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps);
+  crossing_facts::starts(f, line.side);
+  lead_in_at_speed(f, line.lead_speed);
+  if (line.lead_speed == 5) {
     f.holds("a lead-in of 34 steps", [](Track t) -> Found {
       if (lead_in_steps(t) == 34) return std::nullopt;
       return num(lead_in_steps(t)) + " steps";
@@ -183,12 +178,12 @@ Facts& series_2000(Facts& f, const Series2000& c) {
   } else {
     lead_in_steps_between(f, 51, 53);
   }
-  course_at(f, c.steps + 3, 85, c.speed);
+  course_at(f, c.lead_steps + 3, 85, c.speed);
   opening_facts::turns_at_most(f, 85, 17);
   cruises_on(f);
   f.length_between(371, 525);  // about 390 to 500
-  if (c.short_lead_in) lead_in_travel(f, 140, 170);
-  return c.outside ? crossing_facts::outside_through(f, 85) : opening_reaches_field(f);
+  if (line.short_lead_in) lead_in_travel(f, 140, 170);
+  return line.outside ? crossing_facts::outside_through(f, 85) : opening_reaches_field(f);
 }
 
 REEF_TRACK_FACTS_ROWS(small, kTurningCruises, turning_cruise);
@@ -197,31 +192,34 @@ REEF_TRACK_FACTS_ROWS(small, kSeries2000, series_2000);
 REEF_TRACK_FACTS(small, 110) { return lead_in_steps_between(facts, 35, 38); }
 REEF_TRACK_FACTS(small, 111) { return lead_in_steps_between(facts, 35, 38); }
 
+// 115: from the lower left at 3, then 4, turning onto the facing it holds by the record its row holds it to; and
+// 1025: down from above at 4, turning by the record its further turn ends on. What the text states beyond the row:
+// the lead-in's speed, the record the course is stated from, and whether the lead-in is a short one.
+struct LateTurn {
+  std::int32_t id;
+  std::int32_t lead_speed, course_from;
+  bool short_lead_in = false;
+};
+
+constexpr LateTurn kLateTurns[] = {{115, 3, 54, true}, {1025, 4, 54}};
+
+Facts& late_turn(Facts& facts, const LateTurn& line) {
+  const Result<Cruise> row = open_cruises::cruise(line.id);
+  if (!row) return row_reads(facts, row.error());
+  const Cruise& c = *row;
+  const open_cruises::Facing ends = open_cruises::ends_facing(c);
+  facts.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps).rotation(ends.record, ends.rotation);
+  if (c.hold_until > 0) facts.rotations_within(1, ends.record, c.rotation, ends.rotation);
+  lead_in_at_speed(facts, line.lead_speed);
+  if (line.short_lead_in) lead_in_travel(facts, 140, 170);
+  course_at(facts, line.course_from, ends.record, c.speed);
+  turns_by(facts, ends.record, static_cast<std::int32_t>(std::lround(c.turn_by + c.then_by)));
+  opening_reaches_field(facts);
+  cruises_on(facts);
+  return facts.length_about(c.about);
+}
+
+REEF_TRACK_FACTS_ROWS(small, kLateTurns, late_turn);
+
 }  // namespace
-
-// ---- 115: from the lower left at 3, then 4 -------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 115) {
-  facts.record(1, -198, 10, 39).lead_in(2, 2, 51).rotation(98, 52).rotations_within(1, 98, 39, 52);
-  lead_in_at_speed(facts, 3);
-  lead_in_travel(facts, 140, 170);
-  course_at(facts, 54, 98, 4.0);
-  turns_by(facts, 98, 13);
-  opening_reaches_field(facts);
-  cruises_on(facts);
-  return facts.length_about(480);
-}
-
-// ---- 1025: down from above at 4 ------------------------------------------------------------------------------------
-
-REEF_TRACK_FACTS(small, 1025) {
-  facts.record(1, 95, 964, 180).lead_in(0, -4, 52).rotation(96, 141);
-  lead_in_at_speed(facts, 4);
-  course_at(facts, 54, 96, 4.0);
-  turns_by(facts, 96, -39);
-  opening_reaches_field(facts);
-  cruises_on(facts);
-  return facts.length_about(510);
-}
-
 }  // namespace reef::authoring
