@@ -232,6 +232,10 @@ TEST_F(ToolOutput, RunningOutOfMemoryIsAMessageNotAnAbort) {
 #ifdef REEF_UNDER_SANITIZER
   GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
 #endif
+  // An emulator running the tool (qemu-user for the ARM builds) may need more room than the limit for itself.
+  if (reef("--version", ">/dev/null 2>&1", "ulimit -v 100000; ").status != 0) {
+    GTEST_SKIP() << "the tool does not start at all in 100 MB of address space on this host";
+  }
   // A field of a million fish needs more than 100 MB of address space.
   for (const std::string args : {"simulate --fish 1000000 --ticks 10", "simulate --fish 1000000 --ticks 10 --yes"}) {
     SCOPED_TRACE(args);
