@@ -43,6 +43,8 @@ std::string kind_name(const FieldSpec& f) {
       return "a point [x, y]";
     case FieldSpec::Kind::points:
       return "points [[x, y], ...]";
+    case FieldSpec::Kind::pieces:
+      return "an array of pieces";
     case FieldSpec::Kind::word: {
       std::string words;
       for (std::size_t k = 0; k < f.words.size(); ++k) {
@@ -88,7 +90,9 @@ Place place_of(std::string_view name) {
 // The reading of one table (a row, or the top of the file) against its fields, into `values`.
 class TableReader {
  public:
-  TableReader(std::string file, std::string who) : file_(std::move(file)), who_(std::move(who)) {}
+  // `prefix` goes before every field's name in what is said: "turn." for the fields of a piece "turn".
+  TableReader(std::string file, std::string who, std::string prefix = {})
+      : file_(std::move(file)), who_(std::move(who)), prefix_(std::move(prefix)) {}
 
   std::optional<Error> read(const toml::table& table, std::span<const FieldSpec> fields,
                             std::span<const std::string_view> also,
@@ -105,11 +109,11 @@ class TableReader {
         }
         holder = sub->as_table();
         if (holder == nullptr)
-          return fault(sub->source(), std::string(at.table) + ": expected a table, saw " + type_name(*sub));
+          return fault(sub->source(), label(at.table) + ": expected a table, saw " + type_name(*sub));
       }
       const toml::node* node = holder->get(at.key);
       if (node == nullptr) {
-        if (f.required) return fault(holder->source(), std::string(f.name) + ": missing");
+        if (f.required) return fault(holder->source(), label(f.name) + ": missing");
         values.numbers[std::string(f.name)] = f.otherwise;
         continue;
       }
@@ -117,16 +121,20 @@ class TableReader {
         if (auto e = read_points(*node, f, values.points[std::string(f.name)])) return e;
         continue;
       }
+      if (f.kind == FieldSpec::Kind::pieces) {
+        if (auto e = read_pieces(*node, f, values.pieces[std::string(f.name)])) return e;
+        continue;
+      }
       const auto value = value_of(*node, f);
       if (!value) {
         const std::string saw = node->is_string() && f.kind == FieldSpec::Kind::word
                                     ? "\"" + std::string(*node->value<std::string_view>()) + "\""
                                     : type_name(*node);
-        return fault(node->source(), std::string(f.name) + ": expected " + kind_name(f) + ", saw " + saw);
+        return fault(node->source(), label(f.name) + ": expected " + kind_name(f) + ", saw " + saw);
       }
       const bool ranged = f.kind == FieldSpec::Kind::whole || f.kind == FieldSpec::Kind::number;
       if (ranged && (*value < f.lo || *value > f.hi)) {
-        return fault(node->source(), std::string(f.name) + ": expected " + range_text(f) + ", saw " + shown(*value));
+        return fault(node->source(), label(f.name) + ": expected " + range_text(f) + ", saw " + shown(*value));
       }
       values.numbers[std::string(f.name)] = *value;
     }
@@ -146,12 +154,12 @@ class TableReader {
   std::optional<Error> read_point(const toml::node& node, const FieldSpec& f, std::vector<DataPoint>& out) const {
     const toml::array* xy = node.as_array();
     if (xy == nullptr || xy->size() != 2 || !(*xy)[0].is_number() || !(*xy)[1].is_number()) {
-      return fault(node.source(), std::string(f.name) + ": expected a point [x, y], saw " + type_name(node));
+      return fault(node.source(), label(f.name) + ": expected a point [x, y], saw " + type_name(node));
     }
     DataPoint p{*(*xy)[0].value<double>(), *(*xy)[1].value<double>()};
     for (const double v : {p.x, p.y}) {
       if (v < f.lo || v > f.hi) {
-        return fault(node.source(), std::string(f.name) + ": expected " + range_text(f) + ", saw " + shown(v));
+        return fault(node.source(), label(f.name) + ": expected " + range_text(f) + ", saw " + shown(v));
       }
     }
     out.push_back(p);
@@ -162,12 +170,38 @@ class TableReader {
     if (f.kind == FieldSpec::Kind::point) return read_point(node, f, out);
     const toml::array* list = node.as_array();
     if (list == nullptr || list->empty() || list->size() > f.most) {
-      return fault(node.source(), std::string(f.name) + ": expected 1 to " + std::to_string(f.most) +
+      return fault(node.source(), label(f.name) + ": expected 1 to " + std::to_string(f.most) +
                                       " points [[x, y], ...], saw " +
                                       (list ? std::to_string(list->size()) + " of them" : type_name(node)));
     }
     for (const toml::node& p : *list) {
       if (auto e = read_point(p, f, out)) return e;
+    }
+    return std::nullopt;
+  }
+
+  // Each piece a table whose `piece` names its kind, read against that kind's fields.
+  std::optional<Error> read_pieces(const toml::node& node, const FieldSpec& f, std::vector<DataPiece>& out) const {
+    const toml::array* list = node.as_array();
+    if (list == nullptr) return fault(node.source(), label(f.name) + ": expected an array of pieces, saw " + type_name(node));
+    const std::span<const PieceSpec> kinds(f.kinds, f.most);
+    std::string names;
+    for (const PieceSpec& k : kinds) names += (names.empty() ? "" : ", ") + std::string(k.name);
+    for (const toml::node& item : *list) {
+      const toml::table* table = item.as_table();
+      const toml::node* kind_node = table ? table->get("piece") : nullptr;
+      const auto kind = kind_node ? kind_node->value_exact<std::string_view>() : std::nullopt;
+      const auto spec = std::find_if(kinds.begin(), kinds.end(), [&](const PieceSpec& k) { return kind && k.name == *kind; });
+      if (spec == kinds.end()) {
+        return fault(kind_node ? kind_node->source() : item.source(),
+                     label(f.name) + ": expected a piece of " + names +
+                         (kind ? ", saw \"" + std::string(*kind) + "\"" : ", saw no piece = \"...\""));
+      }
+      DataPiece piece{static_cast<std::size_t>(spec - kinds.begin()), spec->name, {}, pos_of(item.source())};
+      const std::string_view piece_key[] = {"piece"};
+      const TableReader reader(file_, who_, std::string(spec->name) + ".");
+      if (auto e = reader.read(*table, spec->fields, piece_key, piece.values)) return e;
+      out.push_back(std::move(piece));
     }
     return std::nullopt;
   }
@@ -194,9 +228,9 @@ class TableReader {
         for (const std::string_view a : also) names += (names.empty() ? "" : ", ") + std::string(a);
       }
       for (const FieldSpec& f : fields) {
-        if (f.name.substr(0, prefix.size()) == prefix) names += (names.empty() ? "" : ", ") + std::string(f.name);
+        if (f.name.substr(0, prefix.size()) == prefix) names += (names.empty() ? "" : ", ") + label(f.name);
       }
-      return fault(key.source(), name + ": unknown field; the fields are " + names);
+      return fault(key.source(), label(name) + ": unknown field; the fields are " + names);
     }
     return std::nullopt;
   }
@@ -214,7 +248,8 @@ class TableReader {
         return std::nullopt;
       case FieldSpec::Kind::point:
       case FieldSpec::Kind::points:
-        return std::nullopt;  // read by read_points
+      case FieldSpec::Kind::pieces:
+        return std::nullopt;  // read by read_points and read_pieces
       case FieldSpec::Kind::word:
         if (const auto v = node.value_exact<std::string_view>()) {
           const auto it = std::find(f.words.begin(), f.words.end(), *v);
@@ -225,8 +260,11 @@ class TableReader {
     return std::nullopt;
   }
 
+  std::string label(std::string_view name) const { return prefix_ + std::string(name); }
+
   std::string file_;
   std::string who_;
+  std::string prefix_;
 };
 
 }  // namespace
@@ -239,9 +277,17 @@ void set_design_root(std::filesystem::path root) {
 
 const std::filesystem::path& design_root() { return root_path(); }
 
-double DataRow::number(std::string_view name) const {
-  const auto it = values.numbers.find(name);
-  return it == values.numbers.end() ? 0.0 : it->second;
+double DataValues::number(std::string_view name) const {
+  const auto it = numbers.find(name);
+  return it == numbers.end() ? 0.0 : it->second;
+}
+
+double DataRow::number(std::string_view name) const { return values.number(name); }
+
+std::span<const DataPiece> DataRow::pieces(std::string_view name) const {
+  const auto it = values.pieces.find(name);
+  if (it == values.pieces.end()) return {};
+  return it->second;
 }
 
 std::span<const DataPoint> DataRow::points(std::string_view name) const {

@@ -24,12 +24,14 @@ namespace reef::authoring {
 void set_design_root(std::filesystem::path root);
 const std::filesystem::path& design_root();
 
+struct PieceSpec;
+
 /// One field a family's rows may hold: whole numbers or numbers between `lo` and `hi` (in `unit`), true and false,
 /// or one of a few words. A name with a dot, "mirror.of", is the field `of` of the table `mirror` in the row: when
 /// that table stands, its required fields must stand in it; when it does not, all of them are what they otherwise
 /// are.
 struct FieldSpec {
-  enum class Kind { whole, number, flag, word, point, points };
+  enum class Kind { whole, number, flag, word, point, points, pieces };
   std::string_view name;
   Kind kind;
   double lo = 0, hi = 0;
@@ -38,6 +40,13 @@ struct FieldSpec {
   std::string_view unit = {};                     ///< said after the range: "records", "degrees"
   std::span<const std::string_view> words = {};  ///< a word field's words; its value is the word's place among them
   std::size_t most = 0;                          ///< a points field: how many points it may hold
+  const PieceSpec* kinds = nullptr;              ///< a pieces field: the kinds of piece, `most` of them
+};
+
+/// One kind of piece of a pieces field: its name, said as `piece = "turn"`, and its own fields.
+struct PieceSpec {
+  std::string_view name;
+  std::span<const FieldSpec> fields;
 };
 
 /// A whole number from `lo` to `hi` in `unit`.
@@ -65,7 +74,12 @@ constexpr FieldSpec points(std::string_view name, std::size_t most, double lo, d
                            std::string_view unit = {}) {
   return {.name = name, .kind = FieldSpec::Kind::points, .lo = lo, .hi = hi, .unit = unit, .most = most};
 }
-/// `f`, which may be left out and is then `otherwise` (a point or points field: none).
+/// A list of pieces, `[{piece = "turn", by = 6, records = 40}, ...]`, each of one of `kinds` and read against its
+/// fields, in order.
+constexpr FieldSpec piece_list(std::string_view name, std::span<const PieceSpec> kinds) {
+  return {.name = name, .kind = FieldSpec::Kind::pieces, .most = kinds.size(), .kinds = kinds.data()};
+}
+/// `f`, which may be left out and is then `otherwise` (a point, points or pieces field: none).
 constexpr FieldSpec optional(FieldSpec f, double otherwise) {
   f.required = false;
   f.otherwise = otherwise;
@@ -78,10 +92,26 @@ struct DataPoint {
   double x = 0, y = 0;
 };
 
-/// The values of a table as read: numbers (whole numbers, flags and words among them) and points, by field name.
+struct DataPiece;
+
+/// The values of a table as read: numbers (whole numbers, flags and words among them), points and pieces, by field
+/// name.
 struct DataValues {
   std::map<std::string, double, std::less<>> numbers;
   std::map<std::string, std::vector<DataPoint>, std::less<>> points;
+  std::map<std::string, std::vector<DataPiece>, std::less<>> pieces;
+
+  double number(std::string_view name) const;
+  std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
+  bool flag(std::string_view name) const { return number(name) != 0.0; }
+};
+
+/// A piece of a pieces field as read: its kind's place among the kinds, its values and where it stands.
+struct DataPiece {
+  std::size_t kind = 0;
+  std::string_view name;
+  DataValues values;
+  SourcePos at;
 };
 
 struct DataRow {
@@ -94,6 +124,8 @@ struct DataRow {
   bool flag(std::string_view name) const { return number(name) != 0.0; }
   /// The points of a points field (one for a point field), none where it is left out.
   std::span<const DataPoint> points(std::string_view name) const;
+  /// The pieces of a pieces field, in order, none where it is left out.
+  std::span<const DataPiece> pieces(std::string_view name) const;
 };
 
 /// The rows of a family file: those that read clean, and the faults of those that did not (or of the file).

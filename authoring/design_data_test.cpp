@@ -8,6 +8,7 @@
 
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/rings.hpp"
+#include "authoring/pieces.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -109,12 +110,13 @@ TEST(DesignData, ReadsPointsAndSaysWhatIsWrongWithThem) {
     return parse_rows("rows = [\n" + row + "\n]\n", "designs/big/test.toml", SizeClass::big, {}, "rows", fields);
   };
   const DataRows good = read("  {id = 5, route = {through = [[180, 70], [400.5, 230]], exit = [1300, 260]}},");
-  ASSERT_TRUE(good.row(5)) << good.row(5).error().to_string();
-  const std::span<const DataPoint> through = good.row(5)->points("route.through");
+  const Result<DataRow> row = good.row(5);
+  ASSERT_TRUE(row) << row.error().to_string();
+  const std::span<const DataPoint> through = row->points("route.through");
   ASSERT_EQ(through.size(), 2u);
   EXPECT_EQ(through[1].x, 400.5);
   EXPECT_EQ(through[1].y, 230);
-  EXPECT_EQ(good.row(5)->points("route.exit").front().x, 1300);
+  EXPECT_EQ(row->points("route.exit").front().x, 1300);
 
   struct Case {
     const char* what;
@@ -136,6 +138,46 @@ TEST(DesignData, ReadsPointsAndSaysWhatIsWrongWithThem) {
     const DataRows rows = read(c.row);
     ASSERT_FALSE(rows.row(5));
     EXPECT_EQ(rows.row(5).error().to_string(), c.said);
+  }
+}
+
+// A list of pieces: each read against its kind's fields, in order; a fault names the piece's kind and field.
+TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
+  const FieldSpec fields[] = {pieces::field()};
+  const auto read = [&](const std::string& list) {
+    return parse_rows("[[rows]]\nid = 1030\npieces = [\n" + list + "\n]\n", "designs/small/dashes.toml",
+                      SizeClass::small, {}, "rows", fields);
+  };
+  const DataRows good = read("  {piece = \"start\", x = 1, y = 2, rotation = 90},\n  {piece = \"bend\", by = -6.5, records = 40},");
+  const Result<DataRow> row = good.row(1030);
+  ASSERT_TRUE(row) << row.error().to_string();
+  const std::span<const DataPiece> list = row->pieces("pieces");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].name, "bend");
+  EXPECT_EQ(list[1].values.number("by"), -6.5);
+  EXPECT_EQ(list[1].at.line, 5u);
+  EXPECT_EQ(pieces::first_of(list, "start")->values.whole("rotation"), 90);
+
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a value out of range", "  {piece = \"bend\", by = 400, records = 40},",
+       "designs/small/dashes.toml:4:25: small 1030: bend.by: expected -360 to 360 degrees, saw 400"},
+      {"a field of another kind", "  {piece = \"bend\", by = 4, records = 40, speed = 3},",
+       "designs/small/dashes.toml:4:42: small 1030: bend.speed: unknown field; the fields are piece, bend.by, "
+       "bend.records"},
+      {"no such kind", "  {piece = \"loop\", by = 4},",
+       "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of start, lead_in, speed, half_steps, "
+       "half_step_first, straight, bend, fill, pin, faces, length, saw \"loop\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataRows rows = read(c.list);
+    ASSERT_FALSE(rows.row(1030));
+    EXPECT_EQ(rows.row(1030).error().to_string(), c.said);
   }
 }
 

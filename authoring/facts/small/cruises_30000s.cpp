@@ -9,6 +9,8 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/cruises_30000s.hpp"
+#include "authoring/pieces.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -45,13 +47,13 @@ struct Mean {
   double speed = 0, tolerance = 0;
 };
 
-// What the text states of the opening of one cruise of the row: record 1, the lead-in's step and steps (exactly
-// that many, or at least), the travel it covers, the whole speed its step is the rounded facing of (0: none),
-// the mean speeds after it and how little it turns by record 85 (0: no such statement).
+// What the text states of the opening of one cruise of the row beyond its pieces (record 1 and the lead-in's step
+// are read from its start and lead-in): the lead-in's steps (at least `at_least`, or 0: exactly its piece's), the
+// travel it covers, the whole speed its step is the rounded facing of (0: none), the mean speeds after it and how
+// little it turns by record 85 (0: no such statement).
 struct Opening {
   std::int32_t id;
-  std::int32_t x, y, rotation, dx, dy, steps;
-  bool exact_steps = false;
+  std::int32_t at_least = 0;
   double travel_lo = 185, travel_hi = 245;
   std::int32_t speed = 0;
   Mean means[2] = {};
@@ -59,30 +61,57 @@ struct Opening {
 };
 
 constexpr Opening kOpenings[] = {
-    {.id = 30001, .x = 1299, .y = -37, .rotation = 315, .dx = -4, .dy = 4, .steps = 17, .speed = 6,
-     .means = {{40, 85, 6, 0.4}}, .turns_at_most = 8},
-    {.id = 30005, .x = -202, .y = -3, .rotation = 76, .dx = 6, .dy = 1, .steps = 17, .speed = 6,
-     .means = {{37, 101, 6, 0.4}}},
-    {.id = 30006, .x = -147, .y = -60, .rotation = 72, .dx = 3, .dy = 1, .steps = 17, .travel_lo = 140,
-     .travel_hi = 170, .speed = 3, .means = {{53, 72, 3, 0.3}, {75, 101, 4, 0.3}}},
-    {.id = 30007, .x = 39, .y = 875, .rotation = 170, .dx = 1, .dy = -4, .steps = 17, .speed = 4,
-     .means = {{55, 85, 4, 0.3}}, .turns_at_most = 8},
+    {.id = 30001, .at_least = 17, .speed = 6, .means = {{40, 85, 6, 0.4}}, .turns_at_most = 8},
+    {.id = 30005, .at_least = 17, .speed = 6, .means = {{37, 101, 6, 0.4}}},
+    {.id = 30006, .at_least = 17, .travel_lo = 140, .travel_hi = 170, .speed = 3,
+     .means = {{53, 72, 3, 0.3}, {75, 101, 4, 0.3}}},
+    {.id = 30007, .at_least = 17, .speed = 4, .means = {{55, 85, 4, 0.3}}, .turns_at_most = 8},
     // Its stated step (1, 3) at 30 is the rounded facing of no whole speed.
-    {.id = 30017, .x = -76, .y = -212, .rotation = 30, .dx = 1, .dy = 3, .steps = 17, .means = {{71, 85, 3, 0.3}},
-     .turns_at_most = 8},
-    {.id = 30023, .x = -144, .y = 633, .rotation = 131, .dx = 2, .dy = -1, .steps = 63, .exact_steps = true,
-     .travel_lo = 140, .travel_hi = 170, .speed = 2, .means = {{66, 75, 2, 0.2}, {77, 95, 3, 0.3}}},
-    {.id = 30057, .x = 1594, .y = 67, .rotation = 270, .dx = -6, .dy = 0, .steps = 70, .exact_steps = true,
-     .travel_lo = 390, .travel_hi = 430, .speed = 6, .means = {{72, 110, 6, 0.4}}},
+    {.id = 30017, .at_least = 17, .means = {{71, 85, 3, 0.3}}, .turns_at_most = 8},
+    {.id = 30023, .travel_lo = 140, .travel_hi = 170, .speed = 2, .means = {{66, 75, 2, 0.2}, {77, 95, 3, 0.3}}},
+    {.id = 30057, .travel_lo = 390, .travel_hi = 430, .speed = 6, .means = {{72, 110, 6, 0.4}}},
 };
 
-// The open cruises of the row run about 400 to 660 records, and their openings reach the field.
+// What a cruise's pieces say of its opening: record 1, the lead-in and the last facing it is held to (`faces`; 0:
+// none). A row that cannot be read, or lacks a start or a lead-in, is the fault instead.
+struct Opened {
+  std::int32_t x, y, rotation, dx, dy, steps;
+  std::int32_t faces_record = 0, faces_rotation = 0;
+};
+
+Result<Opened> opened(std::int32_t id) {
+  const Result<DataRow> row = cruises_30000s::row(id);
+  if (!row) return row.error();
+  const std::span<const DataPiece> list = row->pieces("pieces");
+  const DataPiece* start = pieces::first_of(list, "start");
+  const DataPiece* lead_in = pieces::first_of(list, "lead_in");
+  if (!start || !lead_in) {
+    return Error{ErrorKind::invalid_value, "", row->at,
+                 track_name(SizeClass::small, id) + ": pieces: expected a start and a lead_in",
+                 std::string(cruises_30000s::kFile)};
+  }
+  const DataValues& s = start->values;
+  const DataValues& l = lead_in->values;
+  Opened o{s.whole("x"), s.whole("y"), s.whole("rotation"), l.whole("dx"), l.whole("dy"), l.whole("steps")};
+  for (const DataPiece& p : list) {
+    if (p.name != "faces") continue;
+    o.faces_record = p.values.whole("record");
+    o.faces_rotation = p.values.whole("rotation");
+  }
+  return o;
+}
+
+// The open cruises of the row run about 400 to 660 records, and their openings reach the field; each facing a piece
+// holds the design to is the module's.
 Facts& opening(Facts& f, const Opening& o) {
-  f.length_between(380, 693).record(1, o.x, o.y, o.rotation);
-  if (o.exact_steps) {
-    f.lead_in(o.dx, o.dy, o.steps);
+  const Result<Opened> row = opened(o.id);
+  if (!row) return row_reads(f, row.error());
+  const Opened& c = *row;
+  f.length_between(380, 693).record(1, c.x, c.y, c.rotation);
+  if (o.at_least == 0) {
+    f.lead_in(c.dx, c.dy, c.steps);
   } else {
-    f.lead_in_at_least(o.dx, o.dy, o.steps);
+    f.lead_in_at_least(c.dx, c.dy, o.at_least);
   }
   opening_facts::lead_in_travel(f, o.travel_lo, o.travel_hi);
   for (const Mean& m : o.means) {
@@ -90,20 +119,35 @@ Facts& opening(Facts& f, const Opening& o) {
   }
   if (o.turns_at_most > 0) opening_facts::turns_at_most(f, 85, o.turns_at_most);
   if (o.speed > 0) opening_facts::lead_in_at_speed(f, o.speed);
+  if (c.faces_record > 0) f.rotation(c.faces_record, c.faces_rotation);
   return opening_facts::opening_reaches_field(f);
 }
 
 REEF_TRACK_FACTS_ROWS(small, kOpenings, opening);
 
+// 30005 turns one way only from the lead-in's end to the record it faces up by; 30006 turns only between its start's
+// facing and the one it reaches; 30023 holds its start's facing through the record it is held to, running along it
+// from the lead-in's end.
 REEF_TRACK_FACTS(small, 30005) {
-  facts.rotation(101, 4);
-  return opening_facts::turns_one_way(facts, 36, 101, Sense::counter_clockwise);
+  const Result<Opened> c = opened(facts.id());
+  if (!c) return row_reads(facts, c.error());
+  return opening_facts::turns_one_way(facts, c->steps + 1, c->faces_record, Sense::counter_clockwise);
 }
 
-REEF_TRACK_FACTS(small, 30006) { return facts.rotation(101, 82).rotations_within(1, 101, 72, 82); }
+REEF_TRACK_FACTS(small, 30006) {
+  const Result<Opened> c = opened(facts.id());
+  if (!c) return row_reads(facts, c.error());
+  return facts.rotations_within(1, c->faces_record, c->rotation, c->faces_rotation);
+}
 
-REEF_TRACK_FACTS(small, 30023) { return along_heading(facts.rotations_within(1, 95, 131, 131), 64, 95, 131, 1.0); }
+REEF_TRACK_FACTS(small, 30023) {
+  const Result<Opened> c = opened(facts.id());
+  if (!c) return row_reads(facts, c.error());
+  facts.rotations_within(1, c->faces_record, c->rotation, c->rotation);
+  return along_heading(facts, c->steps + 1, c->faces_record, c->rotation, 1.0);
+}
 
+// 30057 faces 271 to 300 on the first course record, as stated.
 REEF_TRACK_FACTS(small, 30057) { return facts.rotations_within(72, 72, 271, 300); }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "authoring/pieces.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace reef::authoring::pieces {
+namespace {
+
+// The field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kStart[] = {whole("x", -504, 1664, "units"), whole("y", -472, 1114, "units"),
+                                whole("rotation", 0, 360, "degrees")};
+constexpr FieldSpec kLeadIn[] = {whole("dx", -20, 20, "units"), whole("dy", -20, 20, "units"),
+                                 whole("steps", 1, 10000, "steps")};
+constexpr FieldSpec kSpeed[] = {number("to", 0.5, 13, "units per record")};
+constexpr FieldSpec kHalfSteps[] = {number("every", 1, 1000, "units"),
+                                    optional(number("first", 0, 1000, "units"), 0)};
+constexpr FieldSpec kHalfStepFirst[] = {number("speed", 0.5, 13, "units per record")};
+constexpr FieldSpec kStraight[] = {whole("records", 1, 10000, "records")};
+constexpr FieldSpec kBend[] = {number("by", -360, 360, "degrees"), whole("records", 1, 10000, "records")};
+constexpr FieldSpec kFill[] = {whole("total", 17, 10000, "records"), number("speed", 0.5, 13, "units per record"),
+                               // left out: the seed and the greatest turn of Fill{}
+                               optional(whole("seed", 1, 4294967295.0), 1),
+                               optional(number("max_turn", 0.1, 30, "degrees per record"), 1.2)};
+constexpr FieldSpec kPin[] = {whole("record", 1, 10000), whole("x", -504, 1664, "units"),
+                              whole("y", -472, 1114, "units"), optional(whole("rotation", 0, 360, "degrees"), -1)};
+constexpr FieldSpec kFaces[] = {whole("record", 1, 10000), whole("rotation", 0, 360, "degrees")};
+constexpr FieldSpec kLength[] = {whole("records", 17, 10000, "records")};
+
+enum Kind : std::size_t { start, lead_in, speed, half_steps, half_step_first, straight, bend, fill, pin, faces, length };
+
+constexpr PieceSpec kKinds[] = {
+    {"start", kStart},         {"lead_in", kLeadIn},         {"speed", kSpeed},   {"half_steps", kHalfSteps},
+    {"half_step_first", kHalfStepFirst}, {"straight", kStraight}, {"bend", kBend}, {"fill", kFill},
+    {"pin", kPin},             {"faces", kFaces},            {"length", kLength},
+};
+
+void lay(Design& d, const DataPiece& p) {
+  const DataValues& v = p.values;
+  switch (static_cast<Kind>(p.kind)) {
+    case start: d.start(v.whole("x"), v.whole("y"), v.whole("rotation")); break;
+    case lead_in: d.lead_in(v.whole("dx"), v.whole("dy"), v.whole("steps")); break;
+    case speed: d.speed(v.number("to")); break;
+    case half_steps: d.half_steps_every(v.number("every"), v.number("first")); break;
+    case half_step_first: {
+      // Where a course goes on along the lead-in's own line, its first step is a half step: otherwise the first
+      // rounded step would repeat the lead-in step and the lead-in would run one step longer than it does.
+      const std::int32_t first = d.record_count() + 1;
+      d.speed(v.number("speed")).half_steps_at({first}).straight(1).half_steps_every(85);
+      break;
+    }
+    case straight: d.straight(v.whole("records")); break;
+    case bend: d.turn_by(v.number("by"), v.whole("records")); break;
+    case fill:
+      d.fill(v.whole("total"), {.speed = v.number("speed"),
+                                .max_turn_deg = v.number("max_turn"),
+                                .seed = static_cast<std::uint32_t>(v.number("seed"))});
+      break;
+    case pin:
+      if (v.whole("rotation") < 0) {
+        d.pin(v.whole("record"), v.whole("x"), v.whole("y"));
+      } else {
+        d.pin(v.whole("record"), v.whole("x"), v.whole("y"), v.whole("rotation"));
+      }
+      break;
+    case faces: d.pin_rotation(v.whole("record"), v.whole("rotation")); break;
+    case length: d.pin_length(v.whole("records")); break;
+  }
+}
+
+}  // namespace
+
+std::span<const PieceSpec> kinds() { return kKinds; }
+
+FieldSpec field() { return piece_list("pieces", kKinds); }
+
+void lay_pieces(Design& design, std::span<const DataPiece> list) {
+  for (const DataPiece& p : list) lay(design, p);
+}
+
+const DataPiece* first_of(std::span<const DataPiece> list, std::string_view name) {
+  const auto it = std::find_if(list.begin(), list.end(), [&](const DataPiece& p) { return p.name == name; });
+  return it == list.end() ? nullptr : &*it;
+}
+
+}  // namespace reef::authoring::pieces
