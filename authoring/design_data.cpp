@@ -110,6 +110,7 @@ class TableReader {
         holder = sub->as_table();
         if (holder == nullptr)
           return fault(sub->source(), label(at.table) + ": expected a table, saw " + type_name(*sub));
+        values.tables.emplace(at.table);
       }
       const toml::node* node = holder->get(at.key);
       if (node == nullptr) {

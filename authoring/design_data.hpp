@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -100,8 +101,10 @@ struct DataValues {
   std::map<std::string, double, std::less<>> numbers;
   std::map<std::string, std::vector<DataPoint>, std::less<>> points;
   std::map<std::string, std::vector<DataPiece>, std::less<>> pieces;
+  std::set<std::string, std::less<>> tables;  ///< the tables that stand ("mirror"), whose fields are given
 
   double number(std::string_view name) const;
+  bool has(std::string_view table) const { return tables.count(table) > 0; }
   std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
   bool flag(std::string_view name) const { return number(name) != 0.0; }
 };

@@ -1,5 +1,5 @@
-// The named relations as they hold while the tool runs: a pair of rings or crossings takes its map (and a ring pair
-// its span and closeness) from their rows of data, and says it in the same words.
+// The named relations as they hold while the tool runs: a pair of rings, crossings or of the diagonal four takes its
+// map (and a ring pair its span and closeness) from their rows of data, and says it in the same words.
 #include "authoring/track_relations.hpp"
 
 #include <deque>
@@ -8,14 +8,15 @@
 #include <string>
 
 #include "authoring/design_data.hpp"
+#include "authoring/designs/small/cruises_diagonal.hpp"
 
 namespace reef::authoring::relations {
 namespace {
 
 std::string num(std::int32_t v) { return std::to_string(v); }
 
-// What a map and a move after it say: "mirror about y = 320, start moved by (-21, -14)".
-std::string said(const Transform& map, std::int32_t dx, std::int32_t dy) {
+// What a map and a move after it say: "mirror about y = 320, start moved by (-21, -14)" (`moved`: what is moved).
+std::string said(const Transform& map, std::int32_t dx, std::int32_t dy, std::string_view moved = "start moved") {
   std::string text;
   switch (map.kind) {
     case Transform::Kind::mirror_x: text = "mirror about x = " + num(map.a); break;
@@ -23,7 +24,7 @@ std::string said(const Transform& map, std::int32_t dx, std::int32_t dy) {
     case Transform::Kind::half_turn: text = "half turn about (" + num(map.a) + ", " + num(map.b) + ")"; break;
     case Transform::Kind::shift: text = "moved by (" + num(map.a) + ", " + num(map.b) + ")"; break;
   }
-  if (dx != 0 || dy != 0) text += ", start moved by (" + num(dx) + ", " + num(dy) + ")";
+  if (dx != 0 || dy != 0) text += ", " + std::string(moved) + " by (" + num(dx) + ", " + num(dy) + ")";
   return text;
 }
 
@@ -63,6 +64,22 @@ Result<Relation> crossing_pair(Relation r, std::deque<std::string>& texts) {
   return r;
 }
 
+Result<Relation> diagonal_pair(Relation r, std::deque<std::string>& texts) {
+  const Result<diagonal::Member> image = diagonal::member(r.ids[1]);
+  if (!image) return image.error();
+  if (!image->imaged) {
+    return Error{ErrorKind::invalid_value, "", {},
+                 track_name(SizeClass::small, r.ids[1]) + ": image: expected the map from " + num(r.ids[0]) +
+                     "'s frame, saw none",
+                 std::string(diagonal::kFile)};
+  }
+  r.map = image->map;
+  r.dx = image->dx;
+  r.dy = image->dy;
+  r.says = texts.emplace_back(said(r.map, r.dx, r.dy, "moved"));
+  return r;
+}
+
 }  // namespace
 
 const std::vector<Result<Relation>>& resolved() {
@@ -76,6 +93,7 @@ const std::vector<Result<Relation>>& resolved() {
         case Relation::From::here: it->second.emplace_back(r); break;
         case Relation::From::ring_rows: it->second.push_back(ring_pair(r, texts)); break;
         case Relation::From::crossing_rows: it->second.push_back(crossing_pair(r, texts)); break;
+        case Relation::From::diagonal_rows: it->second.push_back(diagonal_pair(r, texts)); break;
       }
     }
   }

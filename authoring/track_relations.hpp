@@ -40,7 +40,7 @@ struct Relation {
   bool in_step = false;
   /// Where the map stands: here, or in the rows of data of the rings or the crossings, read while the tool runs
   /// (`says` is then only a note after what the map says).
-  enum class From { here, ring_rows, crossing_rows } from = From::here;
+  enum class From { here, ring_rows, crossing_rows, diagonal_rows } from = From::here;
 };
 
 /// A pair of rings, the second the mirror image of the first as the rings' rows have it: its kind, what it says,
@@ -61,18 +61,16 @@ constexpr Relation crossing_image(std::string_view kind, const std::int32_t (&id
           .from = Relation::From::crossing_rows};
 }
 
-/// One of the diagonal four, 10005 under `map` moved by (dx, dy): within a unit and 6 degrees over 89 records.
-consteval Relation diagonal_image(std::string_view says, const std::int32_t (&ids)[2], Transform map,
-                                  std::int32_t dx, std::int32_t dy) {
+/// One of the diagonal four, 10005 under the map its row gives and moved as it says: within a unit and 6 degrees
+/// over 89 records; the map and what it says are read from the four's rows while the tool runs.
+constexpr Relation diagonal_image(const std::int32_t (&ids)[2]) {
   return {.kind = "the diagonal four",
-          .says = says,
+          .says = {},
           .ids = ids,
           .records = 89,
-          .map = map,
-          .dx = dx,
-          .dy = dy,
           .units = 1.0,
-          .degrees = 6};
+          .degrees = 6,
+          .from = Relation::From::diagonal_rows};
 }
 
 inline constexpr std::int32_t k10023[] = {10023, 10027};
@@ -120,10 +118,9 @@ inline constexpr Relation kRelations[] = {
      .ids = families::kSchool,
      .records = school::kInStep,
      .in_step = true},
-    diagonal_image("mirror about x = 568, moved by (3, 5)", kDiagonalMirrorX, Transform::mirror_x(568), 3, 5),
-    diagonal_image("mirror about y = 320, moved by (-1, -1)", kDiagonalMirrorY, Transform::mirror_y(320), -1, -1),
-    diagonal_image("half turn about the centre, moved by (6, 0)", kDiagonalHalfTurn, Transform::half_turn(568, 320),
-                   6, 0),
+    diagonal_image(kDiagonalMirrorX),
+    diagonal_image(kDiagonalMirrorY),
+    diagonal_image(kDiagonalHalfTurn),
     crossing_image("parallel opening", kParallel, 85, 0, "the same x, rotation and step"),
 };
 

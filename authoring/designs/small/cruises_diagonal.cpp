@@ -2,69 +2,112 @@
 // one another from four sides, and 10002 and 10013.
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "authoring/design_data.hpp"
+#include "authoring/designs/small/cruises_diagonal.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
+
+namespace diagonal {
+namespace {
+
+constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn"};
+
+// A member's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kFields[] = {
+    whole("turn_from", 84, 10000, "records"),
+    number("swing", -90, 90, "degrees"),
+    whole("total", 17, 10000, "records"),
+    whole("seed", 1, 4294967295.0),
+    word("image.map", kMaps),
+    whole("image.a", -2000, 2000, "units"),
+    optional(whole("image.b", -2000, 2000, "units"), 0),
+    optional(whole("image.dx", -2000, 2000, "units"), 0),
+    optional(whole("image.dy", -2000, 2000, "units"), 0),
+    whole("start.x", -504, 1664, "units"),
+    whole("start.y", -472, 1114, "units"),
+    whole("start.rotation", 0, 360, "degrees"),
+    whole("pin.record", 1, 10000),
+    whole("pin.x", -504, 1664, "units"),
+    whole("pin.y", -472, 1114, "units"),
+    whole("pin.rotation", 0, 360, "degrees"),
+    whole("faces.record", 1, 10000),
+    whole("faces.rotation", 0, 360, "degrees"),
+};
+
+Pose pose(const DataRow& r, const std::string& name, std::int32_t record) {
+  return {record, r.whole(name + ".x"), r.whole(name + ".y"), r.whole(name + ".rotation")};
+}
+
+}  // namespace
+
+Result<Member> member(std::int32_t id) {
+  const DataRows& rows = read_rows(kFile, SizeClass::small, {}, "members", kFields);
+  Result<DataRow> r = rows.row(id);
+  if (!r) return r.error();
+  // Every member is held to its record 1 and to a facing the text states.
+  for (const std::string_view table : {"start", "faces"}) {
+    if (!r->values.has(table)) return rows.fault(*r, SizeClass::small, std::string(table) + ": missing");
+  }
+  const std::int32_t a = r->whole("image.a"), b = r->whole("image.b");
+  const std::int32_t map = r->whole("image.map");
+  return Member{.id = r->id,
+                .turn_from = r->whole("turn_from"),
+                .swing = r->number("swing"),
+                .total = r->whole("total"),
+                .seed = static_cast<std::uint32_t>(r->number("seed")),
+                .imaged = r->values.has("image"),
+                .map = map == 0 ? Transform::mirror_x(a) : map == 1 ? Transform::mirror_y(a) : Transform::half_turn(a, b),
+                .dx = r->whole("image.dx"),
+                .dy = r->whole("image.dy"),
+                .start = pose(*r, "start", 1),
+                .pin = pose(*r, "pin", r->whole("pin.record")),
+                .faces = {r->whole("faces.record"), 0, 0, r->whole("faces.rotation")}};
+}
+
+}  // namespace diagonal
+
 namespace {
 
 // ---- the diagonal four --------------------------------------------------------------------------------------
-
-// Every member is laid out in 10005's frame and carried to its own side by a transform, so its opening is the
-// image of 10005's record for record. Only the record where the turn towards level begins differs, and the
-// course after the opening.
-struct DiagonalCourse {
-  std::int32_t turn_from;   // the first record whose rotation has left 136, in 10005's frame
-  std::int32_t total;       // records in all
-  double swing_deg;         // the course swings counter-clockwise by this much, then back, in 10005's frame
-  std::uint32_t seed;       // of the wander before the exit
-};
 
 // In from beyond the left edge, 81 steps of (3, -4) facing 136 to (2, 159) on the edge; on along the rotation,
 // not the step, so the path kinks by 7 degrees onto the line it faces. The first course step is a half step so
 // that the lead-in holds exactly 81 steps. Then an eased turn towards level near the bottom, a swing up into
 // the field and back, and a wander to the exit.
-void diagonal_in_10005_frame(Design& d, const DiagonalCourse& c) {
-  d.start(-241, 483, 136).lead_in(3, -4, 81).speed(5).half_steps_at({83}).straight(1).half_steps_every(85);
+void diagonal_in_10005_frame(Design& d, const diagonal::Member& c) {
+  using diagonal::kLeadDx, diagonal::kLeadDy, diagonal::kLeadSteps;
+  d.start(-241, 483, 136).lead_in(kLeadDx, kLeadDy, kLeadSteps).speed(5).half_steps_at({83}).straight(1).half_steps_every(85);
   if (c.turn_from > 84) d.straight(c.turn_from - 84);
   // 46 degrees, eased in so that the first records stay within a unit of the straight line.
   d.turn_by(-4, 6).turn_by(-36, 28).turn_by(-6, 8);
   d.straight(20);
-  d.turn_by(-c.swing_deg, 40).straight(30).turn_by(c.swing_deg * 1.6, 60);
+  d.turn_by(-c.swing, 40).straight(30).turn_by(c.swing * 1.6, 60);
   d.fill(c.total, {.speed = 5, .seed = c.seed});
 }
 
-REEF_TRACK_DESIGN(small, 10005) {
-  diagonal_in_10005_frame(design, {.turn_from = 91, .total = 390, .swing_deg = 22, .seed = 10005});
-  design.pin(1, -241, 483, 136).pin(82, 2, 159, 136).pin_rotation(90, 136).pin_length(390);
+// A member laid out in 10005's frame and carried to its side, held to the records its row states; a row that
+// cannot be read fails with the place of its fault.
+Design lay_out_diagonal(Design design) {
+  const Result<diagonal::Member> c = diagonal::member(design.id());
+  if (!c) {
+    design.fail(c.error());
+    return design;
+  }
+  diagonal_in_10005_frame(design, *c);
+  if (c->imaged) design.finish({.image = {c->map, Transform::shift(c->dx, c->dy)}});
+  design.pin(1, c->start.x, c->start.y, c->start.rotation);
+  if (c->pin.record > 0) design.pin(c->pin.record, c->pin.x, c->pin.y, c->pin.rotation);
+  design.pin_rotation(c->faces.record, c->faces.rotation).pin_length(c->total);
   return design;
 }
 
-// From the right heading down-left: 10005 mirrored about x = 568 and moved by (3, 5).
-REEF_TRACK_DESIGN(small, 10006) {
-  diagonal_in_10005_frame(design, {.turn_from = 87, .total = 380, .swing_deg = 18, .seed = 10006});
-  design.finish({.image = {Transform::mirror_x(568), Transform::shift(3, 5)}});
-  design.pin(1, 1380, 488, 224).pin_rotation(86, 224).pin_length(380);
-  return design;
-}
-
-// From the right heading up-left: 10005 turned half a turn about the centre and moved by (6, 0).
-REEF_TRACK_DESIGN(small, 10007) {
-  diagonal_in_10005_frame(design, {.turn_from = 86, .total = 390, .swing_deg = 26, .seed = 10007});
-  design.finish({.image = {Transform::half_turn(568, 320), Transform::shift(6, 0)}});
-  design.pin(1, 1383, 157, 316).pin_rotation(85, 316).pin_length(390);
-  return design;
-}
-
-// From the left heading up-right: 10005 mirrored about y = 320 and moved by (-1, -1).
-REEF_TRACK_DESIGN(small, 10012) {
-  diagonal_in_10005_frame(design, {.turn_from = 90, .total = 410, .swing_deg = 20, .seed = 10012});
-  design.finish({.image = {Transform::mirror_y(320), Transform::shift(-1, -1)}});
-  design.pin(1, -242, 156, 44).pin_rotation(89, 44).pin_length(410);
-  return design;
-}
+const bool kRegistered = (register_designs_of_file(diagonal::kFile, &lay_out_diagonal), true);
 
 // ---- 10002 and 10013 ----------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/cruises_diagonal.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -25,40 +26,34 @@ using Found = std::optional<std::string>;
 
 // ---- the diagonal four ------------------------------------------------------------------------------------------
 
-// A member of the four: its start, 81 steps at speed 5, the rotation held until `turn_from` and turning towards
-// level (90 or 270) from there, and its stated length.
-struct Diagonal {
-  std::int32_t id;
-  std::int32_t x, y, rotation, dx, dy;
-  std::int32_t turn_from;
-  Sense towards_level;
-  std::int32_t about;
-};
-
-constexpr Diagonal kFour[] = {
-    {10005, -241, 483, 136, 3, -4, 91, Sense::counter_clockwise, 390},
-    {10006, 1380, 488, 224, -3, -4, 87, Sense::clockwise, 380},
-    {10007, 1383, 157, 316, -3, 4, 86, Sense::counter_clockwise, 390},
-    {10012, -242, 156, 44, 3, 4, 90, Sense::clockwise, 410},
-};
-
-Facts& diagonal_opening(Facts& f, const Diagonal& d) {
-  f.record(1, d.x, d.y, d.rotation).lead_in(d.dx, d.dy, 81).mean_speed(2, 82, 5, 0.01);
+// A member of the four, as its row gives it: its start, 81 steps at speed 5 (10005's step under the member's map),
+// the rotation held until the row's `turn_from` and turning towards level (90 or 270) from there (the other way
+// round in a mirror image), and its length. A row that cannot be read is the fact that fails.
+Facts diagonal_opening(Facts f) {
+  const Result<diagonal::Member> row = diagonal::member(f.id());
+  if (!row) return row_reads(f, row.error());
+  const diagonal::Member& d = *row;
+  const TrackPoint origin{0, 0, 0, 0}, step{diagonal::kLeadDx, diagonal::kLeadDy, 0, 0};
+  const TrackPoint a = d.imaged ? d.map.apply(origin) : origin, b = d.imaged ? d.map.apply(step) : step;
+  const bool mirrored = d.imaged && d.map.kind != Transform::Kind::half_turn;
+  const Sense towards_level = mirrored ? Sense::clockwise : Sense::counter_clockwise;
+  const std::int32_t rotation = d.start.rotation;
+  f.record(1, d.start.x, d.start.y, rotation).lead_in(b.x - a.x, b.y - a.y, diagonal::kLeadSteps).mean_speed(2, 82, 5, 0.01);
   lead_in_travel(f, 390, 430);
   lead_in_at_speed(f, 5);
   opening_reaches_field(f);
-  f.rotations_within(1, d.turn_from - 1, d.rotation, d.rotation);
-  turns_one_way(f, d.turn_from - 1, d.turn_from, d.towards_level);
-  const std::int32_t level = d.rotation < 180 ? 90 : 270;
-  if (d.towards_level == Sense::clockwise) {
-    f.rotations_within(d.turn_from, d.turn_from, d.rotation + 1, level);
+  f.rotations_within(1, d.turn_from - 1, rotation, rotation);
+  turns_one_way(f, d.turn_from - 1, d.turn_from, towards_level);
+  const std::int32_t level = rotation < 180 ? 90 : 270;
+  if (towards_level == Sense::clockwise) {
+    f.rotations_within(d.turn_from, d.turn_from, rotation + 1, level);
   } else {
-    f.rotations_within(d.turn_from, d.turn_from, level, d.rotation - 1);
+    f.rotations_within(d.turn_from, d.turn_from, level, rotation - 1);
   }
-  return f.length_about(d.about);
+  return f.length_about(d.total);
 }
 
-REEF_TRACK_FACTS_ROWS(small, kFour, diagonal_opening);
+const bool kDiagonalFacts = (register_facts_of_file(diagonal::kFile, &diagonal_opening, __FILE__), true);
 
 REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(83, 110, 5, 0.3); }
 
