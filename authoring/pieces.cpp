@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace reef::authoring::pieces {
@@ -81,6 +82,24 @@ void lay_pieces(Design& design, std::span<const DataPiece> list) {
 const DataPiece* first_of(std::span<const DataPiece> list, std::string_view name) {
   const auto it = std::find_if(list.begin(), list.end(), [&](const DataPiece& p) { return p.name == name; });
   return it == list.end() ? nullptr : &*it;
+}
+
+Result<Opening> opening_of(const DataRow& row, std::string_view file, SizeClass size) {
+  const std::span<const DataPiece> list = row.pieces("pieces");
+  const DataPiece* start = first_of(list, "start");
+  const DataPiece* lead_in = first_of(list, "lead_in");
+  if (!start || !lead_in) {
+    return Error{ErrorKind::invalid_value, "", row.at, track_name(size, row.id) + ": pieces: expected a start and a lead_in",
+                 std::string(file)};
+  }
+  const DataValues& s = start->values;
+  const DataValues& l = lead_in->values;
+  Opening o{s.whole("x"), s.whole("y"), s.whole("rotation"), l.whole("dx"), l.whole("dy"), l.whole("steps"), {}};
+  for (const DataPiece& p : list) {
+    if (p.name == "faces") o.faces.emplace_back(p.values.whole("record"), p.values.whole("rotation"));
+    if (p.name == "length") o.length = p.values.whole("records");
+  }
+  return o;
 }
 
 }  // namespace reef::authoring::pieces

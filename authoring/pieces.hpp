@@ -3,7 +3,11 @@
 // (`pieces = [{piece = "start", x = 1299, y = -37, rotation = 315}, ...]`) and lays them with `lay_pieces`.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "authoring/design.hpp"
 #include "authoring/design_data.hpp"
@@ -22,5 +26,17 @@ void lay_pieces(Design& design, std::span<const DataPiece> list);
 
 /// The first piece of kind `name` in `list`, or nothing.
 const DataPiece* first_of(std::span<const DataPiece> list, std::string_view name);
+
+/// What a row's pieces say of its opening, for the facts: record 1 (its start), the lead-in, and the facings the
+/// design is held to (its `faces` pieces, in order), and the length it is held to (0: none).
+struct Opening {
+  std::int32_t x, y, rotation, dx, dy, steps;
+  std::vector<std::pair<std::int32_t, std::int32_t>> faces;  ///< record, rotation
+  std::int32_t length = 0;
+};
+
+/// The opening of `row` (of the design file `file`, size class `size`), or, where it lacks a start or a lead-in,
+/// what is wrong, said at the row.
+Result<Opening> opening_of(const DataRow& row, std::string_view file, SizeClass size);
 
 }  // namespace reef::authoring::pieces

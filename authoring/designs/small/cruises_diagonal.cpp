@@ -1,5 +1,5 @@
 // Small cruises at speed 5 and 6 with long lead-ins: the diagonal four 10005, 10006, 10007 and 10012, images of
-// one another from four sides, and 10002 and 10013.
+// one another from four sides.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -108,27 +108,6 @@ Design lay_out_diagonal(Design design) {
 }
 
 const bool kRegistered = (register_designs_of_file(diagonal::kFile, &lay_out_diagonal), true);
-
-// ---- 10002 and 10013 ----------------------------------------------------------------------------------------
-
-// Straight down at x = 2 to a few units inside the top edge, then a counter-clockwise bend away from the left
-// edge from record 84 on, 10 degrees by record 102, and on across the field.
-REEF_TRACK_DESIGN(small, 10002) {
-  design.start(2, 1045, 180).lead_in(0, -5, 82).speed(5).half_steps_every(85);
-  design.turn_by(-9.999, 19).turn_by(-25, 50).straight(40);
-  design.fill(560, {.speed = 5, .seed = 10002});
-  design.pin(83, 2, 635, 180).pin_rotation(84, 179).pin_rotation(102, 170).pin_length(560);
-  return design;
-}
-
-// In from the left rising along 59, clockwise to level (88) by record 95, held level into the field.
-REEF_TRACK_DESIGN(small, 10013) {
-  design.start(-414, 120, 59).lead_in(5, 3, 67).speed(6).half_steps_every(85);
-  design.turn_by(29, 27).straight(40);
-  design.fill(390, {.speed = 6, .seed = 10013});
-  design.pin(68, -79, 321, 59).pin_rotation(95, 88).pin_length(390);
-  return design;
-}
 
 }  // namespace
 }  // namespace reef::authoring

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
-#include "authoring/designs/small/cruises_30000s.hpp"
+#include "authoring/designs/small/cruises_pieces.hpp"
 #include "authoring/pieces.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
@@ -72,31 +72,20 @@ constexpr Opening kOpenings[] = {
     {.id = 30057, .travel_lo = 390, .travel_hi = 430, .speed = 6, .means = {{72, 110, 6, 0.4}}},
 };
 
-// What a cruise's pieces say of its opening: record 1, the lead-in and the last facing it is held to (`faces`; 0:
-// none). A row that cannot be read, or lacks a start or a lead-in, is the fault instead.
-struct Opened {
-  std::int32_t x, y, rotation, dx, dy, steps;
-  std::int32_t faces_record = 0, faces_rotation = 0;
-};
-
-Result<Opened> opened(std::int32_t id) {
-  const Result<DataRow> row = cruises_30000s::row(id);
+// What a cruise's pieces say of its opening, read from the cruises' data; a row that cannot be read, or lacks a
+// start or a lead-in, is the fault instead.
+Result<pieces::Opening> opened(std::int32_t id) {
+  const Result<DataRow> row = piece_cruises::row(id);
   if (!row) return row.error();
-  const std::span<const DataPiece> list = row->pieces("pieces");
-  const DataPiece* start = pieces::first_of(list, "start");
-  const DataPiece* lead_in = pieces::first_of(list, "lead_in");
-  if (!start || !lead_in) {
-    return Error{ErrorKind::invalid_value, "", row->at,
-                 track_name(SizeClass::small, id) + ": pieces: expected a start and a lead_in",
-                 std::string(cruises_30000s::kFile)};
-  }
-  const DataValues& s = start->values;
-  const DataValues& l = lead_in->values;
-  Opened o{s.whole("x"), s.whole("y"), s.whole("rotation"), l.whole("dx"), l.whole("dy"), l.whole("steps")};
-  for (const DataPiece& p : list) {
-    if (p.name != "faces") continue;
-    o.faces_record = p.values.whole("record");
-    o.faces_rotation = p.values.whole("rotation");
+  return pieces::opening_of(*row, piece_cruises::kFile, SizeClass::small);
+}
+
+// The same, for a fact about the last facing the pieces hold the cruise to: without one, what is missing.
+Result<pieces::Opening> opened_facing(std::int32_t id) {
+  Result<pieces::Opening> o = opened(id);
+  if (o && o->faces.empty()) {
+    return Error{ErrorKind::invalid_value, "", {}, track_name(SizeClass::small, id) + ": pieces: expected a faces",
+                 std::string(piece_cruises::kFile)};
   }
   return o;
 }
@@ -104,9 +93,9 @@ Result<Opened> opened(std::int32_t id) {
 // The open cruises of the row run about 400 to 660 records, and their openings reach the field; each facing a piece
 // holds the design to is the module's.
 Facts& opening(Facts& f, const Opening& o) {
-  const Result<Opened> row = opened(o.id);
+  const Result<pieces::Opening> row = opened(o.id);
   if (!row) return row_reads(f, row.error());
-  const Opened& c = *row;
+  const pieces::Opening& c = *row;
   f.length_between(380, 693).record(1, c.x, c.y, c.rotation);
   if (o.at_least == 0) {
     f.lead_in(c.dx, c.dy, c.steps);
@@ -119,7 +108,7 @@ Facts& opening(Facts& f, const Opening& o) {
   }
   if (o.turns_at_most > 0) opening_facts::turns_at_most(f, 85, o.turns_at_most);
   if (o.speed > 0) opening_facts::lead_in_at_speed(f, o.speed);
-  if (c.faces_record > 0) f.rotation(c.faces_record, c.faces_rotation);
+  for (const auto& [record, rotation] : c.faces) f.rotation(record, rotation);
   return opening_facts::opening_reaches_field(f);
 }
 
@@ -129,22 +118,22 @@ REEF_TRACK_FACTS_ROWS(small, kOpenings, opening);
 // facing and the one it reaches; 30023 holds its start's facing through the record it is held to, running along it
 // from the lead-in's end.
 REEF_TRACK_FACTS(small, 30005) {
-  const Result<Opened> c = opened(facts.id());
+  const Result<pieces::Opening> c = opened_facing(facts.id());
   if (!c) return row_reads(facts, c.error());
-  return opening_facts::turns_one_way(facts, c->steps + 1, c->faces_record, Sense::counter_clockwise);
+  return opening_facts::turns_one_way(facts, c->steps + 1, c->faces.back().first, Sense::counter_clockwise);
 }
 
 REEF_TRACK_FACTS(small, 30006) {
-  const Result<Opened> c = opened(facts.id());
+  const Result<pieces::Opening> c = opened_facing(facts.id());
   if (!c) return row_reads(facts, c.error());
-  return facts.rotations_within(1, c->faces_record, c->rotation, c->faces_rotation);
+  return facts.rotations_within(1, c->faces.back().first, c->rotation, c->faces.back().second);
 }
 
 REEF_TRACK_FACTS(small, 30023) {
-  const Result<Opened> c = opened(facts.id());
+  const Result<pieces::Opening> c = opened_facing(facts.id());
   if (!c) return row_reads(facts, c.error());
-  facts.rotations_within(1, c->faces_record, c->rotation, c->rotation);
-  return along_heading(facts, c->steps + 1, c->faces_record, c->rotation, 1.0);
+  facts.rotations_within(1, c->faces.back().first, c->rotation, c->rotation);
+  return along_heading(facts, c->steps + 1, c->faces.back().first, c->rotation, 1.0);
 }
 
 // 30057 faces 271 to 300 on the first course record, as stated.

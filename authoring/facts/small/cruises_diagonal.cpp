@@ -9,7 +9,9 @@
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/cruises_pieces.hpp"
 #include "authoring/designs/small/cruises_diagonal.hpp"
+#include "authoring/pieces.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -59,25 +61,40 @@ REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(83, 110, 5, 0.3); }
 
 // ---- 10002 and 10013 --------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10002) {
-  facts.length_about(560).record(1, 2, 1045, 180).lead_in(0, -5, 82).mean_speed(84, 102, 5, 0.3);
+// Record 1, the lead-in, the facings held and the length as their pieces give them (read from the cruises' data),
+// and what the text states beyond them: the lead-in and the course from its end to the last facing held at the
+// course's speed, turning one way only, towards that facing, up to it.
+Facts bends_off(Facts facts) {
+  const Result<DataRow> row = piece_cruises::row(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const Result<pieces::Opening> o = pieces::opening_of(*row, piece_cruises::kFile, SizeClass::small);
+  if (!o) return row_reads(facts, o.error());
+  const pieces::Opening& c = *o;
+  const DataPiece* course = pieces::first_of(row->pieces("pieces"), "speed");
+  if (c.faces.empty() || course == nullptr) {
+    return row_reads(facts, Error{ErrorKind::invalid_value, "", row->at,
+                                  track_name(SizeClass::small, row->id) + ": pieces: expected a speed and a faces",
+                                  std::string(piece_cruises::kFile)});
+  }
+  const auto [last, facing] = c.faces.back();
+  const double speed = course->values.number("to");
+  facts.length_about(c.length).record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
+  facts.mean_speed(c.steps + 2, last, speed, 0.3);
   lead_in_travel(facts, 390, 430);
-  lead_in_at_speed(facts, 5);
+  lead_in_at_speed(facts, static_cast<std::int32_t>(speed));
   opening_reaches_field(facts);
-  facts.rotations_within(84, 84, 170, 179).rotation(102, 170);
-  turns_one_way(facts, 83, 102, Sense::counter_clockwise);
-  return facts;
+  for (const auto& [record, rotation] : c.faces) facts.rotation(record, rotation);
+  const Sense sense = facing < c.rotation ? Sense::counter_clockwise : Sense::clockwise;
+  if (sense == Sense::counter_clockwise) {
+    facts.rotations_within(c.steps + 2, c.steps + 2, facing, c.faces.front().second);
+  } else {
+    facts.rotations_within(c.steps + 2, last, c.rotation, facing);
+  }
+  return turns_one_way(facts, c.steps + 1, last, sense);
 }
 
-REEF_TRACK_FACTS(small, 10013) {
-  facts.length_about(390).record(1, -414, 120, 59).lead_in(5, 3, 67).mean_speed(69, 95, 6, 0.3);
-  lead_in_travel(facts, 390, 430);
-  lead_in_at_speed(facts, 6);
-  opening_reaches_field(facts);
-  facts.rotation(95, 88).rotations_within(69, 95, 59, 88);
-  turns_one_way(facts, 68, 95, Sense::clockwise);
-  return facts;
-}
+REEF_TRACK_FACTS(small, 10002) { return bends_off(facts); }
+REEF_TRACK_FACTS(small, 10013) { return bends_off(facts); }
 
 }  // namespace
 }  // namespace reef::authoring
