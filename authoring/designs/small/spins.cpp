@@ -1,5 +1,7 @@
 // The spins: a fish that holds the centre of the field and turns in place one degree every second record, then,
 // facing the way it will leave, swims straight out across the nearest edge at 2 units per record.
+#include "authoring/design_data.hpp"
+#include "authoring/designs/small/spins.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -26,32 +28,83 @@ void swim_out(Design& design, std::int32_t total) {
       .lead_out_speed(kExitSpeed, kLeadOutSteps, Extra::repeat());
 }
 
-// Counter-clockwise: record k faces 360 - floor(k / 2), 314 at record 93. It faces left (270) at records 3060 and
-// 3061 and leaves to the left from there.
-REEF_TRACK_DESIGN(small, 10101) {
-  design.start(568, 320, 360).spin(Sense::counter_clockwise, 3060, 0.5, 0.5).pin(93, 568, 320, 314);
-  swim_out(design, 3500);
-  design.pin_length(3500);
+}  // namespace
+
+namespace spins {
+namespace {
+
+constexpr std::string_view kSenses[] = {"clockwise", "counter-clockwise"};
+
+// A spin's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
+constexpr FieldSpec kFields[] = {
+    whole("start.x", -504, 1664, "units"),
+    whole("start.y", -472, 1114, "units"),
+    whole("start.rotation", 0, 360, "degrees"),
+    whole("opening.of", 1, 999999999),
+    whole("opening.records", 1, 10000, "records"),
+    word("spin.sense", kSenses),
+    optional(number("spin.rate", 0.01, 10, "degrees per record"), 0.5),
+    optional(number("spin.phase", 0, 1, "degrees"), 0),
+    whole("spin.until", 2, 10000, "records"),
+    whole("pin.record", 1, 10000),
+    whole("pin.rotation", 0, 360, "degrees"),
+    whole("total", 17, 10000, "records"),
+};
+
+}  // namespace
+
+Result<Spin> spin(std::int32_t id) {
+  const DataRows& rows = read_rows(kFile, SizeClass::small, {}, "spins", kFields);
+  Result<DataRow> r = rows.row(id);
+  if (!r) return r.error();
+  // A spin starts at its own record 1 or from another track's opening, not both.
+  if (r->values.has("start") == r->values.has("opening")) {
+    return rows.fault(*r, SizeClass::small, "start, opening: expected one of them");
+  }
+  if (!r->values.has("spin")) return rows.fault(*r, SizeClass::small, "spin: missing");
+  return Spin{.id = r->id,
+              .x = r->whole("start.x"),
+              .y = r->whole("start.y"),
+              .rotation = r->whole("start.rotation"),
+              .opening_of = r->whole("opening.of"),
+              .opening_records = r->whole("opening.records"),
+              .sense = r->whole("spin.sense") == 0 ? Sense::clockwise : Sense::counter_clockwise,
+              .rate = r->number("spin.rate"),
+              .phase = r->number("spin.phase"),
+              .until = r->whole("spin.until"),
+              .pin_record = r->whole("pin.record"),
+              .pin_rotation = r->whole("pin.rotation"),
+              .total = r->whole("total")};
+}
+
+}  // namespace spins
+
+namespace {
+
+// The spin of the design's track: its start or another's opening, the turn in place to the record it leaves from,
+// and the swim out; a row that cannot be read fails with the place of its fault.
+Design lay_out(Design design) {
+  const Result<spins::Spin> s = spins::spin(design.id());
+  if (!s) {
+    design.fail(s.error());
+    return design;
+  }
+  std::int32_t spun = s->until - 1;
+  if (s->opening_of != 0) {
+    const auto base = built_records(design, SizeClass::small, s->opening_of);
+    design.start_with(first(base, static_cast<std::size_t>(s->opening_records)));
+    spun = s->until - s->opening_records;
+  } else {
+    design.start(s->x, s->y, s->rotation);
+  }
+  design.spin(s->sense, spun, s->rate, s->phase);
+  if (s->pin_record > 0) design.pin(s->pin_record, design.records().front().x, design.records().front().y, s->pin_rotation);
+  swim_out(design, s->total);
+  design.pin_length(s->total);
   return design;
 }
 
-// Clockwise: record k faces floor((k - 1) / 2), so record k + 1 faces 360 minus 10101's record k for as long as
-// 10101 spins. It faces left at records 3421 and 3422 and leaves to the left, later and so longer than 10101.
-REEF_TRACK_DESIGN(small, 10102) {
-  design.start(568, 320, 0).spin(Sense::clockwise, 3421).pin(98, 568, 320, 48);
-  swim_out(design, 3850);
-  design.pin_length(3850);
-  return design;
-}
-
-// 10101's opening of 93 records, the same spin on; facing down at record 1081, it leaves downward.
-REEF_TRACK_DESIGN(small, 10104) {
-  const auto base = built_records(design, SizeClass::small, 10101);
-  design.start_with(first(base, 93)).spin(Sense::counter_clockwise, 1081 - 93, 0.5, 0.5);
-  swim_out(design, 1400);
-  design.pin_length(1400);
-  return design;
-}
+const bool kRegistered = (register_designs_of_file(spins::kFile, &lay_out), true);
 
 }  // namespace
 }  // namespace reef::authoring

@@ -1,7 +1,9 @@
-// Stated facts of the spins 10101, 10102 and 10104.
+// Stated facts of the spins 10101, 10102 and 10104: the records and lengths the text states, and how long each spins,
+// as its row has it.
 #include <string>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/spins.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -35,22 +37,26 @@ std::int32_t counter_clockwise_at(std::int32_t k) {
 // floor((k - 1) / 2), up written as 0.
 std::int32_t clockwise_at(std::int32_t k) { return ((k - 1) / 2) % 360; }
 
+// The design's own choice: the spin goes on to the record its row leaves from (10101's 3061, which with 10102's
+// 3422 makes 10102's record k + 1 face 360 minus 10101's record k for as long as 10101 spins).
+Facts& spins_until_its_row_leaves(Facts& facts, std::string says, std::int32_t (*rotation_at)(std::int32_t)) {
+  const Result<spins::Spin> row = spins::spin(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  return spin(facts, "records 1 to " + std::to_string(row->until) + " " + says, 1, row->until, rotation_at);
+}
+
 REEF_TRACK_FACTS(small, 10101) {
   facts.length_about(3500).record(1, 568, 320, 360).record(2, 568, 320, 359).record(3, 568, 320, 359).record(
       93, 568, 320, 314);
   spin(facts, "records 1 to 93 at the centre facing 360 - floor(k/2)", 1, 93, counter_clockwise_at);
-  // The design's own choice: the spin goes on to record 3061 before the fish leaves.
-  spin(facts, "records 1 to 3061 at the centre facing 360 - floor(k/2)", 1, 3061, counter_clockwise_at);
-  return facts;
+  return spins_until_its_row_leaves(facts, "at the centre facing 360 - floor(k/2)", counter_clockwise_at);
 }
 
 REEF_TRACK_FACTS(small, 10102) {
   facts.length_about(3800).record(1, 568, 320, 0).record(2, 568, 320, 0).record(3, 568, 320, 1).record(98, 568,
                                                                                                        320, 48);
   spin(facts, "records 1 to 98 at the centre facing floor((k-1)/2)", 1, 98, clockwise_at);
-  // With 10101's spin to record 3061 this makes 10102's record k + 1 face 360 minus 10101's record k.
-  spin(facts, "records 1 to 3422 at the centre facing floor((k-1)/2)", 1, 3422, clockwise_at);
-  return facts;
+  return spins_until_its_row_leaves(facts, "at the centre facing floor((k-1)/2)", clockwise_at);
 }
 
 REEF_TRACK_FACTS(small, 10104) {
