@@ -4,6 +4,7 @@
 // expected 1 to 400, saw 0`. A row with a fault fails only its own track.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -66,6 +67,29 @@ constexpr FieldSpec flag(std::string_view name) {
 constexpr FieldSpec word(std::string_view name, std::span<const std::string_view> words) {
   return {.name = name, .kind = FieldSpec::Kind::word, .words = words};
 }
+/// The ranges every design shares: the field, widened by the room tracks start and end in, runs from -504 to 1664
+/// across (x) and from -472 to 1114 up (y); a facing is 0 to 360 degrees; a lead-in step moves at most 20 units
+/// along either axis; a track holds 17 to 10,000 records.
+constexpr FieldSpec field_x(std::string_view name) { return whole(name, -504, 1664, "units"); }
+constexpr FieldSpec field_y(std::string_view name) { return whole(name, -472, 1114, "units"); }
+constexpr FieldSpec facing(std::string_view name) { return whole(name, 0, 360, "degrees"); }
+constexpr FieldSpec step(std::string_view name) { return whole(name, -20, 20, "units"); }
+constexpr FieldSpec track_length(std::string_view name) { return whole(name, 17, 10000, "records"); }
+
+/// The fields of the opening most families' rows hold: record 1 at (x, y) facing `rotation`, and a lead-in of
+/// `lead_steps` steps of (dx, dy).
+inline constexpr FieldSpec kOpeningFields[] = {field_x("x"), field_y("y"), facing("rotation"),
+                                               step("dx"),   step("dy"),   whole("lead_steps", 1, 10000, "steps")};
+
+/// The fields `a` and then `b`, as one list.
+template <std::size_t N, std::size_t M>
+constexpr std::array<FieldSpec, N + M> joined(const FieldSpec (&a)[N], const FieldSpec (&b)[M]) {
+  std::array<FieldSpec, N + M> all{};
+  for (std::size_t k = 0; k < N; ++k) all[k] = a[k];
+  for (std::size_t k = 0; k < M; ++k) all[N + k] = b[k];
+  return all;
+}
+
 /// A point, `[x, y]`, each coordinate from `lo` to `hi` in `unit`.
 constexpr FieldSpec point(std::string_view name, double lo, double hi, std::string_view unit = {}) {
   return {.name = name, .kind = FieldSpec::Kind::point, .lo = lo, .hi = hi, .unit = unit};

@@ -8,10 +8,9 @@
 namespace reef::authoring::pieces {
 namespace {
 
-// The field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
-constexpr FieldSpec kStart[] = {whole("x", -504, 1664, "units"), whole("y", -472, 1114, "units"),
-                                whole("rotation", 0, 360, "degrees")};
-constexpr FieldSpec kLeadIn[] = {whole("dx", -20, 20, "units"), whole("dy", -20, 20, "units"),
+constexpr FieldSpec kStart[] = {field_x("x"), field_y("y"),
+                                facing("rotation")};
+constexpr FieldSpec kLeadIn[] = {step("dx"), step("dy"),
                                  whole("steps", 1, 10000, "steps")};
 constexpr FieldSpec kSpeed[] = {number("to", 0.5, 13, "units per record")};
 constexpr FieldSpec kHalfSteps[] = {number("every", 1, 1000, "units"),
@@ -19,14 +18,14 @@ constexpr FieldSpec kHalfSteps[] = {number("every", 1, 1000, "units"),
 constexpr FieldSpec kHalfStepFirst[] = {number("speed", 0.5, 13, "units per record")};
 constexpr FieldSpec kStraight[] = {whole("records", 1, 10000, "records")};
 constexpr FieldSpec kBend[] = {number("by", -360, 360, "degrees"), whole("records", 1, 10000, "records")};
-constexpr FieldSpec kFill[] = {whole("total", 17, 10000, "records"), number("speed", 0.5, 13, "units per record"),
+constexpr FieldSpec kFill[] = {track_length("total"), number("speed", 0.5, 13, "units per record"),
                                // left out: the seed and the greatest turn of Fill{}
                                optional(whole("seed", 1, 4294967295.0), 1),
                                optional(number("max_turn", 0.1, 30, "degrees per record"), 1.2)};
-constexpr FieldSpec kPin[] = {whole("record", 1, 10000), whole("x", -504, 1664, "units"),
-                              whole("y", -472, 1114, "units"), optional(whole("rotation", 0, 360, "degrees"), -1)};
-constexpr FieldSpec kFaces[] = {whole("record", 1, 10000), whole("rotation", 0, 360, "degrees")};
-constexpr FieldSpec kLength[] = {whole("records", 17, 10000, "records")};
+constexpr FieldSpec kPin[] = {whole("record", 1, 10000), field_x("x"),
+                              field_y("y"), optional(facing("rotation"), -1)};
+constexpr FieldSpec kFaces[] = {whole("record", 1, 10000), facing("rotation")};
+constexpr FieldSpec kLength[] = {track_length("records")};
 
 enum Kind : std::size_t { start, lead_in, speed, half_steps, half_step_first, straight, bend, fill, pin, faces, length };
 

@@ -8,19 +8,13 @@
 namespace reef::authoring::big_rows {
 namespace {
 
-// The field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
-constexpr FieldSpec kFields[] = {
-    whole("x", -504, 1664, "units"),
-    whole("y", -472, 1114, "units"),
-    whole("rotation", 0, 360, "degrees"),
-    whole("dx", -20, 20, "units"),
-    whole("dy", -20, 20, "units"),
-    whole("lead_steps", 1, 10000, "steps"),
+// Beside the opening's fields.
+constexpr FieldSpec kOwnFields[] = {
     optional(whole("at_least", 1, 10000, "steps"), 0),
-    whole("about", 17, 10000, "records"),
+    track_length("about"),
     whole("pin.record", 1, 10000),
-    whole("pin.x", -504, 1664, "units"),
-    whole("pin.y", -472, 1114, "units"),
+    field_x("pin.x"),
+    field_y("pin.y"),
     optional(number("speed", 0.5, 13, "units per record"), 0),
     optional(number("half_every", 1, 1000, "units"), Member{}.half_every),
     optional(number("half_first", 0, 1, "of a step"), 0),
@@ -33,11 +27,12 @@ constexpr FieldSpec kFields[] = {
     optional(whole("then_turn.to", 1, 360, "degrees"), 0),
     whole("then_turn.records", 1, 10000, "records"),
     optional(whole("then_turn.straight", 0, 10000, "records"), 0),
-    optional(whole("total", 17, 10000, "records"), 0),
+    optional(track_length("total"), 0),
     optional(whole("seed", 1, 4294967295.0), Member{}.seed),
     points("route.through", std::size(Route{}.through), -504, 1664, "units"),
     point("route.exit", -504, 1664, "units"),
 };
+constexpr auto kFields = joined(kOpeningFields, kOwnFields);
 
 const DataRows& rows(std::string_view file) { return read_rows(file, SizeClass::big, {}, "members", kFields); }
 

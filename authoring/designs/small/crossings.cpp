@@ -20,15 +20,9 @@ namespace {
 
 constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
 
-// A crossing's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
-constexpr FieldSpec kFields[] = {
-    whole("x", -504, 1664, "units"),
-    whole("y", -472, 1114, "units"),
-    whole("rotation", 0, 360, "degrees"),
-    whole("dx", -20, 20, "units"),
-    whole("dy", -20, 20, "units"),
-    whole("lead_steps", 1, 10000, "steps"),
-    optional(whole("about", 17, 10000, "records"), 0),
+// Beside the opening's fields.
+constexpr FieldSpec kOwnFields[] = {
+    optional(track_length("about"), 0),
     whole("image.of", 1, 999999999),
     word("image.map", kMaps),
     whole("image.a", -2000, 2000, "units"),
@@ -42,7 +36,7 @@ constexpr FieldSpec kFields[] = {
     optional(number("turn", -360, 360, "degrees"), 0),
     optional(whole("turn_records", 1, 10000, "records"), 0),
     optional(number("then_speed", 0.5, 13, "units per record"), 0),
-    optional(whole("total", 17, 10000, "records"), 0),
+    optional(track_length("total"), 0),
     flag("half_step_first"),
     flag("avoid_up"),
     optional(number("end_beyond_min", 0, 1000, "units"), 0),
@@ -50,9 +44,10 @@ constexpr FieldSpec kFields[] = {
     flag("half_steps_after_straight"),
     optional(whole("keep_rotations_through", 1, 10000, "records"), Crossing{}.keep_rotations_through),
     whole("pin.record", 1, 10000),
-    whole("pin.x", -504, 1664, "units"),
-    whole("pin.y", -472, 1114, "units"),
+    field_x("pin.x"),
+    field_y("pin.y"),
 };
+constexpr auto kFields = joined(kOpeningFields, kOwnFields);
 
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "crossings", kFields); }
 

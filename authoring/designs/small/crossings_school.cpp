@@ -15,9 +15,8 @@ namespace reef::authoring {
 namespace school {
 namespace {
 
-// A member's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
 constexpr FieldSpec kFields[] = {
-    whole("x", -504, 1664, "units"),         whole("y", -472, 1114, "units"),
+    field_x("x"),         field_y("y"),
     whole("about", 100, 10000, "records"),   whole("straight", 0, 1000, "records"),
     whole("total", 100, 10000, "records"),   flag("avoid_up"),
 };

@@ -18,26 +18,25 @@ namespace {
 
 constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn"};
 
-// A member's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
 constexpr FieldSpec kFields[] = {
     whole("turn_from", 84, 10000, "records"),
     number("swing", -90, 90, "degrees"),
-    whole("total", 17, 10000, "records"),
+    track_length("total"),
     whole("seed", 1, 4294967295.0),
     word("image.map", kMaps),
     whole("image.a", -2000, 2000, "units"),
     optional(whole("image.b", -2000, 2000, "units"), 0),
     optional(whole("image.dx", -2000, 2000, "units"), 0),
     optional(whole("image.dy", -2000, 2000, "units"), 0),
-    whole("start.x", -504, 1664, "units"),
-    whole("start.y", -472, 1114, "units"),
-    whole("start.rotation", 0, 360, "degrees"),
+    field_x("start.x"),
+    field_y("start.y"),
+    facing("start.rotation"),
     whole("pin.record", 1, 10000),
-    whole("pin.x", -504, 1664, "units"),
-    whole("pin.y", -472, 1114, "units"),
-    whole("pin.rotation", 0, 360, "degrees"),
+    field_x("pin.x"),
+    field_y("pin.y"),
+    facing("pin.rotation"),
     whole("faces.record", 1, 10000),
-    whole("faces.rotation", 0, 360, "degrees"),
+    facing("faces.rotation"),
 };
 
 Pose pose(const DataRow& r, const std::string& name, std::int32_t record) {

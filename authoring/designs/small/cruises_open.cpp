@@ -15,14 +15,8 @@ namespace reef::authoring {
 namespace open_cruises {
 namespace {
 
-// A cruise's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
-constexpr FieldSpec kFields[] = {
-    whole("x", -504, 1664, "units"),
-    whole("y", -472, 1114, "units"),
-    whole("rotation", 0, 360, "degrees"),
-    whole("dx", -20, 20, "units"),
-    whole("dy", -20, 20, "units"),
-    whole("lead_steps", 1, 10000, "steps"),
+// Beside the opening's fields.
+constexpr FieldSpec kOwnFields[] = {
     number("speed", 0.5, 13, "units per record"),
     number("turn.by", -360, 360, "degrees"),
     whole("turn.until", 2, 10000, "records"),
@@ -32,9 +26,10 @@ constexpr FieldSpec kFields[] = {
     number("then_turn.by", -360, 360, "degrees"),
     whole("then_turn.records", 1, 10000, "records"),
     flag("then_turn.exact"),
-    optional(whole("about", 17, 10000, "records"), 0),
-    whole("total", 17, 10000, "records"),
+    optional(track_length("about"), 0),
+    track_length("total"),
 };
+constexpr auto kFields = joined(kOpeningFields, kOwnFields);
 
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "cruises", kFields); }
 

@@ -30,20 +30,19 @@ namespace {
 
 constexpr std::string_view kSenses[] = {"clockwise", "counter-clockwise"};
 
-// A ring's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
 constexpr FieldSpec kFields[] = {
     number("cx", -504, 1664, "units"),
     number("cy", -472, 1114, "units"),
     number("radius", 10, 1000, "units"),
-    whole("x", -504, 1664, "units"),
-    whole("y", -472, 1114, "units"),
-    whole("rotation", 0, 360, "degrees"),
+    field_x("x"),
+    field_y("y"),
+    facing("rotation"),
     word("sense", kSenses),
     number("rate", 0.01, 30, "degrees per record"),
     whole("stated", 2, 10000, "records"),
-    whole("about", 17, 10000, "records"),
+    track_length("about"),
     whole("mirror.of", 1, 999999999),
-    whole("mirror.axis", -504, 1664, "units"),
+    field_x("mirror.axis"),
     whole("mirror.records", 2, 10000, "records"),
     flag("mirror.near"),
     optional(number("half_every", 1, 1000, "units"), Ring{}.half_every),

@@ -35,11 +35,10 @@ namespace {
 
 constexpr std::string_view kSenses[] = {"clockwise", "counter-clockwise"};
 
-// A spin's fields: the field runs from -504 to 1664 by 472 to 1114; tracks hold from 17 to 10,000 records.
 constexpr FieldSpec kFields[] = {
-    whole("start.x", -504, 1664, "units"),
-    whole("start.y", -472, 1114, "units"),
-    whole("start.rotation", 0, 360, "degrees"),
+    field_x("start.x"),
+    field_y("start.y"),
+    facing("start.rotation"),
     whole("opening.of", 1, 999999999),
     whole("opening.records", 1, 10000, "records"),
     word("spin.sense", kSenses),
@@ -47,8 +46,8 @@ constexpr FieldSpec kFields[] = {
     optional(number("spin.phase", 0, 1, "degrees"), 0),
     whole("spin.until", 2, 10000, "records"),
     whole("pin.record", 1, 10000),
-    whole("pin.rotation", 0, 360, "degrees"),
-    whole("total", 17, 10000, "records"),
+    facing("pin.rotation"),
+    track_length("total"),
 };
 
 }  // namespace
