@@ -170,8 +170,8 @@ TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
        "designs/small/dashes.toml:4:42: small 1030: bend.speed: unknown field; the fields are piece, bend.by, "
        "bend.records"},
       {"no such kind", "  {piece = \"loop\", by = 4},",
-       "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of start, lead_in, speed, half_steps, "
-       "half_step_first, straight, bend, fill, pin, faces, length, saw \"loop\""},
+       "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of start, image, lead_in, speed, "
+       "half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces, length, saw \"loop\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/registry.hpp"
+#include "authoring/transform.hpp"
+
 namespace reef::authoring::pieces {
 namespace {
 
@@ -25,20 +28,56 @@ constexpr FieldSpec kFill[] = {track_length("total"), number("speed", 0.5, 13, "
 constexpr FieldSpec kPin[] = {whole("record", 1, 10000), field_x("x"),
                               field_y("y"), optional(facing("rotation"), -1)};
 constexpr FieldSpec kFaces[] = {whole("record", 1, 10000), facing("rotation")};
+constexpr FieldSpec kLineTo[] = {whole("record", 2, 10000), field_x("x"), field_y("y"), flag("keep_facing")};
+constexpr std::string_view kExtras[] = {"repeat", "split"};
+constexpr FieldSpec kLeadOut[] = {step("dx"), step("dy"), whole("steps", 1, 10000, "steps"),
+                                  optional(word("extra", kExtras), 0)};
+constexpr FieldSpec kFace[] = {number("heading", -360, 720, "degrees")};
+constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
+constexpr FieldSpec kImage[] = {whole("of", 1, 999999999),
+                                whole("records", 1, 10000, "records"),
+                                word("map", kMaps),
+                                whole("a", -2000, 2000, "units"),
+                                optional(whole("b", -2000, 2000, "units"), 0),
+                                optional(whole("dx", -2000, 2000, "units"), 0),
+                                optional(whole("dy", -2000, 2000, "units"), 0)};
 constexpr FieldSpec kLength[] = {track_length("records")};
 
-enum Kind : std::size_t { start, lead_in, speed, half_steps, half_step_first, straight, bend, fill, pin, faces, length };
-
-constexpr PieceSpec kKinds[] = {
-    {"start", kStart},         {"lead_in", kLeadIn},         {"speed", kSpeed},   {"half_steps", kHalfSteps},
-    {"half_step_first", kHalfStepFirst}, {"straight", kStraight}, {"bend", kBend}, {"fill", kFill},
-    {"pin", kPin},             {"faces", kFaces},            {"length", kLength},
+enum Kind : std::size_t {
+  start, image, lead_in, speed, half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces,
+  length
 };
+
+// In the order of `Kind`.
+constexpr PieceSpec kKinds[] = {
+    {"start", kStart},       {"image", kImage},   {"lead_in", kLeadIn},   {"speed", kSpeed},
+    {"half_steps", kHalfSteps}, {"half_step_first", kHalfStepFirst}, {"straight", kStraight},
+    {"bend", kBend},         {"face", kFace},     {"line_to", kLineTo},   {"fill", kFill},
+    {"lead_out", kLeadOut},  {"pin", kPin},       {"faces", kFaces},      {"length", kLength},
+};
+
+Transform map_of(const DataValues& v) {
+  const std::int32_t a = v.whole("a"), b = v.whole("b");
+  switch (v.whole("map")) {
+    case 0: return Transform::mirror_x(a);
+    case 1: return Transform::mirror_y(a);
+    case 2: return Transform::half_turn(a, b);
+    default: return Transform::shift(a, b);
+  }
+}
 
 void lay(Design& d, const DataPiece& p) {
   const DataValues& v = p.values;
   switch (static_cast<Kind>(p.kind)) {
     case start: d.start(v.whole("x"), v.whole("y"), v.whole("rotation")); break;
+    case image: {
+      // Another track's first records under a map and moved: the opening starts as that track's image.
+      const auto base = built_records(d, d.size(), v.whole("of"));
+      if (d.failed()) break;
+      const auto mapped = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), map_of(v));
+      d.start_with(transformed(mapped, Transform::shift(v.whole("dx"), v.whole("dy"))));
+      break;
+    }
     case lead_in: d.lead_in(v.whole("dx"), v.whole("dy"), v.whole("steps")); break;
     case speed: d.speed(v.number("to")); break;
     case half_steps: d.half_steps_every(v.number("every"), v.number("first")); break;
@@ -51,6 +90,11 @@ void lay(Design& d, const DataPiece& p) {
     }
     case straight: d.straight(v.whole("records")); break;
     case bend: d.turn_by(v.number("by"), v.whole("records")); break;
+    case face: d.face(v.number("heading")); break;
+    case line_to: d.line_to(v.whole("record"), v.whole("x"), v.whole("y"), v.flag("keep_facing")); break;
+    case lead_out:
+      d.lead_out(v.whole("dx"), v.whole("dy"), v.whole("steps"), v.whole("extra") == 0 ? Extra::repeat() : Extra::split());
+      break;
     case fill:
       d.fill(v.whole("total"), {.speed = v.number("speed"),
                                 .max_turn_deg = v.number("max_turn"),
@@ -73,6 +117,21 @@ void lay(Design& d, const DataPiece& p) {
 std::span<const PieceSpec> kinds() { return kKinds; }
 
 FieldSpec field() { return piece_list("pieces", kKinds); }
+
+Result<DataRow> row_of(std::string_view file, std::string_view rows_key, SizeClass size, std::int32_t id) {
+  static const FieldSpec fields[] = {field()};
+  return read_rows(file, size, {}, rows_key, fields).row(id);
+}
+
+Design lay_row(Design design, std::string_view file, std::string_view rows_key) {
+  const Result<DataRow> r = row_of(file, rows_key, design.size(), design.id());
+  if (!r) {
+    design.fail(r.error());
+    return design;
+  }
+  lay_pieces(design, r->pieces("pieces"));
+  return design;
+}
 
 void lay_pieces(Design& design, std::span<const DataPiece> list) {
   for (const DataPiece& p : list) lay(design, p);

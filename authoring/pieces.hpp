@@ -14,12 +14,20 @@
 
 namespace reef::authoring::pieces {
 
-/// Every kind of piece, with its fields: start, lead_in, speed, half_steps, half_step_first, straight, bend, fill,
-/// pin, faces, length.
+/// Every kind of piece, with its fields: start, image (another track's first records under a map), lead_in, speed,
+/// half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces, length.
 std::span<const PieceSpec> kinds();
 
 /// The row field that holds a row's pieces, read against `kinds()`.
 FieldSpec field();
+
+/// The row of track (size, id) in the design file `file`, whose rows under `rows_key` are each an `id` and its
+/// `pieces`; or what keeps it from being read.
+Result<DataRow> row_of(std::string_view file, std::string_view rows_key, SizeClass size, std::int32_t id);
+
+/// Lays the pieces of the design's row in `file` (rows under `rows_key`); a row that cannot be read fails the design
+/// with the place of its fault.
+Design lay_row(Design design, std::string_view file, std::string_view rows_key);
 
 /// Lays `list` on `design`, piece by piece, in order.
 void lay_pieces(Design& design, std::span<const DataPiece> list);

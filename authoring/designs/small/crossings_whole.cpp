@@ -1,42 +1,30 @@
-// The three whole small crossings, straight on one line from start to end: 30003, 30004 and 30054.
+// The three whole small crossings, straight on one line from start to end: 30004 and 30003, whose designs are lists
+// of pieces (designs/small/whole_crossings.toml), and 30054, laid out here.
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "authoring/designs/small/crossings_whole.hpp"
+#include "authoring/pieces.hpp"
 
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
+
+namespace whole_crossings {
+Result<DataRow> row(std::int32_t id) { return pieces::row_of(kFile, "crossings", SizeClass::small, id); }
+}  // namespace whole_crossings
+
 namespace {
 
-// Down-right from above the top centre at about 6; records 150 and 151 stand still on the line.
-REEF_TRACK_DESIGN(small, 30004) {
-  design.start(554, 782, 135)
-      .lead_in(4, -4, 35)
-      .pin(36, 694, 642)
-      .half_steps_every(85)
-      .line_to(37, 699, 637)  // the lead-in ends with its 35th step: the course opens with (5, -5)
-      .line_to(150, 1178, 158)
-      .lead_out(4, -4, 34, Extra::repeat())
-      .pin(185, 1314, 22, 135)
-      .pin_length(185);
-  return design;
-}
+constexpr std::string_view kPiecesFile = whole_crossings::kFile;
 
-// The other arm of the V: 30004 mirrored about x = 568 and moved by (-12, -7) up to its standing record, then on
-// along the same line to a split step and the lead-out.
-REEF_TRACK_DESIGN(small, 30003) {
-  const auto base = built_records(design, SizeClass::small, 30004);
-  const auto image = transformed(transformed(first(base, 150), Transform::mirror_x(568)), Transform::shift(-12, -7));
-  design.start_with(image)
-      .pin(150, -54, 151)
-      .half_steps_every(85, 60)
-      .face(225)
-      .line_to(168, -131, 73, /*keep_facing=*/true)
-      .lead_out(-4, -4, 32, Extra::split())
-      .pin(202, -263, -59, 225)
-      .pin_length(202);
-  return design;
-}
+// 30004 and 30003 are lists of pieces, laid in order.
+Design lay_out(Design design) { return pieces::lay_row(std::move(design), kPiecesFile, "crossings"); }
+
+const bool kRegistered = (register_designs_of_file(kPiecesFile, &lay_out), true);
 
 // Starts on the positions of the big 30054 for 37 records, facing 50 where the big one faces 51, then runs a
 // little more steeply to (1291, 588), which stands twice, and leaves as the big one does.

@@ -2,7 +2,8 @@
 // read while the tool runs and laid in order.
 #include "authoring/designs/small/cruises_pieces.hpp"
 
-#include "authoring/design_data.hpp"
+#include <utility>
+
 #include "authoring/pieces.hpp"
 #include "authoring/registry.hpp"
 
@@ -10,25 +11,13 @@ namespace reef::authoring {
 
 namespace piece_cruises {
 
-Result<DataRow> row(std::int32_t id) {
-  static const FieldSpec fields[] = {pieces::field()};
-  return read_rows(kFile, SizeClass::small, {}, "cruises", fields).row(id);
-}
+Result<DataRow> row(std::int32_t id) { return pieces::row_of(kFile, "cruises", SizeClass::small, id); }
 
 }  // namespace piece_cruises
 
 namespace {
 
-// The cruise's pieces, laid in order; a row that cannot be read fails with the place of its fault.
-Design lay_out(Design design) {
-  const Result<DataRow> r = piece_cruises::row(design.id());
-  if (!r) {
-    design.fail(r.error());
-    return design;
-  }
-  pieces::lay_pieces(design, r->pieces("pieces"));
-  return design;
-}
+Design lay_out(Design design) { return pieces::lay_row(std::move(design), piece_cruises::kFile, "cruises"); }
 
 const bool kRegistered = (register_designs_of_file(piece_cruises::kFile, &lay_out), true);
 

@@ -7,6 +7,8 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
+#include "authoring/designs/small/crossings_whole.hpp"
+#include "authoring/pieces.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
 
 namespace reef::authoring {
@@ -40,28 +42,65 @@ Facts& never_still(Facts& f) {
   });
 }
 
-REEF_TRACK_FACTS(small, 30003) {
-  facts.length(202)
-      .record(1, 570, 775, 225)
-      .lead_in(-4, -4, 35)
-      .last_record(-263, -59, 225)
-      .rotations_within(1, 202, 225, 225);
-  on_line(facts, 1, 202, 570, 775, -263, -59, 3.0);
-  never_still(facts);
-  crossing_facts::starts(facts, Side::above);
-  return crossing_facts::ends_beyond(facts, 178, 428);
+// What a whole crossing's pieces hold it to: its length and its last record (the pin on it), and, where its pieces
+// lay its own opening, record 1 and the lead-in. A row that cannot be read, or lacks them, is the fault instead.
+struct Whole {
+  std::int32_t length = 0;
+  TrackPoint last{};
+  std::optional<pieces::Opening> opening;
+};
+
+Result<Whole> whole_of(std::int32_t id) {
+  const Result<DataRow> row = whole_crossings::row(id);
+  if (!row) return row.error();
+  Whole w;
+  const std::span<const DataPiece> list = row->pieces("pieces");
+  if (const DataPiece* length = pieces::first_of(list, "length")) w.length = length->values.whole("records");
+  bool last = false;
+  for (const DataPiece& p : list) {
+    if (p.name != "pin" || p.values.whole("record") != w.length) continue;
+    w.last = {p.values.whole("x"), p.values.whole("y"), p.values.whole("rotation"), 0};
+    last = true;
+  }
+  if (w.length == 0 || !last) {
+    return Error{ErrorKind::invalid_value, "", row->at,
+                 track_name(SizeClass::small, id) + ": pieces: expected a length and a pin on the last record",
+                 std::string(whole_crossings::kFile)};
+  }
+  if (pieces::first_of(list, "start") != nullptr) {
+    Result<pieces::Opening> o = pieces::opening_of(*row, whole_crossings::kFile, SizeClass::small);
+    if (!o) return o.error();
+    w.opening = *o;
+  }
+  return w;
 }
 
+// One straight line from record 1 to the last, the track's length and last record as its pieces hold it to.
+Facts& whole_line(Facts& f, const Whole& w, TrackPoint first) {
+  f.length(w.length).record(1, first.x, first.y, first.rotation).last_record(w.last.x, w.last.y, w.last.rotation);
+  f.rotations_within(1, w.length, first.rotation, first.rotation);
+  on_line(f, 1, w.length, first.x, first.y, w.last.x, w.last.y, 3.0);
+  crossing_facts::starts(f, Side::above);
+  return crossing_facts::ends_beyond(f, 178, 428);
+}
+
+// 30003 opens as an image of 30004: its record 1 and lead-in are the text's; it never stands still.
+REEF_TRACK_FACTS(small, 30003) {
+  const Result<Whole> w = whole_of(facts.id());
+  if (!w) return row_reads(facts, w.error());
+  facts.lead_in(-4, -4, 35);
+  never_still(facts);
+  return whole_line(facts, *w, {570, 775, 225, 0});
+}
+
+// 30004 lays its own opening; its records 150 and 151 stand still on the line.
 REEF_TRACK_FACTS(small, 30004) {
-  facts.length(185)
-      .record(1, 554, 782, 135)
-      .lead_in(4, -4, 35)
-      .repeated(150)
-      .last_record(1314, 22, 135)
-      .rotations_within(1, 185, 135, 135);
-  on_line(facts, 1, 185, 554, 782, 1314, 22, 3.0);
-  crossing_facts::starts(facts, Side::above);
-  return crossing_facts::ends_beyond(facts, 178, 428);
+  const Result<Whole> w = whole_of(facts.id());
+  if (!w) return row_reads(facts, w.error());
+  if (!w->opening) return row_reads(facts, Error{ErrorKind::invalid_value, "", {}, "small 30004: pieces: expected a start"});
+  const pieces::Opening& o = *w->opening;
+  facts.lead_in(o.dx, o.dy, o.steps).repeated(150);
+  return whole_line(facts, *w, {o.x, o.y, o.rotation, 0});
 }
 
 // Starts as the big 30054 does, on the same positions for 37 records, facing 50 where the big one faces 51.

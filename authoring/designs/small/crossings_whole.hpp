@@ -1,0 +1,20 @@
+// The whole small crossings laid piece by piece, 30004 and 30003: a list of pieces a track,
+// designs/small/whole_crossings.toml, read by their design and their facts while the tool runs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <reef/modules/result.hpp>
+
+#include "authoring/design_data.hpp"
+
+namespace reef::authoring::whole_crossings {
+
+/// The file of the crossings' rows, from the root of the data tree.
+inline constexpr std::string_view kFile = "designs/small/whole_crossings.toml";
+
+/// The row of track `id`, its `pieces`, or what keeps it from being read.
+Result<DataRow> row(std::int32_t id);
+
+}  // namespace reef::authoring::whole_crossings
