@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
@@ -40,7 +41,8 @@ constexpr FieldSpec kImage[] = {whole("of", 1, 999999999),
                                 whole("a", -2000, 2000, "units"),
                                 optional(whole("b", -2000, 2000, "units"), 0),
                                 optional(whole("dx", -2000, 2000, "units"), 0),
-                                optional(whole("dy", -2000, 2000, "units"), 0)};
+                                optional(whole("dy", -2000, 2000, "units"), 0),
+                                optional(whole("turn", -360, 360, "degrees"), 0)};
 constexpr FieldSpec kLength[] = {track_length("records")};
 
 enum Kind : std::size_t {
@@ -75,7 +77,10 @@ void lay(Design& d, const DataPiece& p) {
       const auto base = built_records(d, d.size(), v.whole("of"));
       if (d.failed()) break;
       const auto mapped = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), map_of(v));
-      d.start_with(transformed(mapped, Transform::shift(v.whole("dx"), v.whole("dy"))));
+      std::vector<TrackPoint> records = transformed(mapped, Transform::shift(v.whole("dx"), v.whole("dy")));
+      // Facing a degree or so apart: a parallel opening.
+      for (TrackPoint& r : records) r.rotation += v.whole("turn");
+      d.start_with(records);
       break;
     }
     case lead_in: d.lead_in(v.whole("dx"), v.whole("dy"), v.whole("steps")); break;
