@@ -171,7 +171,8 @@ TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
        "bend.records"},
       {"no such kind", "  {piece = \"loop\", by = 4},",
        "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of start, image, lead_in, speed, "
-       "half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces, length, saw \"loop\""},
+       "half_steps, half_step_first, straight, bend, turn_to, face, line_to, fill, lead_out, pin, faces, length, "
+       "saw \"loop\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -33,6 +33,7 @@ constexpr FieldSpec kLineTo[] = {whole("record", 2, 10000), field_x("x"), field_
 constexpr std::string_view kExtras[] = {"repeat", "split"};
 constexpr FieldSpec kLeadOut[] = {step("dx"), step("dy"), whole("steps", 1, 10000, "steps"),
                                   optional(word("extra", kExtras), 0)};
+constexpr FieldSpec kTurnTo[] = {number("heading", -360, 720, "degrees"), whole("records", 1, 10000, "records")};
 constexpr FieldSpec kFace[] = {number("heading", -360, 720, "degrees")};
 constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
 constexpr FieldSpec kImage[] = {whole("of", 1, 999999999),
@@ -46,15 +47,15 @@ constexpr FieldSpec kImage[] = {whole("of", 1, 999999999),
 constexpr FieldSpec kLength[] = {track_length("records")};
 
 enum Kind : std::size_t {
-  start, image, lead_in, speed, half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces,
-  length
+  start, image, lead_in, speed, half_steps, half_step_first, straight, bend, turn_to, face, line_to, fill, lead_out,
+  pin, faces, length
 };
 
 // In the order of `Kind`.
 constexpr PieceSpec kKinds[] = {
     {"start", kStart},       {"image", kImage},   {"lead_in", kLeadIn},   {"speed", kSpeed},
     {"half_steps", kHalfSteps}, {"half_step_first", kHalfStepFirst}, {"straight", kStraight},
-    {"bend", kBend},         {"face", kFace},     {"line_to", kLineTo},   {"fill", kFill},
+    {"bend", kBend},         {"turn_to", kTurnTo}, {"face", kFace},     {"line_to", kLineTo},   {"fill", kFill},
     {"lead_out", kLeadOut},  {"pin", kPin},       {"faces", kFaces},      {"length", kLength},
 };
 
@@ -95,6 +96,7 @@ void lay(Design& d, const DataPiece& p) {
     }
     case straight: d.straight(v.whole("records")); break;
     case bend: d.turn_by(v.number("by"), v.whole("records")); break;
+    case turn_to: d.turn_to(v.number("heading"), v.whole("records")); break;
     case face: d.face(v.number("heading")); break;
     case line_to: d.line_to(v.whole("record"), v.whole("x"), v.whole("y"), v.flag("keep_facing")); break;
     case lead_out:

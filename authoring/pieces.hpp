@@ -15,7 +15,7 @@
 namespace reef::authoring::pieces {
 
 /// Every kind of piece, with its fields: start, image (another track's first records under a map), lead_in, speed,
-/// half_steps, half_step_first, straight, bend, face, line_to, fill, lead_out, pin, faces, length.
+/// half_steps, half_step_first, straight, bend, turn_to, face, line_to, fill, lead_out, pin, faces, length.
 std::span<const PieceSpec> kinds();
 
 /// The row field that holds a row's pieces, read against `kinds()`.
