@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/image_map.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -35,10 +36,9 @@ constexpr FieldSpec kLeadOut[] = {step("dx"), step("dy"), whole("steps", 1, 1000
                                   optional(word("extra", kExtras), 0)};
 constexpr FieldSpec kTurnTo[] = {number("heading", -360, 720, "degrees"), whole("records", 1, 10000, "records")};
 constexpr FieldSpec kFace[] = {number("heading", -360, 720, "degrees")};
-constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
 constexpr FieldSpec kImage[] = {whole("of", 1, 999999999),
                                 whole("records", 1, 10000, "records"),
-                                word("map", kMaps),
+                                word("map", kImageMaps),
                                 whole("a", -2000, 2000, "units"),
                                 optional(whole("b", -2000, 2000, "units"), 0),
                                 optional(whole("dx", -2000, 2000, "units"), 0),
@@ -59,16 +59,6 @@ constexpr PieceSpec kKinds[] = {
     {"lead_out", kLeadOut},  {"pin", kPin},       {"faces", kFaces},      {"length", kLength},
 };
 
-Transform map_of(const DataValues& v) {
-  const std::int32_t a = v.whole("a"), b = v.whole("b");
-  switch (v.whole("map")) {
-    case 0: return Transform::mirror_x(a);
-    case 1: return Transform::mirror_y(a);
-    case 2: return Transform::half_turn(a, b);
-    default: return Transform::shift(a, b);
-  }
-}
-
 void lay(Design& d, const DataPiece& p) {
   const DataValues& v = p.values;
   switch (static_cast<Kind>(p.kind)) {
@@ -77,7 +67,7 @@ void lay(Design& d, const DataPiece& p) {
       // Another track's first records under a map and moved: the opening starts as that track's image.
       const auto base = built_records(d, d.size(), v.whole("of"));
       if (d.failed()) break;
-      const auto mapped = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), map_of(v));
+      const auto mapped = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), image_map(v));
       std::vector<TrackPoint> records = transformed(mapped, Transform::shift(v.whole("dx"), v.whole("dy")));
       // Facing a degree or so apart: a parallel opening.
       for (TrackPoint& r : records) r.rotation += v.whole("turn");

@@ -10,6 +10,7 @@
 
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/design_data.hpp"
+#include "authoring/image_map.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
@@ -18,13 +19,12 @@ namespace reef::authoring {
 namespace crossings {
 namespace {
 
-constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
 
 // Beside the opening's fields.
 constexpr FieldSpec kOwnFields[] = {
     optional(track_length("about"), 0),
     whole("image.of", 1, 999999999),
-    word("image.map", kMaps),
+    word("image.map", kImageMaps),
     whole("image.a", -2000, 2000, "units"),
     optional(whole("image.b", -2000, 2000, "units"), 0),
     optional(whole("image.dx", -2000, 2000, "units"), 0),
@@ -51,20 +51,6 @@ constexpr auto kFields = joined(kOpeningFields, kOwnFields);
 
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "crossings", kFields); }
 
-Transform map_of(const DataRow& r) {
-  const std::int32_t a = r.whole("image.a"), b = r.whole("image.b");
-  switch (r.whole("image.map")) {
-    case 0:
-      return Transform::mirror_x(a);
-    case 1:
-      return Transform::mirror_y(a);
-    case 2:
-      return Transform::half_turn(a, b);
-    default:
-      return Transform::shift(a, b);
-  }
-}
-
 Crossing crossing_of(const DataRow& r) {
   return {.id = r.id,
           .x = r.whole("x"),
@@ -75,7 +61,7 @@ Crossing crossing_of(const DataRow& r) {
           .lead_steps = r.whole("lead_steps"),
           .about = r.whole("about"),
           .image = {.of = r.whole("image.of"),
-                    .t = map_of(r),
+                    .t = image_map(r.values, "image."),
                     .then = Transform::shift(r.whole("image.dx"), r.whole("image.dy")),
                     .up = r.flag("image.up_as_zero") ? UpAs::deg0 : UpAs::deg360,
                     .whole = r.flag("image.whole")},

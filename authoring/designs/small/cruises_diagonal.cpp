@@ -2,11 +2,13 @@
 // one another from four sides.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "authoring/design_data.hpp"
+#include "authoring/image_map.hpp"
 #include "authoring/designs/small/cruises_diagonal.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
@@ -16,7 +18,8 @@ namespace reef::authoring {
 namespace diagonal {
 namespace {
 
-constexpr std::string_view kMaps[] = {"mirror_x", "mirror_y", "half_turn"};
+// The first three maps: a diagonal member is a mirror or a half turn of 10005, never a shift.
+constexpr std::span<const std::string_view> kMaps = std::span(kImageMaps).first(3);
 
 constexpr FieldSpec kFields[] = {
     whole("turn_from", 84, 10000, "records"),
@@ -53,15 +56,13 @@ Result<Member> member(std::int32_t id) {
   for (const std::string_view table : {"start", "faces"}) {
     if (!r->values.has(table)) return rows.fault(*r, SizeClass::small, std::string(table) + ": missing");
   }
-  const std::int32_t a = r->whole("image.a"), b = r->whole("image.b");
-  const std::int32_t map = r->whole("image.map");
   return Member{.id = r->id,
                 .turn_from = r->whole("turn_from"),
                 .swing = r->number("swing"),
                 .total = r->whole("total"),
                 .seed = static_cast<std::uint32_t>(r->number("seed")),
                 .imaged = r->values.has("image"),
-                .map = map == 0 ? Transform::mirror_x(a) : map == 1 ? Transform::mirror_y(a) : Transform::half_turn(a, b),
+                .map = image_map(r->values, "image."),
                 .dx = r->whole("image.dx"),
                 .dy = r->whole("image.dy"),
                 .start = pose(*r, "start", 1),
