@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "authoring/design.hpp"
 #include "authoring/design_data.hpp"
+#include "authoring/registry.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring {
@@ -27,6 +31,18 @@ inline Transform image_map(const DataValues& v, std::string_view prefix = {}) {
     default:
       return Transform::shift(a, b);
   }
+}
+
+/// An opening that is another track's: the first `records` records of track `of` (of the design's size class)
+/// under `map`, then moved by (dx, dy), facing `turn` degrees off it (a parallel opening). When that track cannot be
+/// built, `d` fails and the records are none.
+inline std::vector<TrackPoint> image_records(Design& d, std::int32_t of, std::size_t records, const Transform& map,
+                                             std::int32_t dx, std::int32_t dy, std::int32_t turn) {
+  const auto base = built_records(d, d.size(), of);
+  if (d.failed()) return {};
+  std::vector<TrackPoint> out = transformed(transformed(first(base, records), map), Transform::shift(dx, dy));
+  for (TrackPoint& r : out) r.rotation += turn;
+  return out;
 }
 
 }  // namespace reef::authoring

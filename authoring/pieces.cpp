@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "authoring/image_map.hpp"
-#include "authoring/registry.hpp"
-#include "authoring/transform.hpp"
 
 namespace reef::authoring::pieces {
 namespace {
@@ -63,17 +61,10 @@ void lay(Design& d, const DataPiece& p) {
   const DataValues& v = p.values;
   switch (static_cast<Kind>(p.kind)) {
     case start: d.start(v.whole("x"), v.whole("y"), v.whole("rotation")); break;
-    case image: {
-      // Another track's first records under a map and moved: the opening starts as that track's image.
-      const auto base = built_records(d, d.size(), v.whole("of"));
-      if (d.failed()) break;
-      const auto mapped = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), image_map(v));
-      std::vector<TrackPoint> records = transformed(mapped, Transform::shift(v.whole("dx"), v.whole("dy")));
-      // Facing a degree or so apart: a parallel opening.
-      for (TrackPoint& r : records) r.rotation += v.whole("turn");
-      d.start_with(records);
+    case image:
+      d.start_with(image_records(d, v.whole("of"), static_cast<std::size_t>(v.whole("records")), image_map(v),
+                                 v.whole("dx"), v.whole("dy"), v.whole("turn")));
       break;
-    }
     case lead_in: d.lead_in(v.whole("dx"), v.whole("dy"), v.whole("steps")); break;
     case speed: d.speed(v.number("to")); break;
     case half_steps: d.half_steps_every(v.number("every"), v.number("first")); break;

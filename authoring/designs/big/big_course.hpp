@@ -211,11 +211,18 @@ inline Finish finished(std::int32_t lead_in_steps = 0, std::vector<Records> kept
           .lead_in_steps = lead_in_steps};
 }
 
-/// A row whose course is steered through its route rather than filled, at the row's speed, finished as the big
-/// courses are.
+/// A row whose course, after its straight, is steered through its route rather than filled, at the row's speed,
+/// and finished as the big courses are: a lead-in stated exactly is held to its length, and the straight, whose
+/// facing is the stated one, keeps its rotations.
 inline Design lay_route(Design d, const big_rows::Member& m) {
-  route(big_rows::open(d, m), m.total, m.route.waypoints(), m.route.exit, m.speed);
-  return d.finish(finished());
+  big_rows::open(d, m);
+  std::vector<Records> kept;
+  if (m.straight > 0) {
+    d.straight(m.straight);
+    kept.push_back({m.lead_steps + 2, m.lead_steps + 1 + m.straight});
+  }
+  route(d, m.total, m.route.waypoints(), m.route.exit, m.speed);
+  return d.finish(finished(m.at_least == 0 ? m.lead_steps : 0, std::move(kept)));
 }
 
 }  // namespace reef::authoring::big_course

@@ -4,6 +4,7 @@
 
 #include "authoring/design_data.hpp"
 #include "authoring/designs/big/member.hpp"
+#include "authoring/image_map.hpp"
 
 namespace reef::authoring::big_rows {
 namespace {
@@ -16,6 +17,7 @@ constexpr FieldSpec kOwnFields[] = {
     field_x("pin.x"),
     field_y("pin.y"),
     optional(number("speed", 0.5, 13, "units per record"), 0),
+    optional(number("straight_speed", 0.5, 13, "units per record"), 0),
     optional(number("half_every", 1, 1000, "units"), Member{}.half_every),
     optional(number("half_first", 0, 1, "of a step"), 0),
     optional(whole("straight", 0, 10000, "records"), 0),
@@ -27,6 +29,16 @@ constexpr FieldSpec kOwnFields[] = {
     optional(whole("then_turn.to", 1, 360, "degrees"), 0),
     whole("then_turn.records", 1, 10000, "records"),
     optional(whole("then_turn.straight", 0, 10000, "records"), 0),
+    optional(number("swing.by", -360, 360, "degrees"), 0),
+    whole("swing.out", 1, 10000, "records"),
+    whole("swing.back", 1, 10000, "records"),
+    whole("image.of", 1, 999999999),
+    word("image.map", kImageMaps),
+    whole("image.a", -2000, 2000, "units"),
+    optional(whole("image.b", -2000, 2000, "units"), 0),
+    optional(whole("image.dx", -2000, 2000, "units"), 0),
+    optional(whole("image.dy", -2000, 2000, "units"), 0),
+    optional(whole("image.turn", -360, 360, "degrees"), 0),
     optional(track_length("total"), 0),
     optional(whole("seed", 1, 4294967295.0), Member{}.seed),
     points("route.through", std::size(Route{}.through), -504, 1664, "units"),
@@ -55,10 +67,17 @@ Member member_of(const DataRow& r) {
            .about = r.whole("about"),
            .pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")},
            .speed = r.number("speed"),
+           .straight_speed = r.number("straight_speed"),
            .half_every = r.number("half_every"),
            .half_first = r.number("half_first"),
            .straight = r.whole("straight"),
            .turns = {turn_of(r, "turn"), turn_of(r, "then_turn")},
+           .swing = {.by = r.number("swing.by"), .out = r.whole("swing.out"), .back = r.whole("swing.back")},
+           .image = {.of = r.whole("image.of"),
+                     .map = image_map(r.values, "image."),
+                     .dx = r.whole("image.dx"),
+                     .dy = r.whole("image.dy"),
+                     .turn = r.whole("image.turn")},
            .total = r.whole("total"),
            .seed = static_cast<std::uint32_t>(r.number("seed"))};
   const auto through = r.points("route.through");

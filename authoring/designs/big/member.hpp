@@ -11,6 +11,8 @@
 #include <reef/modules/result.hpp>
 
 #include "authoring/design.hpp"
+#include "authoring/image_map.hpp"
+#include "authoring/transform.hpp"
 
 namespace reef::authoring::big_rows {
 
@@ -54,10 +56,26 @@ struct Turn {
   std::int32_t straight = 0;
 };
 
+/// A turn by `by` degrees over `out` records and back over `back`.
+struct Swing {
+  double by = 0.0;
+  std::int32_t out = 0, back = 0;
+};
+
+/// An opening that is another member's: track `of`'s first records under `map`, moved by (dx, dy) and facing `turn`
+/// degrees off it (`of` 0: the row's own start and lead-in).
+struct Image {
+  std::int32_t of = 0;
+  Transform map = Transform::shift(0, 0);
+  std::int32_t dx = 0, dy = 0, turn = 0;
+};
+
 /// One member: record 1 is (x, y) facing `rotation`, the lead-in `lead_steps` steps of (dx, dy), stated exactly or
-/// as "at least `at_least`"; the course runs at `speed` with a half step every `half_every` units (the first at
-/// once with `half_first` 0.5, which ends the lead-in where the course would round to its step again), straight for
-/// `straight` records, through its turns, and then wanders to `total` records, about `about` as stated.
+/// as "at least `at_least`", or those records as another member's `image`; the course runs at `speed` (over its
+/// straight at `straight_speed` where that is given) with a half step every `half_every` units (the first at once
+/// with `half_first` 0.5, which ends the lead-in where the course would round to its step again), straight for
+/// `straight` records, through its turns and its swing, and then wanders to `total` records, about `about` as
+/// stated.
 struct Member {
   std::int32_t id;
   std::int32_t x, y, rotation;
@@ -66,10 +84,13 @@ struct Member {
   std::int32_t about = 0;
   Pin pin = {};
   double speed = 0.0;
+  double straight_speed = 0.0;  // 0: `speed`
   double half_every = 50.0;
   double half_first = 0.0;
   std::int32_t straight = 0;
   Turn turns[2] = {};
+  Swing swing = {};
+  Image image = {};
   std::int32_t total = 0;
   std::uint32_t seed = 1;
   Route route = {};  // the steered course of a row that does not fill
@@ -78,11 +99,20 @@ struct Member {
 /// The row of big track `id`, from whichever of the files holds it, or what keeps it from being read.
 Result<Member> member(std::int32_t id);
 
+/// Record 1 and the lead-in: the row's own, or its image's first `lead_steps` + 1 records, record 1 held to the
+/// row's.
+inline Design& lay_lead_in(Design& d, const Member& m) {
+  if (m.image.of == 0) return d.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
+  const Image& i = m.image;
+  d.start_with(image_records(d, i.of, std::size_t(m.lead_steps) + 1, i.map, i.dx, i.dy, i.turn));
+  return d.pin(1, m.x, m.y, m.rotation);
+}
+
 /// The opening of a row: record 1, the lead-in, the pinned record, and the course's speed and half steps.
 inline Design& open(Design& d, const Member& m) {
-  d.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
+  lay_lead_in(d, m);
   if (m.pin.record > 0) d.pin(m.pin.record, m.pin.x, m.pin.y);
-  return d.speed(m.speed).half_steps_every(m.half_every, m.half_first);
+  return d.speed(m.straight_speed > 0.0 ? m.straight_speed : m.speed).half_steps_every(m.half_every, m.half_first);
 }
 
 inline Design lay_out(Design d, const Member& m) {
@@ -99,6 +129,7 @@ inline Design lay_out(Design d, const Member& m) {
     }
     if (t.straight > 0) d.straight(t.straight);
   }
+  if (m.swing.out > 0) d.swing(m.swing.by, m.swing.out, m.swing.back);
   d.fill(m.total, {.speed = m.speed, .seed = m.seed});
   return d;
 }

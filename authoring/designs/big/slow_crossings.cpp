@@ -6,7 +6,6 @@
 #include "authoring/designs/big/big_course.hpp"
 #include "authoring/designs/big/member.hpp"
 #include "authoring/registry.hpp"
-#include "authoring/transform.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -37,7 +36,7 @@ Design slow_course(const Design& opened, std::int32_t total, const std::function
 }
 
 Design lay_out(Design design, const big_rows::Member& m) {
-  design.start(m.x, m.y, m.rotation).lead_in(m.dx, m.dy, m.lead_steps);
+  big_rows::lay_lead_in(design, m);
   const auto course = [&m](Design& d) {
     d.turn_by(m.turns[0].by, m.turns[0].records)
         .fill(m.total, {.speed = kSlow, .seed = m.seed, .lead_out_speed = kLeaveSpeed});
@@ -47,19 +46,6 @@ Design lay_out(Design design, const big_rows::Member& m) {
 
 // Every row of designs/big/slow_crossings.toml is laid out so.
 const bool kRegistered = (register_designs_of_file(big_rows::kSlowFile, &big_rows::lay_out_row<&lay_out>), true);
-
-// The near mirror of 40000 about the vertical centre line, moved by (-9, -5) and facing a degree more, over its
-// lead-in; the course is its own.
-REEF_TRACK_DESIGN(big, 51001) {
-  const auto base = built_records(design, SizeClass::big, 40000);
-  std::vector<TrackPoint> image =
-      transformed(transformed(first(base, 136), Transform::mirror_x(568)), Transform::shift(-9, -5));
-  for (TrackPoint& p : image) p.rotation += 1;
-  design.start_with(image);
-  return slow_course(design, 1400, [](Design& d) {
-           d.turn_by(12, 60).fill(1400, {.speed = kSlow, .seed = 56, .lead_out_speed = kLeaveSpeed});
-         }).finish(finished());
-}
 
 }  // namespace
 }  // namespace reef::authoring

@@ -130,16 +130,24 @@ inline Result<Course> course_of(const big_rows::Member& m, std::int32_t records,
 }  // namespace detail
 
 /// "Then a course (at its speed) holding the lead-in's facing": from the row, over its straight records, and over a
-/// first turn of under a degree (which lets the facing beside it be written too) with the straight after it; for a
+/// first turn or a swing of under a degree (which lets the facing beside it be written too) with the straight after
+/// it; for a
 /// member laid out by hand, over the records and beside the facing that `s` states. A number given both by the row
 /// and by `s`, or by neither, is what comes back instead.
 inline Result<Course> holding(const big_rows::Member& m, Speed speed, Stated s = {}) {
   const big_rows::Turn& t = m.turns[0];
-  const bool drifts = t.to == 0 && t.by != 0.0 && t.by > -1.0 && t.by < 1.0;
-  Result<Course> c = detail::course_of(m, m.straight + (drifts ? t.records + t.straight : 0), speed, s);
+  const auto under_a_degree = [](double by) { return by != 0.0 && by > -1.0 && by < 1.0; };
+  const bool drifts = t.to == 0 && under_a_degree(t.by);
+  const bool swings = m.swing.out > 0 && under_a_degree(m.swing.by);
+  const double by = drifts ? t.by : m.swing.by;
+  Result<Course> c = detail::course_of(
+      m, m.straight + (drifts ? t.records + t.straight : 0) + (swings ? m.swing.out + m.swing.back : 0), speed, s);
   if (!c) return c;
-  if (s.arrive != 0 || (drifts && s.to != 0)) return detail::course_fault(m, "a facing or arrival given twice");
-  const std::int32_t beside = !drifts ? (s.to != 0 ? s.to : m.rotation) : t.by < 0.0 ? m.rotation - 1 : m.rotation + 1;
+  if (s.arrive != 0 || ((drifts || swings) && s.to != 0)) {
+    return detail::course_fault(m, "a facing or arrival given twice");
+  }
+  const std::int32_t beside =
+      !(drifts || swings) ? (s.to != 0 ? s.to : m.rotation) : by < 0.0 ? m.rotation - 1 : m.rotation + 1;
   c->lo = std::min(m.rotation, beside);
   c->hi = std::max(m.rotation, beside);
   return c;

@@ -60,8 +60,8 @@ constexpr CourseLine turning(std::int32_t id, Speed speed, Stated s = {}) { retu
 constexpr CourseLine kCourses[] = {
     // Brisk from the left. 10011: beyond the bottom-left corner, 73 steps of (+3, +1), then at 2.8 turning to 73.
     turning(10011, Speed::stated),
-    // 10012: 75 steps of (+3, 0), then a level course at 3.1 facing 90 to 91.
-    holding(10012, Speed::stated, {.to = 91, .last = 376}),
+    // 10012: 75 steps of (+3, 0), then a level course at 3.1 facing 90 to 91, as it swings.
+    holding(10012, Speed::stated),
     // 10013: 65 steps of (+3, 0), then a course at 3.3 bending upward, turning to 83.
     turning(10013, Speed::stated, {.to = 83, .arrive = 92, .last = 211, .speed = 3.3}),
     // 10015: above the top-left corner, 56 steps of (+4, 0), then at 3.8 bending downward, turning to 109.
@@ -82,7 +82,7 @@ constexpr CourseLine kCourses[] = {
     holding(30022, Speed::unstated),
 
     // Level from the left. 30056: after exactly 85 steps a level course at 2.5.
-    holding(30056, Speed::stated, {.last = 340, .speed = 2.5, .tolerance = 0.1}),
+    holding(30056, Speed::stated, {.tolerance = 0.1}),
 
     // Rising from below the right half. 50011: beyond the bottom-right corner, 53 steps of (0, +4) facing 353, then
     // at 3.8 bending left to 326.
@@ -101,7 +101,7 @@ constexpr CourseLine kCourses[] = {
     holding(30023, Speed::stated),
 
     // Rising from the lower right. 50005: 84 steps, then a course holding 311.
-    holding(50005, Speed::unstated, {.last = 235}),
+    holding(50005, Speed::unstated),
 };
 
 // The course as the row and the line state it together; a row that cannot be read, or a number given by both or by
