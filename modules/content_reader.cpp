@@ -78,9 +78,9 @@ Result<std::string_view> FilesystemReader::read_file_into(std::string_view relat
   }
   const std::array<std::filesystem::path, 2> names{real_root_, given_root_};
   const std::string shown = root_.string();
-  Result<UniqueFd> file = open_beneath({root_fd, names, shown}, relative_path, kernel_beneath_);
+  Result<OpenedFile> file = open_beneath({root_fd, names, shown}, relative_path, kernel_beneath_);
   if (!file) return std::move(file).error();
-  return read_regular_file(file->get(), relative_path, max_bytes, buffer);
+  return read_opened_file(*file, relative_path, max_bytes, buffer);
 }
 
 Result<std::string> MemoryReader::read_file(std::string_view relative_path, std::size_t max_bytes) const {

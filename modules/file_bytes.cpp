@@ -66,31 +66,29 @@ bool settled(const struct stat& st, const timespec& began) {
   return newest + 2 * time_step() < nanoseconds(began);
 }
 
-// Reads `size` bytes from the file's start into `into`, `done` of them got, and whether it holds more; false with
-// errno on a failure.
+// Reads the file from its start into `into`, which holds `size` + 1 bytes: `done` of them got, at most `size`, and
+// whether it holds more, which the one byte beyond its size shows in the same call; false with errno on a failure.
+// A reading that stops at the size is taken for the end: that the file did not grow after it the second look at
+// the file's size tells.
 bool read_at_start(int fd, char* into, std::size_t size, std::size_t& done, bool& longer) {
-  done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(done));
+  std::size_t got = 0;
+  while (got == 0 || got < size) {
+    const ssize_t n = ::pread(fd, into + got, size + 1 - got, static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    got += static_cast<std::size_t>(n);
   }
-  char more = 0;
-  for (;;) {
-    const ssize_t n = ::pread(fd, &more, 1, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    longer = done == size && n > 0;
-    return true;
-  }
+  longer = got > size;
+  done = std::min(got, size);
+  return true;
 }
 
 // Waits for a write to the file that is under way to end: file systems hold a file locked while they write to it,
-// and looking for its data takes the same lock. Where it does not, this costs a call and waits for nothing.
+// and looking for its data takes the same lock. Where it does not, this costs a call and waits for nothing. Only a
+// reading made again needs it: the first is taken at once when the file's times show no write near it.
 void wait_for_writes(int fd) {
 #if defined(SEEK_DATA)
   (void)::lseek(fd, 0, SEEK_DATA);
@@ -100,9 +98,11 @@ void wait_for_writes(int fd) {
 }
 
 // Whether the open file lies on a file system whose files the kernel makes up as they are read, sizes unrelated
-// to their content: /proc, /sys and their kin.
-bool is_kernel_file(int fd) {
+// to their content: /proc, /sys and their kin. Such files keep no blocks, so a file that keeps some is none of
+// them without asking the file system.
+bool is_kernel_file(int fd, const struct stat& st) {
 #if defined(__linux__)
+  if (st.st_blocks != 0) return false;
   struct statfs fs {};
   if (::fstatfs(fd, &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
@@ -123,6 +123,7 @@ bool is_kernel_file(int fd) {
   }
 #else
   (void)fd;
+  (void)st;
   return false;
 #endif
 }
@@ -145,16 +146,21 @@ Error not_a_regular_file(std::string_view relative_path, mode_t mode) {
   return file_error(ErrorKind::io, relative_path, std::string("not a regular file: ") + what);
 }
 
-Result<std::string_view> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
-                                           FileBuffer& buffer, const std::function<void()>& after_read) {
-  // A write under way when the file is first looked at ends first: its times, set as it began, may be old.
-  wait_for_writes(fd);
+namespace {
+
+// The reading of read_regular_file, with the look at the file taken before it (`looked`) or, without one, taken
+// here.
+Result<std::string_view> read_looked_at(int fd, const struct stat* looked, std::string_view relative_path,
+                                        std::size_t max_bytes, FileBuffer& buffer,
+                                        const std::function<void()>& after_read) {
   struct stat before {};
-  if (::fstat(fd, &before) != 0) {
+  if (looked != nullptr) {
+    before = *looked;
+  } else if (::fstat(fd, &before) != 0) {
     return file_error(ErrorKind::io, relative_path, std::string("cannot stat: ") + std::strerror(errno));
   }
   if (!S_ISREG(before.st_mode)) return not_a_regular_file(relative_path, before.st_mode);
-  if (is_kernel_file(fd)) {
+  if (is_kernel_file(fd, before)) {
     return file_error(ErrorKind::io, relative_path,
                       "not a regular file's content: a file the kernel makes up as it is read (/proc, /sys)");
   }
@@ -167,7 +173,7 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
   char* bytes = nullptr;  // the first reading, and then the latest
   std::string again;      // a later reading, to compare with it
   try {
-    bytes = buffer.room(size);
+    bytes = buffer.room(size + 1);  // the byte beyond the size shows a file that grew
   } catch (const std::bad_alloc&) {
     return out_of_memory(relative_path, size);
   }
@@ -178,8 +184,9 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
     const timespec began = now();
     char* into = bytes;
     if (reading > 0) {
+      wait_for_writes(fd);
       try {
-        again.resize(size);
+        again.resize(size + 1);
       } catch (const std::bad_alloc&) {
         return out_of_memory(relative_path, size);
       }
@@ -190,7 +197,6 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
     if (!read_at_start(fd, into, size, done, longer)) {
       return file_error(ErrorKind::io, relative_path, std::string("cannot read: ") + std::strerror(errno));
     }
-    wait_for_writes(fd);
     if (after_read) after_read();
     struct stat after {};
     if (::fstat(fd, &after) != 0) {
@@ -201,7 +207,8 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
                         "not a regular file's content: it says it holds no bytes, yet yields some, as the kernel's "
                         "files of /proc and /sys do");
     }
-    if (done != size || longer || !same_state(before, after)) {
+    if (done != size || longer || !same_state(before, after) || before.st_ino != after.st_ino ||
+        before.st_dev != after.st_dev) {
       return file_error(ErrorKind::io, relative_path,
                         "changed while being read (" + std::to_string(size) + " bytes when it was opened, " +
                             std::to_string(done) + (longer ? " and more" : "") + " read, " +
@@ -215,6 +222,18 @@ Result<std::string_view> read_regular_file(int fd, std::string_view relative_pat
   return file_error(ErrorKind::io, relative_path,
                     "changed while being read: " + std::to_string(kMostReadings) +
                         " readings in a row, each within a clock tick of a write, were not the same");
+}
+
+}  // namespace
+
+Result<std::string_view> read_regular_file(int fd, std::string_view relative_path, std::size_t max_bytes,
+                                           FileBuffer& buffer, const std::function<void()>& after_read) {
+  return read_looked_at(fd, nullptr, relative_path, max_bytes, buffer, after_read);
+}
+
+Result<std::string_view> read_opened_file(const OpenedFile& file, std::string_view relative_path,
+                                          std::size_t max_bytes, FileBuffer& buffer) {
+  return read_looked_at(file.fd.get(), file.looked ? &*file.looked : nullptr, relative_path, max_bytes, buffer, {});
 }
 
 }  // namespace reef

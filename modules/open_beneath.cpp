@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -124,30 +127,48 @@ bool lies_under(const std::filesystem::path& inner, const std::filesystem::path&
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 #if defined(O_PATH)
-// Opens for reading the file that `place`, a descriptor that only names it (O_PATH), stands for, once a look at it
-// shows a regular file: a FIFO, socket or device is never opened, so no driver runs and no writer waiting on a FIFO
-// is let go. The descriptor's entry under /proc/self/fd opens the very file it names, whatever happened to the path
-// since. Without /proc, `open_again` opens the path once more, and what it opens must be the file looked at.
+// Whether /proc is the kernel's own, so that a descriptor's entry under /proc/self/fd opens the very file the
+// descriptor names: asked once.
+bool proc_reopens_descriptors() {
+#if defined(__linux__)
+  static const bool kernels = [] {
+    struct statfs fs {};
+    return ::statfs("/proc", &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0x9fa0;  // proc
+  }();
+  return kernels;
+#else
+  return false;
+#endif
+}
+
+// Opens for reading the file that `place`, a descriptor that only names it (O_PATH), stands for, once `looked`, a
+// look at it, shows a regular file: a FIFO, socket or device is never opened, so no driver runs and no writer
+// waiting on a FIFO is let go. The descriptor's entry under /proc/self/fd opens the very file it names, whatever
+// happened to the path since, so the look stands for the file opened. Without /proc, `open_again` opens the path
+// once more, and what it opens must be the file looked at.
 template <class OpenAgain>
-Result<UniqueFd> open_if_regular(const UniqueFd& place, std::string_view relative_path, OpenAgain open_again) {
-  struct stat looked {};
-  if (::fstat(place.get(), &looked) != 0) return cannot("cannot look at the file", relative_path, errno);
+Result<OpenedFile> open_if_regular(const UniqueFd& place, const struct stat& looked, std::string_view relative_path,
+                                   OpenAgain open_again) {
   if (!S_ISREG(looked.st_mode)) return not_a_regular_file(relative_path, looked.st_mode);
-  UniqueFd file(::open(("/proc/self/fd/" + std::to_string(place.get())).c_str(), kOpenFlags));
+  if (proc_reopens_descriptors()) {
+    UniqueFd file(::open(("/proc/self/fd/" + std::to_string(place.get())).c_str(), kOpenFlags));
+    if (file) return OpenedFile{std::move(file), looked};
+    if (errno != ENOENT && errno != ENOTDIR && errno != EACCES) return cannot("cannot open", relative_path, errno);
+  }
   // No /proc, or one that hides its entries: the path once more (a file that may not be read says so there too).
-  if (!file && (errno == ENOENT || errno == ENOTDIR || errno == EACCES)) file = open_again();
+  UniqueFd file = open_again();
   if (!file) return cannot("cannot open", relative_path, errno);
   struct stat opened {};
   if (::fstat(file.get(), &opened) != 0) return cannot("cannot look at the file", relative_path, errno);
   if (!same_file(looked, opened)) return refusal(ErrorKind::io, relative_path, "changed while being opened");
-  return file;
+  return OpenedFile{std::move(file), opened};
 }
 #endif
 
 // Resolves the path one segment at a time from the root: each folder is opened relative to the one before it and
 // never through a link, each link is read and its target walked the same way, and ".." steps back along the walk,
 // never above the root.
-Result<UniqueFd> walk_beneath(const BeneathRoot& root, std::string_view relative_path) {
+Result<OpenedFile> walk_beneath(const BeneathRoot& root, std::string_view relative_path) {
   std::vector<std::string> pending;
   push_segments(relative_path, pending);
   std::vector<UniqueFd> folders;  // the folders walked into, the innermost last; none stands for the root
@@ -187,24 +208,25 @@ Result<UniqueFd> walk_beneath(const BeneathRoot& root, std::string_view relative
       // swapped since the look above.
       const UniqueFd place(::openat(at, segment.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
       if (!place) return cannot("cannot open", relative_path, errno);
+      struct stat now {};
+      if (::fstat(place.get(), &now) != 0) return cannot("cannot look at the file", relative_path, errno);
       // A link put there since the look above.
-      if (struct stat now {}; ::fstat(place.get(), &now) == 0 && S_ISLNK(now.st_mode))
-        return refusal(ErrorKind::io, relative_path, "changed while being opened");
-      Result<UniqueFd> opened = open_if_regular(place, relative_path, [&] {
+      if (S_ISLNK(now.st_mode)) return refusal(ErrorKind::io, relative_path, "changed while being opened");
+      Result<OpenedFile> opened = open_if_regular(place, now, relative_path, [&] {
         return UniqueFd(::openat(at, segment.c_str(), kOpenFlags | O_NOFOLLOW));
       });
       if (!opened) return std::move(opened).error();
-      UniqueFd file = std::move(opened).value();
+      OpenedFile file = std::move(opened).value();
 #else
-      UniqueFd file(::openat(at, segment.c_str(), kOpenFlags | O_NOFOLLOW));
-      if (!file) {
+      OpenedFile file{UniqueFd(::openat(at, segment.c_str(), kOpenFlags | O_NOFOLLOW)), std::nullopt};
+      if (!file.fd) {
         // A link put there since the look above.
         if (errno == ELOOP) return refusal(ErrorKind::io, relative_path, "changed while being opened");
         return cannot("cannot open", relative_path, errno);
       }
 #endif
       // The folders above may have moved while they were walked: where the file lies now must be in the root.
-      const std::optional<std::filesystem::path> file_at = location_of(file.get());
+      const std::optional<std::filesystem::path> file_at = location_of(file.fd.get());
       const std::optional<std::filesystem::path> root_at = location_of(root.fd);
       if (file_at && root_at && !lies_under(*file_at, *root_at)) return leads_out(relative_path);
       return file;
@@ -236,7 +258,7 @@ long kernel_open(int root_fd, const char* path, std::uint64_t flags) {
 
 }  // namespace
 
-Result<UniqueFd> open_beneath(const BeneathRoot& root, std::string_view relative_path,
+Result<OpenedFile> open_beneath(const BeneathRoot& root, std::string_view relative_path,
                               std::atomic<bool>& kernel_beneath) {
   if (relative_path.empty()) return not_a_regular_file(relative_path, S_IFDIR);
   if (relative_path.front() == '/') return leads_out(relative_path);
@@ -250,7 +272,9 @@ Result<UniqueFd> open_beneath(const BeneathRoot& root, std::string_view relative
     const long fd = kernel_open(root.fd, path.c_str(), O_PATH | O_CLOEXEC);
     if (fd >= 0) {
       const UniqueFd place(static_cast<int>(fd));
-      return open_if_regular(place, relative_path, [&] {
+      struct stat looked {};
+      if (::fstat(place.get(), &looked) != 0) return cannot("cannot look at the file", relative_path, errno);
+      return open_if_regular(place, looked, relative_path, [&] {
         return UniqueFd(static_cast<int>(kernel_open(root.fd, path.c_str(), kOpenFlags)));
       });
     }
