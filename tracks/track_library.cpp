@@ -12,7 +12,7 @@ void FoundTrack::no_track_reached() const noexcept {
 }
 
 FoundTrack TrackLibrary::find(SizeClass size, std::int64_t id) {
-  if (!in_catalogue(size, id)) return {};
+  if (!(listed_ ? listed_(size, id) : in_catalogue(size, id))) return {};
   try {
     return find_listed(size, id);
   } catch (const std::bad_alloc&) {

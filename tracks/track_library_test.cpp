@@ -62,6 +62,25 @@ TEST(TrackLibrary, FindsATrackOnceAndSharesIt) {
   EXPECT_FALSE(lib.loader.is_loaded(*track_module_path(SizeClass::big, 10014)));
 }
 
+TEST(TrackLibrary, GivenItsOwnListingFindsTheTracksItLists) {
+  // A data tree's own list of tracks: a pair the catalogue lacks is found, a catalogued pair it lacks is not.
+  Library lib;
+  lib.content->add(SizeClass::small, 11116, track_text(604, 930, 180, 3));
+  lib.content->add(SizeClass::big, 10014, track_text(-379, 455, 90, 3));
+  ASSERT_FALSE(in_catalogue(SizeClass::small, 11116));
+  EXPECT_FALSE(lib.library.find(SizeClass::small, 11116));
+  TrackLibrary own(lib.loader, RecordPositions::dropped,
+                   [](SizeClass size, std::int64_t id) { return size == SizeClass::small && id == 11116; });
+  const FoundTrack found = own.find(SizeClass::small, 11116);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->front(), (TrackPoint{604, 930, 180, -2}));
+  const int reads = lib.content->reads;
+  const FoundTrack unlisted = own.find(SizeClass::big, 10014);
+  EXPECT_FALSE(unlisted);
+  EXPECT_FALSE(unlisted.load_error);
+  EXPECT_EQ(lib.content->reads, reads);  // no file touched for a pair the listing lacks
+}
+
 TEST(TrackLibrary, KeepsWhereEachRecordStandsOnlyWhenAsked) {
   Library lib;
   lib.content->add(SizeClass::big, 10014, track_text(-379, 455, 90, 3));

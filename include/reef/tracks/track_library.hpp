@@ -4,6 +4,7 @@
 /// The store of every track, found by size class and track ID through the loader.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ struct FoundTrack {
   [[noreturn]] void no_track_reached() const noexcept;
 };
 
+/// Which (size class, track ID) pairs a library finds tracks under: the catalogue compiled in (`in_catalogue`)
+/// unless a library is given its own, as a tool reading a data tree's own list of tracks is.
+using TrackListing = std::function<bool(SizeClass size, std::int64_t id)>;
+
 /// Whether a track library keeps, beside each track, where its records stand in the module.
 enum class RecordPositions : bool {
   dropped,  ///< the records alone, 16 bytes each: what a game needs
@@ -57,11 +62,14 @@ enum class RecordPositions : bool {
 /// tracks it hands out are read from any number of threads and outlive it.
 class TrackLibrary {
  public:
-  /// A library that reads through `loader`, which must outlive it, and keeps record positions when asked to.
-  explicit TrackLibrary(ModuleLoader& loader, RecordPositions positions = RecordPositions::dropped) noexcept
-      : loader_(loader), positions_(positions) {}
+  /// A library that reads through `loader`, which must outlive it, and keeps record positions when asked to; it
+  /// finds the pairs `listed` lists, or the catalogue's when `listed` is empty.
+  explicit TrackLibrary(ModuleLoader& loader, RecordPositions positions = RecordPositions::dropped,
+                        TrackListing listed = {}) noexcept
+      : loader_(loader), positions_(positions), listed_(std::move(listed)) {}
 
-  /// The track of the pair, or no track when the folder's catalogue does not list the ID (no file is touched then).
+  /// The track of the pair, or no track when the library's listing (the folder's catalogue unless the library was
+  /// given its own) does not list the ID (no file is touched then).
   /// A catalogued track whose module cannot be read is no track with the loader's error, or `invalid_value` at the
   /// record that is not four integers; a failure is not kept, so a later find tries again. Cost: the first find of
   /// a pair reads its module once; a later find is a lookup.
@@ -79,6 +87,7 @@ class TrackLibrary {
 
   ModuleLoader& loader_;
   RecordPositions positions_;
+  TrackListing listed_;
   std::map<std::pair<SizeClass, std::int64_t>, Kept> found_;
 };
 
