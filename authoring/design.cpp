@@ -102,6 +102,19 @@ Design& Design::start_with(std::span<const TrackPoint> records) {
   return *this;
 }
 
+Design& Design::go_on_with(std::span<const TrackPoint> records) {
+  if (!ready("go_on_with")) return *this;
+  if (records.empty()) {
+    fail("go_on_with: expected at least one record, saw none");
+    return *this;
+  }
+  records_.insert(records_.end(), records.begin(), records.end());
+  px_ = records_.back().x;
+  py_ = records_.back().y;
+  heading_ = records_.back().rotation;
+  return *this;
+}
+
 Design& Design::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
   if (!ready("lead_in")) return *this;
   if (steps < 1) {

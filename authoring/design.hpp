@@ -164,6 +164,9 @@ class Design {
   /// Starts with records made elsewhere (typically a transform of another track's first N records). The path goes
   /// on from the last of them, facing its rotation.
   Design& start_with(std::span<const TrackPoint> records);
+  /// Goes on with records made elsewhere after those laid so far (another track's records from where this one has
+  /// got to); the path goes on from the last of them, facing its rotation.
+  Design& go_on_with(std::span<const TrackPoint> records);
   /// A lead-in of `steps` steps of (dx, dy), keeping the rotation of the last record.
   Design& lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps);
   /// A lead-in at a whole speed: the step is the facing at `speed` rounded per axis (speed 2 at rotation 69 steps

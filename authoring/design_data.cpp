@@ -118,6 +118,7 @@ class TableReader {
         values.numbers[std::string(f.name)] = f.otherwise;
         continue;
       }
+      values.where[std::string(f.name)] = pos_of(node->source());
       if (f.kind == FieldSpec::Kind::point || f.kind == FieldSpec::Kind::points) {
         if (auto e = read_points(*node, f, values.points[std::string(f.name)])) return e;
         continue;

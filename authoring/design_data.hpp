@@ -126,6 +126,13 @@ struct DataValues {
   std::map<std::string, std::vector<DataPoint>, std::less<>> points;
   std::map<std::string, std::vector<DataPiece>, std::less<>> pieces;
   std::set<std::string, std::less<>> tables;  ///< the tables that stand ("mirror"), whose fields are given
+  std::map<std::string, SourcePos, std::less<>> where;  ///< where each field that is given stands
+
+  /// Where field `name` stands, or `otherwise` where it is left out: a fault of a value is said at it.
+  SourcePos at(std::string_view name, SourcePos otherwise) const {
+    const auto it = where.find(name);
+    return it == where.end() ? otherwise : it->second;
+  }
 
   double number(std::string_view name) const;
   bool has(std::string_view table) const { return tables.count(table) > 0; }

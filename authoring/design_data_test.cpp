@@ -158,6 +158,9 @@ TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
   EXPECT_EQ(list[1].at.line, 5u);
   EXPECT_EQ(pieces::first_of(list, "start")->values.whole("rotation"), 90);
 
+  // Every kind is offered, in the order the kinds stand.
+  std::string kinds;
+  for (const PieceSpec& k : pieces::kinds()) kinds += (kinds.empty() ? "" : ", ") + std::string(k.name);
   struct Case {
     const char* what;
     std::string list;
@@ -170,9 +173,7 @@ TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
        "designs/small/dashes.toml:4:42: small 1030: bend.speed: unknown field; the fields are piece, bend.by, "
        "bend.records"},
       {"no such kind", "  {piece = \"loop\", by = 4},",
-       "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of start, image, lead_in, speed, "
-       "half_steps, half_step_first, straight, bend, turn_to, face, line_to, fill, lead_out, pin, faces, length, "
-       "saw \"loop\""},
+       "designs/small/dashes.toml:4:12: small 1030: pieces: expected a piece of " + kinds + ", saw \"loop\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,7 +15,9 @@
 namespace reef::authoring::pieces {
 
 /// Every kind of piece, with its fields: start, image (another track's first records under a map), lead_in, speed,
-/// half_steps, half_step_first, straight, bend, turn_to, face, line_to, fill, lead_out, pin, faces, length.
+/// half_steps, half_step_first, no_half_steps, straight, bend, turn_to, face, line_to, line_by, arc_to, the fitted
+/// ones (reach, corner, ease_onto, lean_to, round_to: authoring/fitted_pieces.hpp), fill, lead_out, pin, faces,
+/// faces_round, length.
 std::span<const PieceSpec> kinds();
 
 /// The row field that holds a row's pieces, read against `kinds()`.
@@ -29,8 +31,9 @@ Result<DataRow> row_of(std::string_view file, std::string_view rows_key, SizeCla
 /// with the place of its fault.
 Design lay_row(Design design, std::string_view file, std::string_view rows_key);
 
-/// Lays `list` on `design`, piece by piece, in order.
-void lay_pieces(Design& design, std::span<const DataPiece> list);
+/// Lays `list` (of a row of the design file `file`) on `design`, piece by piece, in order; a fitted piece that
+/// misses its goal fails the design, said at the field of the goal.
+void lay_pieces(Design& design, std::span<const DataPiece> list, std::string_view file);
 
 /// The first piece of kind `name` in `list`, or nothing.
 const DataPiece* first_of(std::span<const DataPiece> list, std::string_view name);
