@@ -47,7 +47,20 @@ Design::Design(SizeClass size, std::int32_t id) : size_(size), id_(id) {}
 std::string Design::name() const { return track_name(size_, id_); }
 
 void Design::fail(std::string message) {
-  if (!error_) error_ = std::move(message);
+  if (error_) return;
+  if (place_) placed_error_ = fault_at(place_, message);
+  error_ = std::move(message);
+}
+
+Design& Design::placed(std::optional<Place> place) {
+  place_ = std::move(place);
+  return *this;
+}
+
+Error Design::fault_at(const std::optional<Place>& place, std::string message) const {
+  if (!place) return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
+  return Error{ErrorKind::invalid_value, "", place->at, name() + ": " + place->what + ": " + std::move(message),
+               place->file};
 }
 
 void Design::fail(Error error) {
@@ -543,22 +556,22 @@ Design& Design::lead_out_speed(double speed, std::int32_t steps, Extra extra) {
 // ---- pins --------------------------------------------------------------------------------------------------------
 
 Design& Design::pin(std::int32_t record, std::int32_t x, std::int32_t y) {
-  pins_.push_back({record, x, y, std::nullopt});
+  pins_.push_back({record, x, y, std::nullopt, place_});
   return *this;
 }
 
 Design& Design::pin(std::int32_t record, std::int32_t x, std::int32_t y, std::int32_t rotation_deg) {
-  pins_.push_back({record, x, y, rotation_deg});
+  pins_.push_back({record, x, y, rotation_deg, place_});
   return *this;
 }
 
 Design& Design::pin_rotation(std::int32_t record, std::int32_t rotation_deg) {
-  pins_.push_back({record, std::nullopt, std::nullopt, rotation_deg});
+  pins_.push_back({record, std::nullopt, std::nullopt, rotation_deg, place_});
   return *this;
 }
 
 Design& Design::pin_length(std::int32_t records) {
-  pins_.push_back({-records, std::nullopt, std::nullopt, std::nullopt});
+  pins_.push_back({-records, std::nullopt, std::nullopt, std::nullopt, place_});
   return *this;
 }
 
@@ -588,6 +601,7 @@ std::vector<TrackPoint> Design::settled() const {
 
 Design& Design::finish(Finish options) {
   finish_ = std::move(options);
+  finish_place_ = place_;
   return *this;
 }
 
@@ -748,24 +762,23 @@ std::optional<std::string> Design::finished(std::vector<TrackPoint>& r) const {
 }
 
 Result<std::vector<TrackPoint>> Design::build() const {
-  const auto fault = [&](std::string message) {
-    return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
-  };
+  const auto fault = [&](std::string message) { return fault_at(std::nullopt, std::move(message)); };
   if (placed_error_) return *placed_error_;
   if (error_) return fault(*error_);
   if (records_.empty()) return fault("expected at least one record, saw none");
   std::vector<TrackPoint> records = finish_.settle ? settled() : records_;
-  if (auto message = finished(records)) return fault(std::move(*message));
+  if (auto message = finished(records)) return fault_at(finish_place_, std::move(*message));
   for (const Pin& pin : pins_) {
     if (pin.record < 0) {
       if (record_count() != -pin.record) {
-        return fault("expected " + std::to_string(-pin.record) + " records, saw " + std::to_string(record_count()));
+        return fault_at(pin.place, "expected " + std::to_string(-pin.record) + " records, saw " +
+                                       std::to_string(record_count()));
       }
       continue;
     }
     if (pin.record < 1 || pin.record > record_count()) {
-      return fault("record " + std::to_string(pin.record) + ": pinned, but the track holds " +
-                   std::to_string(record_count()) + " records");
+      return fault_at(pin.place, "record " + std::to_string(pin.record) + ": pinned, but the track holds " +
+                                     std::to_string(record_count()) + " records");
     }
     const TrackPoint& got = records[static_cast<std::size_t>(pin.record - 1)];
     const bool position_ok = !pin.x || (got.x == *pin.x && got.y == *pin.y);
@@ -773,8 +786,8 @@ Result<std::vector<TrackPoint>> Design::build() const {
     if (position_ok && rotation_ok) continue;
     std::string wanted = pin.x ? pose_text(*pin.x, *pin.y) : std::string();
     if (pin.rotation) wanted += (wanted.empty() ? "facing " : " facing ") + std::to_string(*pin.rotation);
-    return fault("record " + std::to_string(pin.record) + ": pinned " + wanted + ", got " + pose_text(got.x, got.y) +
-                 " facing " + std::to_string(got.rotation));
+    return fault_at(pin.place, "record " + std::to_string(pin.record) + ": pinned " + wanted + ", got " +
+                                   pose_text(got.x, got.y) + " facing " + std::to_string(got.rotation));
   }
   return records;
 }

@@ -45,6 +45,10 @@ std::string kind_name(const FieldSpec& f) {
       return "points [[x, y], ...]";
     case FieldSpec::Kind::pieces:
       return "an array of pieces";
+    case FieldSpec::Kind::wholes:
+      return "whole numbers [n, ...]";
+    case FieldSpec::Kind::name:
+      return "a name of lower-case letters, digits and _";
     case FieldSpec::Kind::word: {
       std::string words;
       for (std::size_t k = 0; k < f.words.size(); ++k) {
@@ -91,8 +95,9 @@ Place place_of(std::string_view name) {
 class TableReader {
  public:
   // `prefix` goes before every field's name in what is said: "turn." for the fields of a piece "turn".
-  TableReader(std::string file, std::string who, std::string prefix = {})
-      : file_(std::move(file)), who_(std::move(who)), prefix_(std::move(prefix)) {}
+  // With `unknowns`, a number field may name an unknown of the piece the table stands in instead of a value.
+  TableReader(std::string file, std::string who, std::string prefix = {}, bool unknowns = false)
+      : file_(std::move(file)), who_(std::move(who)), prefix_(std::move(prefix)), unknowns_(unknowns) {}
 
   std::optional<Error> read(const toml::table& table, std::span<const FieldSpec> fields,
                             std::span<const std::string_view> also,
@@ -127,6 +132,28 @@ class TableReader {
         if (auto e = read_pieces(*node, f, values.pieces[std::string(f.name)])) return e;
         continue;
       }
+      if (f.kind == FieldSpec::Kind::wholes) {
+        if (auto e = read_wholes(*node, f, values.lists[std::string(f.name)])) return e;
+        continue;
+      }
+      if (f.kind == FieldSpec::Kind::name) {
+        const auto text = node->value_exact<std::string_view>();
+        if (!text || !is_name(*text)) {
+          return fault(node->source(), label(f.name) + ": expected " + kind_name(f) + ", saw " + saw_text(*node));
+        }
+        values.names[std::string(f.name)] = std::string(*text);
+        continue;
+      }
+      if (unknowns_ && f.kind == FieldSpec::Kind::number && node->is_string()) {
+        const auto unknown = unknown_of(*node->value<std::string_view>());
+        if (!unknown) {
+          return fault(node->source(), label(f.name) + ": expected a number, the name of an unknown or \"N - name\", saw " +
+                                           saw_text(*node));
+        }
+        values.unknowns[std::string(f.name)] = {unknown->name, unknown->rest_of, pos_of(node->source())};
+        values.numbers[std::string(f.name)] = 0.0;
+        continue;
+      }
       const auto value = value_of(*node, f);
       if (!value) {
         const std::string saw = node->is_string() && f.kind == FieldSpec::Kind::word
@@ -141,6 +168,31 @@ class TableReader {
       values.numbers[std::string(f.name)] = *value;
     }
     return std::nullopt;
+  }
+
+  static bool is_name(std::string_view text) {
+    if (text.empty() || text[0] < 'a' || text[0] > 'z') return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+  }
+
+  static std::string saw_text(const toml::node& node) {
+    if (const auto text = node.value_exact<std::string_view>()) return "\"" + std::string(*text) + "\"";
+    return type_name(node);
+  }
+
+  // "name", or "N - name": the rest of N after the unknown.
+  static std::optional<DataUnknown> unknown_of(std::string_view text) {
+    const std::size_t minus = text.find(" - ");
+    if (minus == std::string_view::npos) {
+      if (!is_name(text)) return std::nullopt;
+      return DataUnknown{std::string(text), std::nullopt, {}};
+    }
+    const std::string_view number = text.substr(0, minus), name = text.substr(minus + 3);
+    double rest_of = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), rest_of);
+    if (ec != std::errc() || end != number.data() + number.size() || !is_name(name)) return std::nullopt;
+    return DataUnknown{std::string(name), rest_of, {}};
   }
 
   Error fault(const toml::source_region& at, std::string what) const {
@@ -168,6 +220,24 @@ class TableReader {
     return std::nullopt;
   }
 
+  std::optional<Error> read_wholes(const toml::node& node, const FieldSpec& f, std::vector<double>& out) const {
+    const toml::array* list = node.as_array();
+    if (list == nullptr || list->empty() || list->size() > f.most) {
+      return fault(node.source(), label(f.name) + ": expected 1 to " + std::to_string(f.most) +
+                                      " whole numbers [n, ...], saw " +
+                                      (list ? std::to_string(list->size()) + " of them" : type_name(node)));
+    }
+    for (const toml::node& n : *list) {
+      const auto v = n.value_exact<std::int64_t>();
+      if (!v) return fault(n.source(), label(f.name) + ": expected whole numbers [n, ...], saw " + type_name(n));
+      if (static_cast<double>(*v) < f.lo || static_cast<double>(*v) > f.hi) {
+        return fault(n.source(), label(f.name) + ": expected " + range_text(f) + ", saw " + std::to_string(*v));
+      }
+      out.push_back(static_cast<double>(*v));
+    }
+    return std::nullopt;
+  }
+
   std::optional<Error> read_points(const toml::node& node, const FieldSpec& f, std::vector<DataPoint>& out) const {
     if (f.kind == FieldSpec::Kind::point) return read_point(node, f, out);
     const toml::array* list = node.as_array();
@@ -192,7 +262,8 @@ class TableReader {
     for (const toml::node& item : *list) {
       const toml::table* table = item.as_table();
       const toml::node* kind_node = table ? table->get("piece") : nullptr;
-      const auto kind = kind_node ? kind_node->value_exact<std::string_view>() : std::nullopt;
+      auto kind = kind_node ? kind_node->value_exact<std::string_view>() : std::nullopt;
+      if (table && !kind_node && kinds.size() == 1) kind = kinds.front().name;  // one kind: it goes without saying
       const auto spec = std::find_if(kinds.begin(), kinds.end(), [&](const PieceSpec& k) { return kind && k.name == *kind; });
       if (spec == kinds.end()) {
         return fault(kind_node ? kind_node->source() : item.source(),
@@ -201,7 +272,7 @@ class TableReader {
       }
       DataPiece piece{static_cast<std::size_t>(spec - kinds.begin()), spec->name, {}, pos_of(item.source())};
       const std::string_view piece_key[] = {"piece"};
-      const TableReader reader(file_, who_, std::string(spec->name) + ".");
+      const TableReader reader(file_, who_, prefix_ + std::string(spec->name) + ".", unknowns_ || f.unknowns);
       if (auto e = reader.read(*table, spec->fields, piece_key, piece.values)) return e;
       out.push_back(std::move(piece));
     }
@@ -251,7 +322,9 @@ class TableReader {
       case FieldSpec::Kind::point:
       case FieldSpec::Kind::points:
       case FieldSpec::Kind::pieces:
-        return std::nullopt;  // read by read_points and read_pieces
+      case FieldSpec::Kind::wholes:
+      case FieldSpec::Kind::name:
+        return std::nullopt;  // read by read_points, read_pieces, read_wholes and read()
       case FieldSpec::Kind::word:
         if (const auto v = node.value_exact<std::string_view>()) {
           const auto it = std::find(f.words.begin(), f.words.end(), *v);
@@ -267,6 +340,7 @@ class TableReader {
   std::string file_;
   std::string who_;
   std::string prefix_;
+  bool unknowns_ = false;
 };
 
 }  // namespace
@@ -282,6 +356,17 @@ const std::filesystem::path& design_root() { return root_path(); }
 double DataValues::number(std::string_view name) const {
   const auto it = numbers.find(name);
   return it == numbers.end() ? 0.0 : it->second;
+}
+
+std::span<const double> DataValues::list(std::string_view name) const {
+  const auto it = lists.find(name);
+  if (it == lists.end()) return {};
+  return it->second;
+}
+
+std::string_view DataValues::text(std::string_view name) const {
+  const auto it = names.find(name);
+  return it == names.end() ? std::string_view() : std::string_view(it->second);
 }
 
 double DataRow::number(std::string_view name) const { return values.number(name); }

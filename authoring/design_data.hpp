@@ -33,7 +33,7 @@ struct PieceSpec;
 /// that table stands, its required fields must stand in it; when it does not, all of them are what they otherwise
 /// are.
 struct FieldSpec {
-  enum class Kind { whole, number, flag, word, point, points, pieces };
+  enum class Kind { whole, number, flag, word, point, points, pieces, wholes, name };
   std::string_view name;
   Kind kind;
   double lo = 0, hi = 0;
@@ -43,6 +43,9 @@ struct FieldSpec {
   std::span<const std::string_view> words = {};  ///< a word field's words; its value is the word's place among them
   std::size_t most = 0;                          ///< a points field: how many points it may hold
   const PieceSpec* kinds = nullptr;              ///< a pieces field: the kinds of piece, `most` of them
+  /// A pieces field whose pieces' number fields may each name an unknown of the piece it stands in instead of a
+  /// value, `centre = "centre"` or `by = "55 - turn"` (the rest of 55 after the unknown `turn`): a fit's pieces.
+  bool unknowns = false;
 };
 
 /// One kind of piece of a pieces field: its name, said as `piece = "turn"`, and its own fields.
@@ -100,9 +103,21 @@ constexpr FieldSpec points(std::string_view name, std::size_t most, double lo, d
   return {.name = name, .kind = FieldSpec::Kind::points, .lo = lo, .hi = hi, .unit = unit, .most = most};
 }
 /// A list of pieces, `[{piece = "turn", by = 6, records = 40}, ...]`, each of one of `kinds` and read against its
-/// fields, in order.
+/// fields, in order. Where there is one kind only, a piece need not say `piece = ...`: a list of tables with named
+/// fields, `[{from = 24, speed = 10}, ...]`.
 constexpr FieldSpec piece_list(std::string_view name, std::span<const PieceSpec> kinds) {
   return {.name = name, .kind = FieldSpec::Kind::pieces, .most = kinds.size(), .kinds = kinds.data()};
+}
+/// A list of one to `most` whole numbers, `[31, 39, 48]`, each from `lo` to `hi` in `unit`.
+constexpr FieldSpec wholes(std::string_view name, std::size_t most, double lo, double hi, std::string_view unit = {}) {
+  return {.name = name, .kind = FieldSpec::Kind::wholes, .lo = lo, .hi = hi, .unit = unit, .most = most};
+}
+/// A name a designer gives, `"centre"`: a lower-case letter, then lower-case letters, digits and `_`.
+constexpr FieldSpec given_name(std::string_view name) { return {.name = name, .kind = FieldSpec::Kind::name}; }
+/// `f`, a list of pieces whose number fields may name the unknowns of the piece it stands in.
+constexpr FieldSpec with_unknowns(FieldSpec f) {
+  f.unknowns = true;
+  return f;
 }
 /// `f`, which may be left out and is then `otherwise` (a point, points or pieces field: none).
 constexpr FieldSpec optional(FieldSpec f, double otherwise) {
@@ -119,12 +134,23 @@ struct DataPoint {
 
 struct DataPiece;
 
+/// A number field that names an unknown instead of a value: the unknown, or with `rest_of` the rest of that number
+/// after it (`"55 - turn"`), and where it stands.
+struct DataUnknown {
+  std::string name;
+  std::optional<double> rest_of;
+  SourcePos at;
+};
+
 /// The values of a table as read: numbers (whole numbers, flags and words among them), points and pieces, by field
 /// name.
 struct DataValues {
   std::map<std::string, double, std::less<>> numbers;
   std::map<std::string, std::vector<DataPoint>, std::less<>> points;
   std::map<std::string, std::vector<DataPiece>, std::less<>> pieces;
+  std::map<std::string, std::vector<double>, std::less<>> lists;    ///< wholes fields
+  std::map<std::string, std::string, std::less<>> names;            ///< name fields
+  std::map<std::string, DataUnknown, std::less<>> unknowns;         ///< number fields that name an unknown
   std::set<std::string, std::less<>> tables;  ///< the tables that stand ("mirror"), whose fields are given
   std::map<std::string, SourcePos, std::less<>> where;  ///< where each field that is given stands
 
@@ -138,6 +164,10 @@ struct DataValues {
   bool has(std::string_view table) const { return tables.count(table) > 0; }
   std::int32_t whole(std::string_view name) const { return static_cast<std::int32_t>(number(name)); }
   bool flag(std::string_view name) const { return number(name) != 0.0; }
+  /// A wholes field's numbers, none where it is left out.
+  std::span<const double> list(std::string_view name) const;
+  /// A name field's name, empty where it is left out.
+  std::string_view text(std::string_view name) const;
 };
 
 /// A piece of a pieces field as read: its kind's place among the kinds, its values and where it stands.

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "authoring/dash_shapes.hpp"
+#include "authoring/designs/small/dashes.hpp"
 #include "authoring/designs/small/leaning_turn.hpp"
+#include "authoring/pieces.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/rounding.hpp"
 #include "authoring/solvers.hpp"
@@ -18,39 +21,24 @@
 #include "tracks/track_shape.hpp"
 
 namespace reef::authoring {
+
+namespace dashes {
+Result<DataRow> row(std::int32_t id) { return pieces::row_of(kFile, "dashes", SizeClass::small, id); }
+}  // namespace dashes
+
 namespace {
+
+// The dashes that are lists of pieces, laid in order.
+Design lay_out(Design design) { return pieces::lay_row(std::move(design), dashes::kFile, "dashes"); }
+
+const bool kRegistered = (register_designs_of_file(dashes::kFile, &lay_out), true);
 
 using Params = std::vector<double>;
 using Piece = std::function<void(Design&, const Params&)>;
 
-// A turn of `turn` degrees over `records` records, gathered in a plateau of `width` records centred `centre`
-// records into the piece and eased in and out over `ramp` records on each side. Easing keeps the direction of
-// travel smooth enough for every record's rotation to agree with its neighbours' positions.
-struct Bend {
-  double turn;
-  std::int32_t records;
-  double centre;
-  double width;
-  double ramp;
-};
-
-// Lays bend `b`; `from` and `to` lay only that part of it, so that a pin can be taken in the middle of one.
-void bend(Design& d, const Bend& b, std::int32_t from = 0, std::int32_t to = -1) {
-  const auto [total_deg, records, centre, width, ramp] = b;
-  std::vector<double> weight(static_cast<std::size_t>(records));
-  double sum = 0.0;
-  for (std::int32_t i = 0; i < records; ++i) {
-    const double t = i + 0.5;
-    const double w = std::clamp((width / 2.0 + ramp - std::fabs(t - centre)) / ramp, 0.0, 1.0);
-    weight[static_cast<std::size_t>(i)] = w;
-    sum += w;
-  }
-  if (to < 0) to = records;
-  for (std::int32_t i = from; i < to; ++i) {
-    const double share = sum > 0.0 ? weight[static_cast<std::size_t>(i)] / sum : 1.0 / records;
-    d.turn_by(total_deg * share, 1);
-  }
-}
+using dash_shapes::Bend;
+using dash_shapes::bend;
+using dash_shapes::smoothed;
 
 // A piece of course that appends its records for the given parameters and says how far it missed its goals.
 using Aimed = std::function<std::vector<double>(Design&, const Params&)>;
@@ -107,18 +95,6 @@ void fit_two_bends(Design& d, double speed, const Bend& a, const Bend& b, const 
       goal);
 }
 
-// How a dash finishes: at low speed rounding leaves artefacts on the records `first` to `last`. A half step that
-// rounds to no move at all takes half of the next step, and where a slow record's rotation is more than 1.5 degrees
-// off the direction from four records back to four ahead (rounded positions 16 units apart make that direction
-// wobble) it is brought up to two degrees closer; a deliberate sharp change of facing stays as designed. A whole
-// dash keeps its rotations as laid (`settle`) elsewhere, where its pins fix them.
-Finish smoothed(std::int32_t first, std::int32_t last, bool settle = true) {
-  return {.settle = settle,
-          .standing = Finish::Standing::mended,
-          .mend = Records{first, last},
-          .agree = Finish::Agree{.over = Records{first, last}, .beyond_deg = 1.5, .at_most_deg = 2, .slow_only = true}};
-}
-
 // Stairs of the given speeds and records, abruptly from one to the next and holding the heading, each with one
 // half step in its middle.
 struct Stair {
@@ -144,159 +120,6 @@ void lay_runs(Design& d, std::initializer_list<Run> runs) {
     const TrackPoint& from = d.records().back();
     d.face(r.facing).line_to(d.record_count() + r.records, from.x + r.dx, from.y + r.dy, true);
   }
-}
-
-// ---- the open dashes ---------------------------------------------------------------------------------------------
-
-struct Point {
-  double x, y;
-};
-
-// A turn of `deg` over the steps arriving at records `first` to `last`, eased in and out so that the facing
-// keeps agreeing with the direction of travel where the turn starts and stops.
-struct Turn {
-  std::int32_t first, last;
-  double deg;
-};
-
-// From the step arriving at record `from` on, the fast part runs at `speed`, changing abruptly.
-struct Pace {
-  std::int32_t from;
-  double speed;
-};
-
-// One open dash: a lead-in, a fast part of paces and turns up to record `slow_from`, a slow stretch at 2 that
-// steers round the middle of the field, a jump back to `out_speed` with a turn of `out_turn`, and a straight run
-// out of the field into the lead-out, `total` records in all.
-struct OpenDash {
-  std::int32_t x, y, rotation;
-  std::int32_t dx, dy, lead_steps;
-  std::vector<Pace> paces;
-  std::vector<Turn> turns;
-  std::int32_t slow_from;
-  double wander_sense;  // +1 clockwise round the middle, -1 counter-clockwise
-  double out_speed;
-  double out_turn;
-  Extra extra;
-  std::int32_t total;
-  double kink = 0.0;  // a sudden change of facing where the lead-in ends
-  std::optional<Records> longest_step = {};  // where one step is the longest of the set, 13.6 units
-  std::vector<Finish::Within> within = {};    // stated facings the rounding must not carry a record past
-};
-
-bool inside(double x, double y, double margin) {
-  return x >= margin && x <= kFieldWidth - margin && y >= margin && y <= kFieldHeight - margin;
-}
-
-// The share of turn `t` taken by the step arriving at `record`.
-double turn_share(const Turn& t, std::int32_t record) {
-  if (record < t.first || record > t.last) return 0.0;
-  const double n = t.last - t.first + 1;
-  const double ramp = std::min(6.0, n / 3.0);
-  const auto weight = [&](double i) { return std::clamp(std::min(i + 0.5, n - i - 0.5) / ramp, 0.0, 1.0); };
-  double sum = 0.0;
-  for (std::int32_t i = 0; i < t.last - t.first + 1; ++i) sum += weight(i);
-  return weight(record - t.first) / sum;
-}
-
-// Lays the fast part: from the end of the lead-in to record `slow_from`. The half steps come about every 85
-// units of travel through every pace, the stairs too: each pace starts its own with the first 45 units in, so
-// that a stair of 80 to 90 units has its half step in the middle, away from the changes of speed.
-void lay_fast(Design& d, const OpenDash& p) {
-  double pace = 0.0;
-  for (std::int32_t k = d.record_count() + 1; k <= p.slow_from; ++k) {
-    double v = pace;
-    for (const Pace& q : p.paces) {
-      if (q.from <= k) v = q.speed;
-    }
-    if (v != pace) {
-      d.speed(v, Change::abrupt).half_steps_every(85, 45);
-      pace = v;
-    }
-    double turn = 0.0;
-    for (const Turn& t : p.turns) turn += t.deg * turn_share(t, k);
-    d.turn_by(turn, 1);
-  }
-}
-
-// One record of steering towards `to`, turning by at most `max_turn` degrees.
-void steer(Design& d, Point to, double max_turn) {
-  const double want = heading_of(to.x - d.exact_x(), to.y - d.exact_y());
-  d.turn_by(clamped_turn(shortest_turn_deg(d.heading(), want), max_turn), 1);
-}
-
-// The points the slow stretch steers through: round an ellipse about the middle of the field in `sense`,
-// starting with the point ahead of the fish.
-std::vector<Point> round_the_middle(const Design& d, double sense) {
-  const double at = heading_of(d.exact_x() - 568.0, d.exact_y() - 320.0);
-  std::vector<Point> points;
-  for (int i = 1; i <= 12; ++i) {
-    const Direction u = direction_of(at + sense * 30.0 * i);
-    points.push_back({568.0 + 300.0 * u.dx, 320.0 + 150.0 * u.dy});
-  }
-  return points;
-}
-
-// The slow stretch, the jump and the way out: of the lengths of slow stretch that leave a lead-out of 17 steps or
-// more ending 200 to 400 units beyond an edge with `total` records in all, the one ending nearest 300 beyond.
-// Gives the last record of the slow stretch.
-std::int32_t slow_and_out(Design& d, const OpenDash& p) {
-  Design w = d;
-  w.speed(2, Change::abrupt).half_steps_every(85);
-  const std::vector<Point> route = round_the_middle(w, p.wander_sense);
-  std::size_t next = 0;
-  std::optional<Design> best;
-  std::int32_t slow_last = 0;
-  double best_miss = 1e9;
-  const std::int32_t extra_records = p.extra.kind == Extra::Kind::split ? 2 : 1;
-  for (std::int32_t s = 1; s < p.total; ++s) {
-    const Point to = route[next % route.size()];
-    steer(w, to, 1.2);
-    if (std::hypot(to.x - w.exact_x(), to.y - w.exact_y()) < 110.0) ++next;  // inside the turning circle: on to the next
-    if (s < 30 || !inside(w.exact_x(), w.exact_y(), 60.0)) continue;
-    Design t = w;
-    t.speed(p.out_speed).half_steps_every(85);
-    const Turn turn{1, 14, p.out_turn};
-    for (std::int32_t k = 1; k <= 14; ++k) t.turn_by(turn.deg * turn_share(turn, k), 1);
-    for (int guard = 0; guard < 300 && inside(t.exact_x(), t.exact_y(), 0.0); ++guard) t.straight(1);
-    const std::int32_t steps = p.total - t.record_count() - extra_records;
-    if (steps < 17) break;
-    const Direction u = direction_of(t.records().back().rotation);
-    const std::int32_t sx = round_whole(p.out_speed * u.dx), sy = round_whole(p.out_speed * u.dy);
-    const std::int32_t covered = steps + (extra_records - 1);
-    const double end = beyond_edge(t.records().back().x + covered * sx, t.records().back().y + covered * sy);
-    if (end < 200.0 || end > 400.0) continue;
-    if (std::fabs(end - 300.0) < best_miss) {
-      best_miss = std::fabs(end - 300.0);
-      t.lead_out_speed(p.out_speed, steps, p.extra);
-      best = t;
-      slow_last = w.record_count();
-    }
-  }
-  if (!best) {
-    d.fail("no slow stretch gives " + std::to_string(p.total) + " records with a lead-out ending 200 to 400 beyond");
-    return 0;
-  }
-  d = *best;
-  return slow_last;
-}
-
-Design open_dash(Design d, OpenDash p) {
-  d.start(p.x, p.y, p.rotation).lead_in(p.dx, p.dy, p.lead_steps);
-  if (p.kink != 0.0) {
-    d.face(d.heading() + p.kink);
-  } else if (!p.turns.empty()) {
-    // The bend's first course steps at full speed round to the lead-in's step, so the facing leaves the lead-in's
-    // at once, by a whole degree on the first course record, or the lead-in would run on past its steps.
-    const double lead = p.turns.front().deg < 0 ? -0.6 : 0.6;
-    d.face(d.heading() + lead);
-    p.turns.front().deg -= lead;
-  }
-  lay_fast(d, p);
-  Finish finish = smoothed(p.slow_from, slow_and_out(d, p));
-  finish.longest_step = p.longest_step;
-  finish.within = p.within;
-  return d.finish(finish);
 }
 
 }  // namespace
@@ -501,173 +324,6 @@ REEF_TRACK_DESIGN(small, 1022) {
   design.pin(33, 0, 540).pin(67, 294, 527).pin(138, 665, 242).pin(222, 776, 117).pin(340, 1386, 348);
   design.pin_length(340);
   return design;
-}
-
-// ---- the open dashes ---------------------------------------------------------------------------------------------
-
-// From the left at 10, bending counter-clockwise at full speed; straight to 2 from record 72.
-REEF_TRACK_DESIGN(small, 1001) {
-  return open_dash(design, {.x = -262, .y = 470, .rotation = 104, .dx = 10, .dy = -2, .lead_steps = 22,
-                            .paces = {{24, 10}}, .turns = {{24, 70, -40}}, .slow_from = 72, .wander_sense = 1,
-                            .out_speed = 10, .out_turn = 30, .extra = Extra::split(), .total = 540});
-}
-
-// From above at 12, bending counter-clockwise; straight to 2 from record 64.
-REEF_TRACK_DESIGN(small, 1003) {
-  return open_dash(design, {.x = 420, .y = 900, .rotation = 170, .dx = 2, .dy = -12, .lead_steps = 19,
-                            .paces = {{21, 12}}, .turns = {{21, 62, -60}}, .slow_from = 64, .wander_sense = -1,
-                            .out_speed = 11, .out_turn = -25, .extra = Extra::repeat(), .total = 420});
-}
-
-// Straight up from below at 13, then 12.4 turning clockwise, down to 8 in the turn, 6, and 4 from record 87.
-// One step is the longest of the set, 13.6 units.
-REEF_TRACK_DESIGN(small, 1004) {
-  return open_dash(design, {.x = 300, .y = -236, .rotation = 360, .dx = 0, .dy = 13, .lead_steps = 17,
-                            .paces = {{19, 12.4}, {62, 8}, {73, 6}, {87, 4}}, .turns = {{19, 61, 70}, {55, 85, 30}},
-                            .slow_from = 107, .wander_sense = 1, .out_speed = 12, .out_turn = 20,
-                            .extra = Extra::repeat(), .total = 610, .longest_step = Records{20, 61}});
-}
-
-// From below facing 6 at 12; where the lead-in ends the facing swings 17 degrees counter-clockwise through up at
-// once, the bend goes on that way, and the dash slows straight to 2 from record 57.
-REEF_TRACK_DESIGN(small, 1005) {
-  Design d = open_dash(design, {.x = 700, .y = -228, .rotation = 6, .dx = 1, .dy = 12, .lead_steps = 18,
-                                .paces = {{20, 12}}, .turns = {{21, 55, -39}}, .slow_from = 57, .wander_sense = -1,
-                                .out_speed = 10, .out_turn = -30, .extra = Extra::split(), .total = 450,
-                                .kink = -17});
-  d.pin_rotation(19, 6).pin_rotation(20, 349);
-  return d;
-}
-
-// From beyond the bottom-left corner at 12, turning clockwise; down to 6 in the turn, then 4 from record 89.
-REEF_TRACK_DESIGN(small, 1006) {
-  return open_dash(design, {.x = -180, .y = -200, .rotation = 45, .dx = 8, .dy = 8, .lead_steps = 18,
-                            .paces = {{20, 12}, {60, 6}, {89, 4}}, .turns = {{20, 75, 45}}, .slow_from = 109,
-                            .wander_sense = -1, .out_speed = 11, .out_turn = 25, .extra = Extra::repeat(),
-                            .total = 500});
-}
-
-// From below at 9, bending counter-clockwise; straight to 2 from record 80.
-REEF_TRACK_DESIGN(small, 1009) {
-  return open_dash(design, {.x = 880, .y = -240, .rotation = 340, .dx = -3, .dy = 8, .lead_steps = 25,
-                            .paces = {{27, 9}}, .turns = {{27, 78, -50}}, .slow_from = 80, .wander_sense = -1,
-                            .out_speed = 10, .out_turn = 20, .extra = Extra::split(), .total = 390});
-}
-
-// From above at 12, turning clockwise, then stairs of 10, 8 and 6 to 4 from record 73.
-REEF_TRACK_DESIGN(small, 1010) {
-  return open_dash(design, {.x = 900, .y = 880, .rotation = 200, .dx = -4, .dy = -11, .lead_steps = 18,
-                            .paces = {{20, 12}, {39, 10}, {48, 8}, {59, 6}, {73, 4}}, .turns = {{20, 50, 50}},
-                            .slow_from = 93, .wander_sense = 1, .out_speed = 12, .out_turn = -20,
-                            .extra = Extra::repeat(), .total = 580});
-}
-
-// From the left at 11, bending counter-clockwise; straight to 2 from record 79.
-REEF_TRACK_DESIGN(small, 1012) {
-  return open_dash(design, {.x = -230, .y = 150, .rotation = 80, .dx = 11, .dy = 2, .lead_steps = 20,
-                            .paces = {{22, 11}}, .turns = {{22, 77, -30}}, .slow_from = 79, .wander_sense = 1,
-                            .out_speed = 11, .out_turn = 35, .extra = Extra::split(), .total = 470});
-}
-
-// From above at 12, bending counter-clockwise, then stairs of 10 and 8: still at 6 when the opening ends.
-REEF_TRACK_DESIGN(small, 1013) {
-  return open_dash(design, {.x = 120, .y = 910, .rotation = 150, .dx = 6, .dy = -10, .lead_steps = 19,
-                            .paces = {{21, 12}, {53, 10}, {62, 8}, {73, 6}, {101, 4}}, .turns = {{21, 60, -50}},
-                            .slow_from = 121, .wander_sense = -1, .out_speed = 10, .out_turn = -30,
-                            .extra = Extra::repeat(), .total = 640});
-}
-
-// From below at about 10.7 with the step (-1, 11) facing 352, turning clockwise through up, then stairs: still
-// at 6 when the opening ends.
-REEF_TRACK_DESIGN(small, 1014) {
-  return open_dash(design, {.x = 500, .y = -250, .rotation = 352, .dx = -1, .dy = 11, .lead_steps = 20,
-                            .paces = {{22, 10.7}, {56, 8}, {67, 6}, {96, 4}}, .turns = {{22, 60, 58}},
-                            .slow_from = 116, .wander_sense = 1, .out_speed = 11, .out_turn = 20,
-                            .extra = Extra::split(), .total = 520});
-}
-
-// From the left at 12, bending counter-clockwise; straight to 2 from record 56.
-REEF_TRACK_DESIGN(small, 1015) {
-  return open_dash(design, {.x = -240, .y = 320, .rotation = 96, .dx = 12, .dy = -1, .lead_steps = 18,
-                            .paces = {{20, 12}}, .turns = {{20, 54, -26}}, .slow_from = 56, .wander_sense = 1,
-                            .out_speed = 12, .out_turn = -20, .extra = Extra::repeat(), .total = 400});
-}
-
-// From beyond the bottom-left corner at 10 with a lead-in of 22 steps, turning clockwise, then stairs bending
-// back: still at 6 when the opening ends.
-REEF_TRACK_DESIGN(small, 1016) {
-  return open_dash(design, {.x = -200, .y = -150, .rotation = 52, .dx = 8, .dy = 6, .lead_steps = 22,
-                            .paces = {{24, 10}, {61, 8}, {72, 6}, {100, 4}}, .turns = {{24, 60, 38}, {75, 110, -30}},
-                            .slow_from = 120, .wander_sense = -1, .out_speed = 10, .out_turn = 30,
-                            .extra = Extra::split(), .total = 560});
-}
-
-// From below at 11, bending clockwise; straight to 2 from record 68.
-REEF_TRACK_DESIGN(small, 1017) {
-  return open_dash(design, {.x = 200, .y = -260, .rotation = 20, .dx = 4, .dy = 10, .lead_steps = 21,
-                            .paces = {{23, 11}}, .turns = {{23, 66, 60}}, .slow_from = 68, .wander_sense = 1,
-                            .out_speed = 11, .out_turn = -25, .extra = Extra::repeat(), .total = 430});
-}
-
-// From above at 9, turning clockwise, then stairs of 8 and 6: still at 6 when the opening ends.
-REEF_TRACK_DESIGN(small, 1018) {
-  return open_dash(design, {.x = 980, .y = 900, .rotation = 215, .dx = -5, .dy = -7, .lead_steps = 26,
-                            .paces = {{28, 9}, {61, 8}, {72, 6}, {100, 4}}, .turns = {{28, 60, 35}},
-                            .slow_from = 120, .wander_sense = 1, .out_speed = 10, .out_turn = 25,
-                            .extra = Extra::split(), .total = 600});
-}
-
-// From below at 12, bending counter-clockwise, then stairs of 10, 8 and 6 to 4 from record 68.
-REEF_TRACK_DESIGN(small, 1019) {
-  return open_dash(design, {.x = 950, .y = -220, .rotation = 330, .dx = -6, .dy = 10, .lead_steps = 19,
-                            .paces = {{21, 12}, {34, 10}, {43, 8}, {54, 6}, {68, 4}}, .turns = {{21, 50, -40}},
-                            .slow_from = 88, .wander_sense = -1, .out_speed = 11, .out_turn = -30,
-                            .extra = Extra::repeat(), .total = 480});
-}
-
-// From beyond the top-left corner at 11, bending counter-clockwise, then stairs of 8 and 6: still at 6 when the
-// opening ends.
-REEF_TRACK_DESIGN(small, 1020) {
-  return open_dash(design, {.x = -169, .y = 850, .rotation = 128, .dx = 9, .dy = -7, .lead_steps = 20,
-                            .paces = {{22, 11}, {56, 8}, {67, 6}, {101, 4}}, .turns = {{22, 55, -28}},
-                            .slow_from = 121, .wander_sense = 1, .out_speed = 12, .out_turn = 20,
-                            .extra = Extra::split(), .total = 650});
-}
-
-// From the right at 12, turning clockwise and down to 6 in the turn, still at 6 when the opening ends; the
-// shortest of the open dashes.
-REEF_TRACK_DESIGN(small, 1023) {
-  return open_dash(design, {.x = 1400, .y = 420, .rotation = 256, .dx = -12, .dy = -3, .lead_steps = 19,
-                            .paces = {{21, 12}, {49, 6}, {96, 4}}, .turns = {{21, 60, 34}}, .slow_from = 116,
-                            .wander_sense = -1, .out_speed = 10, .out_turn = -20, .extra = Extra::repeat(),
-                            .total = 370});
-}
-
-// From above at 13, then 12.4 bending counter-clockwise, stairs of 10, 8 and 6 to 4 from record 67. One step is
-// the longest of the set, 13.6 units.
-REEF_TRACK_DESIGN(small, 1024) {
-  return open_dash(design, {.x = 560, .y = 880, .rotation = 200, .dx = -4, .dy = -12, .lead_steps = 18,
-                            .paces = {{20, 12.4}, {33, 10}, {42, 8}, {53, 6}, {67, 4}}, .turns = {{20, 45, -55}},
-                            .slow_from = 87, .wander_sense = 1, .out_speed = 11, .out_turn = 25,
-                            .extra = Extra::split(), .total = 510, .longest_step = Records{21, 32}});
-}
-
-// From above the top edge at 11, turning clockwise 127 degrees at full speed; straight to 2 from record 73. The
-// lead-in faces 138 but travels along 138.8, so the path turns on to 265.8 by record 70 and runs straight to the
-// slowing: its travel turns 127 degrees, and its facing stops at 265, 127 degrees past the lead-in's.
-REEF_TRACK_DESIGN(small, 30063) {
-  return open_dash(design, {.x = 732, .y = 925, .rotation = 138, .dx = 7, .dy = -8, .lead_steps = 20,
-                            .paces = {{22, 11}}, .turns = {{22, 70, 127.8}}, .slow_from = 73, .wander_sense = 1,
-                            .out_speed = 11, .out_turn = -20, .extra = Extra::split(), .total = 490,
-                            .within = {{.records = {21, 73}, .lo = 138, .hi = 265}}});
-}
-
-// From beyond the top-left corner at 9, turning counter-clockwise 21 degrees at full speed; straight to 2 from
-// record 47.
-REEF_TRACK_DESIGN(small, 30067) {
-  return open_dash(design, {.x = -67, .y = 823, .rotation = 138, .dx = 6, .dy = -7, .lead_steps = 24,
-                            .paces = {{26, 9}}, .turns = {{26, 47, -21}}, .slow_from = 47, .wander_sense = -1,
-                            .out_speed = 10, .out_turn = 30, .extra = Extra::repeat(), .total = 680});
 }
 
 }  // namespace reef::authoring
