@@ -1,4 +1,4 @@
-// The whole small crossings laid piece by piece, 30004 and 30003: a list of pieces a track,
+// The whole small crossings laid piece by piece, 30004, 30003 and 30054: a list of pieces a track,
 // designs/small/whole_crossings.toml, read by their design and their facts while the tool runs.
 #pragma once
 
