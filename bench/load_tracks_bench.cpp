@@ -71,7 +71,8 @@ void load_all_simdjson(benchmark::State& state, Cache cache) {
   set_counters(state, data, data.json_bytes, false);
 }
 
-// Texts already in memory: the reading alone, without files, paths or the library.
+// Texts already in memory: the reading alone, without files, paths or the library, read as the library reads a
+// file (a module of records alone straight into its track).
 void parse_all_ours(benchmark::State& state) {
   const ShippedTracks& data = shipped_tracks();
   std::vector<std::pair<std::string, std::string>> texts;  // module path, text
@@ -85,10 +86,8 @@ void parse_all_ours(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const auto& [path, text] : texts) {
-      auto module = reef::read_module(path, text);
-      if (!module) give_up("read", module.error().to_string());
-      auto track = reef::TrackSet::from_table(*module->returned());
-      if (!track) give_up("convert", track.error().to_string());
+      auto track = reef::TrackSet::from_text(path, text);
+      if (!track) give_up("read", track.error().to_string());
       benchmark::DoNotOptimize(track->points().data());
     }
   }

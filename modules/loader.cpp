@@ -1,6 +1,9 @@
 #include <reef/modules/loader.hpp>
 
 #include <algorithm>
+#include <new>
+
+#include "modules/fast_path/flat_rows.hpp"
 
 namespace reef {
 namespace {
@@ -92,6 +95,19 @@ Result<ModuleResult> ModuleLoader::load_and_keep(std::string_view module_path) {
     throw;
   }
   return read;
+}
+
+std::optional<std::size_t> ModuleLoader::read_rows(std::string_view module_path,
+                                                   std::int32_t* (*make)(void*, std::size_t), void* context) noexcept {
+  try {
+    if (is_loaded(module_path) || !check_module_path(module_path)) return std::nullopt;
+    const std::size_t max_bytes = std::min<std::size_t>(limits_.max_module_bytes, detail::kOffsetMask);
+    Result<std::string_view> bytes = content_->read_file_into(module_file(module_path), max_bytes, file_);
+    if (!bytes) return std::nullopt;
+    return detail::read_flat_rows(*bytes, limits_, {make, context});
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // `load` reports it
+  }
 }
 
 std::optional<ConfigTable> ModuleLoader::global(std::string_view name) const {

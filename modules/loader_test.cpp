@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace reef {
 namespace {
@@ -16,6 +19,113 @@ std::shared_ptr<MemoryReader> memory_with(std::initializer_list<std::pair<std::s
   auto memory = std::make_shared<MemoryReader>();
   for (const auto& [path, text] : files) memory->add(module_file(path), text);
   return memory;
+}
+
+// The rows a module's value tree holds, when its handed-back table is a list of records of four integers alone.
+std::optional<std::vector<std::int32_t>> tree_rows(ModuleLoader& loader, std::string_view path) {
+  const Result<ModuleResult> module = loader.load(path);
+  if (!module || !module->returned() || module->returned()->keyed_size() != 0) return std::nullopt;
+  std::vector<std::int32_t> rows(module->returned()->size() * 4);
+  if (!module->returned()->integer_rows(4, rows)) return std::nullopt;
+  return rows;
+}
+
+std::optional<std::vector<std::int32_t>> flat_rows(ModuleLoader& loader, std::string_view path) {
+  std::vector<std::int32_t> rows;
+  const std::optional<std::size_t> read = loader.read_rows_of_four(path, [&](std::size_t most) {
+    rows.assign(most * 4, 0x5A5A5A5A);  // rows beyond those read show through
+    return rows.data();
+  });
+  if (!read) return std::nullopt;
+  rows.resize(*read * 4);
+  return rows;
+}
+
+TEST(ModuleLoader, ReadsAModuleOfRecordsAloneStraightIntoRowsAsTheValueTreeHoldsThem) {
+  const std::string long_track = [] {
+    std::string text = "local TrackSet = \n{\n";
+    for (int i = 0; i < 300; ++i) text += "    {" + std::to_string(i * 37 - 5000) + ",-9999999,0," + std::to_string(i) + "},\n";
+    return text + "}\nreturn TrackSet\n";
+  }();
+  struct Case {
+    std::string_view what;
+    std::string text;
+    bool flat;  // read straight into rows; otherwise left to the reader, which reads it or refuses it
+  };
+  const Case cases[] = {
+      {"the track layout", "local TrackSet = \n{\n    {-336,47,90,-2},\n    {1,0,-1,2},\n}\nreturn TrackSet\n", true},
+      {"many records, the last ones near the end", long_track, true},
+      {"one record on one line", "local t={{1,2,3,4}}return t", true},
+      {"no comma after the last record", "local t = {\n{1,2,3,4},\n{5,6,7,8}\n}\nreturn t", true},
+      {"a comma before a record's brace", "local t = { {1,2,3,4,}, {5,6,7,8} }\nreturn t\n", true},
+      {"tabs and line feeds between the parts", "local\tt\n=\n{\t\n{1,2,3,4} }\treturn\nt\n\n", true},
+      {"a comment", "-- track\nlocal t = {\n    {1,2,3,4},\n}\nreturn t\n", false},
+      {"a comment between records", "local t = {\n    {1,2,3,4}, -- one\n    {5,6,7,8},\n}\nreturn t\n", false},
+      {"a tab between records", "local t = {\n    {1,2,3,4},\t{5,6,7,8},\n}\nreturn t\n", false},
+      {"a record of three", "local t = {\n    {1,2,3,4},\n    {1,2,3},\n}\nreturn t\n", false},
+      {"a record of five", "local t = {\n    {1,2,3,4,5},\n}\nreturn t\n", false},
+      {"a keyed field", "local t = {\n    {1,2,3,4},\n    x = 1,\n}\nreturn t\n", false},
+      {"a leading zero", "local t = {\n    {1,02,3,4},\n}\nreturn t\n", false},
+      {"eight digits", "local t = {\n    {1,12345678,3,4},\n}\nreturn t\n", false},
+      {"a blank inside a record", "local t = {\n    {1, 2,3,4},\n}\nreturn t\n", false},
+      {"the global form", "TrackSet = {\n    {1,2,3,4},\n}\n", false},
+      {"another name returned", "local t = {\n    {1,2,3,4},\n}\nreturn u\n", false},
+      {"nothing returned", "local t = {\n    {1,2,3,4},\n}\n", false},
+      {"something after the return", "local t = {\n    {1,2,3,4},\n}\nreturn t\nx", false},
+      {"a reserved name", "local end = {\n    {1,2,3,4},\n}\nreturn end\n", false},
+      {"a carriage return", "local t = {\r\n    {1,2,3,4},\r\n}\r\nreturn t\r\n", false},
+      {"a record cut short by the end", "local t = {\n    {1,2,3,4},\n    {1,2", false},
+      {"no record", "local t = {\n}\nreturn t\n", false},
+      {"a root that is a record", "local t = {1,2,3,4}\nreturn t\n", false},
+      {"two commas", "local t = {\n    {1,2,3,4},,\n}\nreturn t\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModuleLoader loader(memory_with({{"m", c.text}}));
+    const auto flat = flat_rows(loader, "m");
+    EXPECT_EQ(flat.has_value(), c.flat);
+    EXPECT_FALSE(loader.is_loaded("m"));  // nothing is kept
+    if (flat) {
+      EXPECT_EQ(flat, tree_rows(loader, "m"));
+    }
+  }
+}
+
+TEST(ModuleLoader, LeavesRowsToTheReaderWhereALimitOrTheWayOfReadingAsks) {
+  const std::string text = "local t = {\n    {1,2,3,4},\n    {5,6,7,8},\n    {9,10,11,12},\n}\nreturn t\n";
+  struct Case {
+    std::string_view what;
+    ReaderLimits limits;
+  };
+  const auto with = [](auto change) {
+    ReaderLimits limits;
+    change(limits);
+    return limits;
+  };
+  const Case cases[] = {
+      {"fewer fields a table", with([](ReaderLimits& l) { l.max_table_entries = 3; })},
+      {"fewer records than the module holds", with([](ReaderLimits& l) { l.max_table_entries = 2; })},
+      {"no nesting", with([](ReaderLimits& l) { l.max_depth = 1; })},
+      {"a shorter module", with([](ReaderLimits& l) { l.max_module_bytes = 20; })},
+      {"a shorter name", with([](ReaderLimits& l) { l.max_text_bytes = 0; })},
+      {"the grammar alone", with([](ReaderLimits& l) { l.records = RecordPath::grammar; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModuleLoader loader(memory_with({{"m", text}}), c.limits);
+    EXPECT_FALSE(flat_rows(loader, "m"));
+  }
+  ReaderLimits plain;
+  plain.records = RecordPath::plain;
+  ModuleLoader plain_loader(memory_with({{"m", text}}), plain);
+  EXPECT_EQ(flat_rows(plain_loader, "m"), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+
+  // A module the loader keeps is its kept value tree's, whatever the file holds now.
+  ModuleLoader loader(memory_with({{"m", text}}));
+  ASSERT_TRUE(loader.load("m"));
+  EXPECT_FALSE(flat_rows(loader, "m"));
+  EXPECT_FALSE(flat_rows(loader, "missing"));
+  EXPECT_FALSE(flat_rows(loader, "../m"));
 }
 
 TEST(ModulePath, RefusesPathsThatCouldLeaveTheRootOrNameOddFiles) {

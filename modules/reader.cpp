@@ -8,6 +8,7 @@
 #include "modules/fast_path/record_reader.hpp"
 #include "modules/interpreter_limits.hpp"
 #include "modules/module_data.hpp"
+#include "modules/reserved_words.hpp"
 #include "modules/fast_path/structure_count.hpp"
 #include "modules/utf8.hpp"
 
@@ -24,17 +25,7 @@ constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_name_char(char c) noexcept { return is_letter(c) || is_digit(c) || c == '_'; }
 
-// The words the wider notation reserves: none of them is a name, wherever a name stands.
-constexpr std::string_view kReservedWords[] = {"and",   "break", "do",    "else",   "elseif", "end",  "false",
-                                               "for",   "function", "goto", "if",   "in",     "local", "nil",
-                                               "not",   "or",    "repeat", "return", "then",  "true", "until",
-                                               "while"};
-constexpr bool is_reserved(std::string_view word) noexcept {
-  for (const std::string_view r : kReservedWords) {
-    if (word == r) return true;
-  }
-  return false;
-}
+using detail::is_reserved;
 
 // A keyed field while its table is still open: the key's own offset is kept for the duplicate-key message.
 struct PendingKeyed {

@@ -26,18 +26,24 @@ FoundTrack TrackLibrary::find_listed(SizeClass size, std::int64_t id) {
   if (const auto it = found_.find(key); it != found_.end()) return {it->second.track, std::nullopt, it->second.positions};
 
   const std::string path = *track_module_path(size, id);  // a listed ID is positive
+  // A module of records alone goes straight into the track's storage; every other one, and every error, goes
+  // through the value tree, which reads the same records.
+  if (positions_ == RecordPositions::dropped) {
+    if (std::optional<TrackSet> flat = TrackSet::read_flat(loader_, path)) {
+      const Kept made{std::make_shared<const TrackSet>(*flat), nullptr};
+      found_.emplace(key, made);
+      return {made.track, std::nullopt, nullptr};
+    }
+  }
   // The value tree has served its purpose once the records (and their positions) are taken out of it.
   Result<Kept> kept = loader_.load_as(
       path,
       [&](const ModuleResult& module) -> Result<Kept> {
-        if (!module.returned()) {
-          return Error{ErrorKind::invalid_value, path, {}, "a track module hands back its table; this one sets a global"};
-        }
-        const ConfigTable& table = *module.returned();
-        Result<TrackSet> track = TrackSet::from_table(table);
+        Result<TrackSet> track = TrackSet::from_module(module);
         if (!track) return std::move(track).error();
         Kept made{std::make_shared<const TrackSet>(std::move(track).value()), nullptr};
         if (positions_ == RecordPositions::kept) {
+          const ConfigTable& table = *module.returned();
           std::vector<SourcePos> positions(table.size());
           table.list_positions(positions);
           made.positions = std::make_shared<const std::vector<SourcePos>>(std::move(positions));

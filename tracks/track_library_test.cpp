@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -249,6 +250,21 @@ TEST(ShippedTracks, EveryShippedModuleOfTheCatalogueReadsAsATrack) {
     }
   }
   if (present == 0) GTEST_SKIP() << "no track shipped yet";
+}
+
+TEST(ShippedTracks, EachReadsStraightIntoItsTrackAsThroughTheValueTree) {
+  // A library that keeps positions reads every track through the value tree; one that does not, straight.
+  ModuleLoader straight_loader(REEF_SOURCE_DIR), tree_loader(REEF_SOURCE_DIR);
+  TrackLibrary straight(straight_loader), tree(tree_loader, RecordPositions::kept);
+  for (const SizeClass size : kSizeClasses) {
+    for (const std::int32_t id : catalogue(size)) {
+      if (!shipped(size, id)) continue;
+      const FoundTrack a = straight.find(size, id), b = tree.find(size, id);
+      ASSERT_TRUE(a && b) << size_class_name(size) << " " << id;
+      EXPECT_TRUE(std::ranges::equal(a->points(), b->points())) << size_class_name(size) << " " << id;
+      EXPECT_EQ(a->bytes_held() - sizeof(TrackSet), a->size() * sizeof(TrackPoint));
+    }
+  }
 }
 
 }  // namespace

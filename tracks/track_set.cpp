@@ -1,10 +1,17 @@
 #include <reef/tracks/track_set.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <string>
 
+#include <reef/modules/loader.hpp>
+
 #include "modules/excerpt.hpp"
+#include "modules/fast_path/flat_rows.hpp"
 #include "modules/uninitialised_allocator.hpp"
 
 namespace reef {
@@ -116,7 +123,67 @@ Result<TrackSet> TrackSet::from_points(std::vector<TrackPoint> points) {
 }
 
 Result<TrackSet> TrackSet::of(std::vector<TrackPoint> points) {
-  return TrackSet(std::make_shared<const std::vector<TrackPoint>>(std::move(points)));
+  auto list = std::make_shared<const std::vector<TrackPoint>>(std::move(points));
+  const std::size_t size = list->size();
+  const std::size_t held = sizeof(*list) + list->capacity() * sizeof(TrackPoint);
+  const TrackPoint* const first = list->data();
+  return TrackSet(std::shared_ptr<const TrackPoint>(std::move(list), first), size, held);
+}
+
+// Room for the rows of a module read straight into a track: the most records the module's bytes could hold, not
+// initialised (every record read is written once, and only those are read); what is left over is given back in
+// place.
+class TrackSet::FlatRoom {
+ public:
+  std::int32_t* make(std::size_t most) {
+    room_.reset(std::malloc(std::max<std::size_t>(most, 1) * sizeof(TrackPoint)));
+    if (room_ == nullptr) throw std::bad_alloc();
+    return static_cast<std::int32_t*>(room_.get());
+  }
+  detail::RowRoom row_room() noexcept {
+    return {[](void* room, std::size_t most) { return static_cast<FlatRoom*>(room)->make(most); }, this};
+  }
+  // The track of the `rows` rows written; nothing for none.
+  std::optional<TrackSet> track(std::optional<std::size_t> rows) {
+    if (!rows || *rows == 0) return std::nullopt;
+    const std::size_t bytes = *rows * sizeof(TrackPoint);
+    if (void* const fitted = std::realloc(room_.get(), bytes)) {
+      room_.release();
+      room_.reset(fitted);
+    }
+    // Handed over first: a shared pointer that cannot be made frees what it was given.
+    auto* const first = static_cast<const TrackPoint*>(room_.release());
+    std::shared_ptr<const TrackPoint> points(first, [](const TrackPoint* p) { std::free(const_cast<TrackPoint*>(p)); });
+    return TrackSet(std::move(points), *rows, bytes);
+  }
+
+ private:
+  std::unique_ptr<void, decltype(&std::free)> room_{nullptr, &std::free};
+};
+
+std::optional<TrackSet> TrackSet::read_flat(ModuleLoader& loader, std::string_view module_path) {
+  FlatRoom room;
+  return room.track(loader.read_rows_of_four(module_path, [&](std::size_t most) { return room.make(most); }));
+}
+
+Result<TrackSet> TrackSet::from_text(std::string_view module_path, std::string_view text, const ReaderLimits& limits) {
+  return without_bad_alloc(module_path, [&]() -> Result<TrackSet> {
+    FlatRoom room;
+    if (std::optional<TrackSet> flat = room.track(detail::read_flat_rows(text, limits, room.row_room()))) {
+      return *flat;
+    }
+    Result<ModuleResult> module = read_module(module_path, text, limits);
+    if (!module) return std::move(module).error();
+    return from_module(*module);
+  });
+}
+
+Result<TrackSet> TrackSet::from_module(const ModuleResult& module) {
+  if (!module.returned()) {
+    return Error{ErrorKind::invalid_value, std::string(module.module_path()), {},
+                 "a track module hands back its table; this one sets a global"};
+  }
+  return from_table(*module.returned());
 }
 
 }  // namespace reef

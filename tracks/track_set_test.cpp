@@ -39,6 +39,29 @@ TEST(TrackSet, RefusesRecordsThatAreNotFourIntegers) {
       {"local T = {\n{1,2,3,4},\nname=1,\n}\nreturn T", {3, 6}, "a track holds records only"},
   };
   tests::expect_error_cases(cases, track_of, "res/t");
+  // Read from the text as the library reads a file: the same errors at the same places.
+  tests::expect_error_cases(cases, [](std::string_view text) { return TrackSet::from_text("res/t", text); }, "res/t");
+}
+
+TEST(TrackSet, ReadsATextStraightOrThroughTheValueTreeToTheSameRecords) {
+  const std::string_view texts[] = {
+      "local TrackSet = \n{\n    {-504,1114,360,-2},\n    {1664,-472,0,-2},\n}\nreturn TrackSet\n",
+      "-- a comment leaves it to the value tree\nlocal T = {\n    {-504,1114,360,-2},\n    {1664,-472,0,-2},\n}\nreturn T\n",
+  };
+  for (const std::string_view text : texts) {
+    const auto t = TrackSet::from_text("res/t", text);
+    ASSERT_TRUE(t) << t.error().to_string();
+    ASSERT_EQ(t->size(), 2u);
+    EXPECT_EQ(t->record(1), (TrackPoint{-504, 1114, 360, -2}));
+    EXPECT_EQ(t->record(2), (TrackPoint{1664, -472, 0, -2}));
+  }
+  const auto global = TrackSet::from_text("res/t", "T = {\n    {1,2,3,4},\n}\n");
+  ASSERT_FALSE(global);
+  EXPECT_EQ(global.error().kind, ErrorKind::invalid_value);
+  const auto cut = TrackSet::from_text("res/t", "local T = {\n    {1,2,3,4},\n    {1,2");
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind, ErrorKind::syntax);
+  EXPECT_EQ(cut.error().pos.line, 3u);
 }
 
 TEST(TrackSet, IsNeverEmpty) {

@@ -56,6 +56,10 @@ struct KernelSet {
   bool wide_doubles;
   /// Compact records from the '{' at `q` on, read by windows; see RecordReader::windowed_records.
   const char* (*records)(RecordReader& reader, const char* q, const char*& next, std::size_t full);
+  /// Rows of four integers straight from compact records, for a module that is nothing but a list of them; see
+  /// flat_rows in record_logic.inc.
+  const char* (*flat_rows)(const char* q, const char* last_window, std::int32_t* out, std::size_t room,
+                           std::size_t& rows, const char*& next) noexcept;
   /// The structure count over the whole of `text`.
   StructureCount (*count_structure)(std::string_view text) noexcept;
   /// The `rows` list entries at `entries`, each a table of four integers, into `out`, four a row; false at the

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <reef/modules/reader.hpp>
 #include <reef/modules/result.hpp>
@@ -158,8 +160,26 @@ class ModuleLoader {
     return converted;
   }
 
+  /// The records of a module that is nothing but a handed-back list of records of four integers in the compact
+  /// layout of the track modules (`local NAME = { {-336,47,90,-2}, ... }` and `return NAME`, blanks and line feeds
+  /// between, no comment), read straight into rows of four without a value tree. `room(rows)` is called once with
+  /// the most rows there can be and gives the first of 4 * rows integers, which need not be initialised; the rows
+  /// are written there in order, and the number written is given. Gives nothing for a module this loader keeps,
+  /// for any other module and on any failure: `load` (or `load_as`) then reads it to the same values, or gives the
+  /// error with its line and column. Nothing is kept either way.
+  template <class Room>
+  std::optional<std::size_t> read_rows_of_four(std::string_view module_path, Room&& room) noexcept {
+    using RoomType = std::remove_reference_t<Room>;
+    const auto make = [](void* context, std::size_t rows) -> std::int32_t* {
+      return (*static_cast<RoomType*>(context))(rows);
+    };
+    return read_rows(module_path, make, const_cast<void*>(static_cast<const void*>(&room)));
+  }
+
  private:
   Result<ModuleResult> load_and_keep(std::string_view module_path);
+  std::optional<std::size_t> read_rows(std::string_view module_path, std::int32_t* (*make)(void*, std::size_t),
+                                       void* context) noexcept;
 
   struct Global {
     std::string module_path;

@@ -51,11 +51,9 @@ class NeonRecordWindow {
   uint8x16_t low_, high_;
 };
 
-/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
-/// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
-/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
-[[gnu::always_inline]] inline void read_four_integers_neon(const char* p, const int (&ends)[4], std::uint32_t at,
-                                                           void* out) noexcept {
+/// The values of four integers at once, in order. Integer k ends just before `p + ends[k]`, and the eight bytes
+/// before each end must be readable; each begins just after the byte that ends the one before it, the first at `p`.
+[[gnu::always_inline]] inline uint32x4_t four_values_neon(const char* p, const int (&ends)[4]) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each: its digits in the top bytes, after at least one
   // byte that is not a digit, the '-', ',' or '{' before them.
   const auto word = [p](int end) { return vld1_u8(reinterpret_cast<const std::uint8_t*>(p + end - 8)); };
@@ -84,7 +82,14 @@ class NeonRecordWindow {
   const uint32x4_t magnitudes = vuzp1q_u32(halves[0], halves[1]);
   const uint32x4_t negative = vuzp2q_u32(halves[0], halves[1]);
   // (x ^ n) - n: x when n is 0, -x when n is all ones.
-  const uint32x4_t values = vsubq_u32(veorq_u32(magnitudes, negative), negative);
+  return vsubq_u32(veorq_u32(magnitudes, negative), negative);
+}
+
+/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
+/// `start`) and its value, in order; `p` and `ends` as for four_values_neon.
+[[gnu::always_inline]] inline void read_four_integers_neon(const char* p, const int (&ends)[4], std::uint32_t at,
+                                                           void* out) noexcept {
+  const uint32x4_t values = four_values_neon(p, ends);
 
   // An integer starts just after the byte that ends the one before it, the first at the window's start.
   const std::uint32_t starts[4] = {at, at + static_cast<std::uint32_t>(ends[0]) + 1,
@@ -138,6 +143,9 @@ struct NeonKernels {
   [[gnu::always_inline]] static void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
                                                         void* out) noexcept {
     read_four_integers_neon(p, ends, at, out);
+  }
+  [[gnu::always_inline]] static void read_four_values(const char* p, const int (&ends)[4], std::int32_t* out) noexcept {
+    vst1q_s32(out, vreinterpretq_s32_u32(four_values_neon(p, ends)));
   }
   [[gnu::always_inline]] static std::size_t count_blocks(const char* s, std::size_t n, StructureCount& count) noexcept {
     return count_blocks_neon(s, n, count);

@@ -39,11 +39,10 @@ class Avx2RecordWindow {
   __m256i bytes_;
 };
 
-/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
-/// `start`) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
-/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
-[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers_avx2(const char* p, const int (&ends)[4],
-                                                                     std::uint32_t at, void* out) noexcept {
+/// The values of four integers at once, in order, in the four 32-bit lanes. Integer k ends just before
+/// `p + ends[k]`, and the eight bytes before each end must be readable; each begins just after the byte that ends
+/// the one before it, the first at `p`.
+[[gnu::always_inline]] REEF_AVX2 inline __m128i four_values_avx2(const char* p, const int (&ends)[4]) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each. The first byte of the text is the highest
   // digit's, so a lane holds its integer's digits in its top bytes, after at least one byte that is not a digit:
   // the '-', ',' or '{' before them.
@@ -71,8 +70,14 @@ class Avx2RecordWindow {
   fours = _mm256_sub_epi32(positive, _mm256_xor_si256(fours, positive));  // p - (x ^ p): x when p is all ones, else -x
   const __m256i whole = _mm256_madd_epi16(_mm256_packs_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
   // whole holds (v0, v1, v0, v1 | v2, v3, v2, v3): the first two words of each half, side by side.
-  const __m128i integers = _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(whole, 0x08));
+}
 
+/// Reads four integers at once: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus
+/// `start`) and its value, in order; `p` and `ends` as for four_values_avx2.
+[[gnu::always_inline]] REEF_AVX2 inline void read_four_integers_avx2(const char* p, const int (&ends)[4],
+                                                                     std::uint32_t at, void* out) noexcept {
+  const __m128i integers = four_values_avx2(p, ends);
   // An integer starts just after the byte that ends the one before it, the first at the window's start.
   const __m128i offsets =
       _mm_add_epi32(_mm_setr_epi32(0, ends[0] + 1, ends[1] + 1, ends[2] + 1), _mm_set1_epi32(static_cast<int>(at)));
@@ -118,6 +123,10 @@ struct Avx2Kernels {
   [[gnu::always_inline]] REEF_AVX2 static void read_four_integers(const char* p, const int (&ends)[4],
                                                                   std::uint32_t at, void* out) noexcept {
     read_four_integers_avx2(p, ends, at, out);
+  }
+  [[gnu::always_inline]] REEF_AVX2 static void read_four_values(const char* p, const int (&ends)[4],
+                                                                std::int32_t* out) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), four_values_avx2(p, ends));
   }
   [[gnu::always_inline]] REEF_AVX2 static std::size_t count_blocks(const char* s, std::size_t n,
                                                                    StructureCount& count) noexcept {
