@@ -1,4 +1,7 @@
-// A track module is read into a TrackSet whole, or refused with an error naming where it went wrong.
+// A track module is read into a TrackSet whole, or refused with an error naming where it went wrong; read from the
+// text as the library reads a file (a module of records alone straight into its track, by either kernels), it
+// gives the same records or the same error.
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,7 +13,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto module = reef::read_module("res/GameReefHuntRes/config/track/small/101", text);
+  constexpr std::string_view kPath = "res/GameReefHuntRes/config/track/small/101";
+  const auto module = reef::read_module(kPath, text);
+  for (const reef::RecordPath path : {reef::RecordPath::vector, reef::RecordPath::plain}) {
+    reef::ReaderLimits limits;
+    limits.records = path;
+    const auto read = reef::TrackSet::from_text(kPath, text, limits);
+    if (!module) {
+      if (read || read.error().to_string() != module.error().to_string()) std::abort();
+    } else if (module->returned()) {
+      const auto tree = reef::TrackSet::from_table(*module->returned());
+      if (read.has_value() != tree.has_value()) std::abort();
+      if (read ? !std::ranges::equal(read->points(), tree->points()) : read.error().to_string() != tree.error().to_string()) {
+        std::abort();
+      }
+    } else if (read) {
+      std::abort();
+    }
+  }
   if (!module || !module->returned()) return 0;
   const auto track = reef::TrackSet::from_table(*module->returned());
   if (!track) {
