@@ -42,8 +42,6 @@ constexpr FieldSpec kPin[] = {whole("record", 1, 10000), field_x("x"),
                               field_y("y"), optional(facing("rotation"), -1)};
 constexpr FieldSpec kFaces[] = {whole("record", 1, 10000), facing("rotation")};
 constexpr FieldSpec kLineTo[] = {whole("record", 2, 10000), field_x("x"), field_y("y"), flag("keep_facing")};
-constexpr FieldSpec kLineBy[] = {whole("record", 2, 10000), whole("dx", -2000, 2000, "units"),
-                                 whole("dy", -2000, 2000, "units"), flag("keep_facing")};
 constexpr FieldSpec kArcTo[] = {whole("record", 2, 10000), field_x("x"), field_y("y")};
 constexpr std::string_view kExtras[] = {"repeat", "split"};
 constexpr FieldSpec kLeadOut[] = {step("dx"), step("dy"), whole("steps", 1, 10000, "steps"),
@@ -154,7 +152,7 @@ constexpr FieldSpec kWithin[] = {whole("first", 1, 10000), whole("last", 1, 1000
 
 enum Kind : std::size_t {
   start, image, lead_in, speed, half_steps, half_step_first, no_half_steps, straight, bend, turn_to, face, line_to,
-  line_by, arc_to, reach, corner, ease_onto, lean_to, round_to, fill, lead_out, pin, faces, faces_round, length,
+  arc_to, reach, corner, ease_onto, lean_to, round_to, fill, lead_out, pin, faces, faces_round, length,
   half_steps_records, half_steps_at, kink, eased_bend, eased_turn_to, leaning_bend, stair, run, fit, aim, fast_part,
   slow_and_out, smooth, longest_step, within, kind_count
 };
@@ -171,7 +169,7 @@ const PieceSpec kKinds[kind_count] = {
     {"speed", kSpeed},          {"half_steps", kHalfSteps}, {"half_step_first", kHalfStepFirst},
     {"no_half_steps", {}},      {"straight", kStraight},   {"bend", kBend},
     {"turn_to", kTurnTo},       {"face", kFace},           {"line_to", kLineTo},
-    {"line_by", kLineBy},       {"arc_to", kArcTo},        {"reach", kReach},
+    {"arc_to", kArcTo},         {"reach", kReach},
     {"corner", kCorner},        {"ease_onto", kEaseOnto},  {"lean_to", kLeanTo},
     {"round_to", kRoundTo},     {"fill", kFill},           {"lead_out", kLeadOut},
     {"pin", kPin},              {"faces", kFaces},         {"faces_round", kFacesRound},
@@ -421,12 +419,6 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
     case turn_to: d.turn_to(v.number("heading"), v.whole("records")); break;
     case face: d.face(v.number("heading")); break;
     case line_to: d.line_to(v.whole("record"), v.whole("x"), v.whole("y"), v.flag("keep_facing")); break;
-    case line_by:
-      if (d.failed()) break;
-      if (d.record_count() == 0) return fitted::Miss{"record", "expected a record to go on from, saw none"};
-      d.line_to(v.whole("record"), d.records().back().x + v.whole("dx"), d.records().back().y + v.whole("dy"),
-                v.flag("keep_facing"));
-      break;
     case arc_to: d.arc_to(v.whole("record"), v.whole("x"), v.whole("y")); break;
     case reach: {
       const std::optional<double> heading = reach_heading(v);

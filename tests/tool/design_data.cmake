@@ -67,6 +67,20 @@ if(NOT status EQUAL 1 OR NOT output MATCHES "designs/small/school.toml:2:20: [^\
 endif()
 expect_shipped(101)
 
+# A fitted piece whose goal no course meets: 2003 fails at the field of its goal, 2010 of the same file is written as
+# shipped.
+fresh_tree()
+set(cruises ${WORK_DIR}/designs/small/cruises_pieces.toml)
+file(READ ${cruises} text)
+string(REPLACE "record = 141, x = 638, y = 269, heading = 46," "record = 141, x = 638, y = 269, heading = 226," bad "${text}")
+file(WRITE ${cruises} "${bad}")
+gen(2003 2010)
+set(fault "designs/small/cruises_pieces.toml:[0-9]+:39: small 2003: reach.x: no turn and arc from record 53 meets \\(638, 269\\) facing 226 on record 141")
+if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault}\n$")
+  message(FATAL_ERROR "a fitted goal out of reach: expected exit 1 and its place, saw ${status}:\n${output}")
+endif()
+expect_shipped(2010)
+
 # The rings' rows: a ring whose sense is no word of its field fails with the place of the word, and so does the ring
 # it is the mirror image of, which is tuned with it; a crossing of another family is written as shipped.
 fresh_tree()
