@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -112,6 +113,18 @@ struct FactsEntry {
   const char* file;
 };
 
+// The facts stated of every track a design file holds, bound to the file.
+struct FileFacts {
+  std::function<bool(const manifest::Track&)> which;
+  FactsFn fn;
+  const char* source;
+};
+
+std::vector<FileFacts>& facts_of_files() {
+  static std::vector<FileFacts> all;
+  return all;
+}
+
 std::vector<FactsEntry>& facts_entries() {
   static std::vector<FactsEntry> all;
   return all;
@@ -168,36 +181,59 @@ Facts& Facts::relates(std::string says, std::function<Found(Track, const TrackSo
   return add(std::move(says), std::move(check));
 }
 
+namespace {
+
+// The tracks of the current manifest of one size class, or of both (big first), and whether each is a designer's
+// addition; none when the manifest cannot be read (every fact about a track then says so).
+std::vector<std::tuple<SizeClass, std::int32_t, bool>> manifest_tracks(std::optional<SizeClass> only) {
+  std::vector<std::tuple<SizeClass, std::int32_t, bool>> all;
+  if (const Result<manifest::Manifest>& m = manifest::current()) {
+    for (const manifest::Track& t : m->tracks)
+      if (!only || t.size == *only) all.emplace_back(t.size, t.id, t.added);
+  }
+  return all;
+}
+
+}  // namespace
+
+std::vector<FolderTrack> shipped(std::span<const FolderTrack> tracks) {
+  std::vector<FolderTrack> some;
+  for (const FolderTrack& t : tracks)
+    if (!t.added) some.push_back(t);
+  return some;
+}
+
 Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const FolderTrack>)> check) {
   const SizeClass size = size_;
   return add(std::move(says), [size, check = std::move(check)](Track, const TrackSource& source) -> Found {
+    if (const Result<manifest::Manifest>& m = manifest::current(); !m) return m.error().to_string();
+    const auto listed = manifest_tracks(size);
     std::vector<std::vector<TrackPoint>> held;
-    for (const std::int32_t id : catalogue(size)) {
-      auto t = source(size, id);
-      if (!t) return "no track " + track_name(size, id);
+    for (const auto& [sc, id, added] : listed) {
+      auto t = source(sc, id);
+      if (!t) return "no track " + track_name(sc, id);
       held.push_back(std::move(*t));
     }
     std::vector<FolderTrack> tracks;
-    for (std::size_t k = 0; k < held.size(); ++k) tracks.push_back({catalogue(size)[k], held[k]});
+    for (std::size_t k = 0; k < held.size(); ++k)
+      tracks.push_back({std::get<1>(listed[k]), held[k], std::get<2>(listed[k])});
     return check(tracks);
   });
 }
 
 Facts& Facts::library_holds(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
   return add(std::move(says), [check = std::move(check)](Track, const TrackSource& source) -> Found {
+    if (const Result<manifest::Manifest>& m = manifest::current(); !m) return m.error().to_string();
+    const auto listed = manifest_tracks(std::nullopt);
     std::vector<std::vector<TrackPoint>> held;
+    for (const auto& [sc, id, added] : listed) {
+      auto t = source(sc, id);
+      if (!t) return "no track " + track_name(sc, id);
+      held.push_back(std::move(*t));
+    }
     std::vector<LibraryTrack> tracks;
-    for (const SizeClass size : kSizeClasses) {
-      for (const std::int32_t id : catalogue(size)) {
-        auto t = source(size, id);
-        if (!t) return "no track " + track_name(size, id);
-        held.push_back(std::move(*t));
-      }
-    }
-    std::size_t k = 0;
-    for (const SizeClass size : kSizeClasses) {
-      for (const std::int32_t id : catalogue(size)) tracks.push_back({size, id, held[k++]});
-    }
+    for (std::size_t k = 0; k < held.size(); ++k)
+      tracks.push_back({std::get<0>(listed[k]), std::get<1>(listed[k]), held[k], std::get<2>(listed[k])});
     return check(tracks);
   });
 }
@@ -389,9 +425,11 @@ FactsRegistration::FactsRegistration(Facts::Scope scope, SizeClass size, std::in
 }
 
 void register_facts_of_file(std::string_view file, FactsFn fn, const char* source) {
-  for (const manifest::Track& t : manifest::kTracks) {
-    if (t.design == file) facts_entries().push_back({Facts::Scope::track, t.size, t.id, fn, source});
-  }
+  register_facts_of_rows([file = std::string(file)](const manifest::Track& t) { return t.design == file; }, fn, source);
+}
+
+void register_facts_of_rows(std::function<bool(const manifest::Track&)> which, FactsFn fn, const char* source) {
+  facts_of_files().push_back({std::move(which), fn, source});
 }
 
 Facts& row_reads(Facts& facts, const Error& error) {
@@ -400,7 +438,19 @@ Facts& row_reads(Facts& facts, const Error& error) {
 }
 
 std::vector<Facts> registered_facts() {
-  std::vector<FactsEntry> entries = facts_entries();
+  // The tracks are the current manifest's: the facts of a file are stated of each row that names it, and the facts
+  // of a pair the manifest does not hold are not stated.
+  std::vector<FactsEntry> entries;
+  const Result<manifest::Manifest>& m = manifest::current();
+  for (const FactsEntry& e : facts_entries()) {
+    if (e.scope != Facts::Scope::track || (m && m->find(e.size, e.id))) entries.push_back(e);
+  }
+  if (m) {
+    for (const FileFacts& f : facts_of_files()) {
+      for (const manifest::Track& t : m->tracks)
+        if (f.which(t)) entries.push_back({Facts::Scope::track, t.size, t.id, f.fn, f.source});
+    }
+  }
   std::stable_sort(entries.begin(), entries.end(), [](const FactsEntry& a, const FactsEntry& b) {
     return std::tuple(a.scope, a.size, a.id) < std::tuple(b.scope, b.size, b.id);
   });

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/track_manifest.hpp"
+
 #include <reef/modules/result.hpp>
 #include <reef/tracks/catalogue.hpp>
 #include <reef/tracks/track_point.hpp>
@@ -27,13 +29,20 @@ using TrackSource = std::function<std::optional<std::vector<TrackPoint>>(SizeCla
 struct FolderTrack {
   std::int32_t id;
   std::span<const TrackPoint> records;
+  /// A designer's addition (`added = true` in its manifest row): the counts the folder's description states leave
+  /// it out, as `shipped()` does; every other statement holds it as any member.
+  bool added = false;
 };
+
+/// The tracks of a folder less the designers' additions: those the description's counts are of.
+std::vector<FolderTrack> shipped(std::span<const FolderTrack> tracks);
 
 /// One track of the library, as a fact about both folders together sees it.
 struct LibraryTrack {
   SizeClass size;
   std::int32_t id;
   std::span<const TrackPoint> records;
+  bool added = false;  ///< as FolderTrack's
 };
 
 /// The facts the descriptions state about one track, kept as data and checked against the shipped modules.
@@ -162,8 +171,12 @@ struct RowFactsRegistration {
 };
 
 /// Registers `fn` as facts of every track the track manifest files under the design file `file`: the facts of a
-/// family whose rows are data, one function for all its rows; `source` is the file that states them.
+/// family whose rows are data, one function for all its rows; `source` is the file that states them. The rows are
+/// those of the manifest the facts are gathered under (registered_facts()).
 void register_facts_of_file(std::string_view file, FactsFn fn, const char* source);
+
+/// Registers `fn` as facts of every row of the manifest that `which` picks.
+void register_facts_of_rows(std::function<bool(const manifest::Track&)> which, FactsFn fn, const char* source);
 
 /// The one fact of a track whose row of data cannot be read: it fails with the reader's words, the file, line and
 /// column of the fault.

@@ -9,8 +9,46 @@
 namespace reef::authoring {
 namespace {
 
+// The designs compiled in by REEF_TRACK_DESIGN, each for its own pair.
 std::vector<DesignEntry>& entries() {
   static std::vector<DesignEntry> all;
+  return all;
+}
+
+// The layouts of the families that are data, each bound to its design file; the manifest says which tracks the
+// file holds when the tool runs.
+struct FileBinding {
+  std::string file;
+  DesignFn fn;
+};
+
+std::vector<FileBinding>& bindings() {
+  static std::vector<FileBinding> all;
+  return all;
+}
+
+// The design of every row of the current manifest: the layout bound to the file its row names, or the design
+// compiled in for the pair from that file. Made again when another manifest is read; the texts stay in the
+// manifest's rows, kept for the run.
+const std::vector<DesignEntry>& resolved_entries() {
+  static std::vector<DesignEntry> all;
+  static std::uint64_t serial = 0;
+  if (serial == manifest::current_serial()) return all;
+  serial = manifest::current_serial();
+  all.clear();
+  const Result<manifest::Manifest>& m = manifest::current();
+  if (!m) return all;
+  for (const manifest::Track& t : m->tracks) {
+    const auto bound = std::find_if(bindings().begin(), bindings().end(),
+                                    [&t](const FileBinding& b) { return b.file == t.design; });
+    if (bound != bindings().end()) {
+      all.push_back({t.size, t.id, bound->fn, t.design.c_str()});
+      continue;
+    }
+    for (const DesignEntry& e : entries()) {
+      if (e.size == t.size && e.id == t.id) all.push_back(e);
+    }
+  }
   return all;
 }
 
@@ -20,6 +58,7 @@ std::string key_name(const Key& k) { return track_name(k.first, k.second); }
 
 // Built tracks are kept for the whole run: designs that start from another track's records ask for them again.
 struct BuildState {
+  std::uint64_t serial = 0;  // the manifest they were built under: another tree, other designs
   std::map<Key, Result<std::vector<TrackPoint>>> built;
   std::vector<Key> in_progress;
 };
@@ -33,6 +72,20 @@ Error build_error(const Key& k, std::string message) {
   return Error{ErrorKind::invalid_value, key_name(k), {}, std::move(message)};
 }
 
+// Why a pair has no design: no manifest, no row, or a row naming a file no layout reads.
+Error no_design(const Key& k) {
+  const Result<manifest::Manifest>& m = manifest::current();
+  if (!m) return m.error();
+  const manifest::Track* row = m->find(k.first, k.second);
+  if (row == nullptr) return build_error(k, key_name(k) + ": expected a row in " + std::string(manifest::kFile) + ", saw none");
+  std::string files;
+  for (const std::string& f : design_files()) files += (files.empty() ? "" : ", ") + f;
+  return Error{ErrorKind::invalid_value, "", row->at,
+               key_name(k) + ": design: expected a file a family's layout reads (" + files + ") or a design compiled " +
+                   "into the tool, saw \"" + row->design + "\"",
+               std::string(manifest::kFile)};
+}
+
 }  // namespace
 
 DesignRegistration::DesignRegistration(SizeClass size, std::int32_t id, DesignFn fn, const char* file) {
@@ -40,14 +93,20 @@ DesignRegistration::DesignRegistration(SizeClass size, std::int32_t id, DesignFn
 }
 
 void register_designs_of_file(std::string_view file, DesignFn fn) {
-  for (const manifest::Track& t : manifest::kTracks) {
-    // The manifest's texts are literals of the generated rows, so `data()` ends where the text does.
-    if (t.design == file) entries().push_back({t.size, t.id, fn, t.design.data()});
-  }
+  bindings().push_back({std::string(file), fn});
+}
+
+std::vector<DesignEntry> compiled_designs() { return entries(); }
+
+std::vector<std::string> design_files() {
+  std::vector<std::string> files;
+  for (const FileBinding& b : bindings()) files.push_back(b.file);
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::vector<DesignEntry> designs() {
-  std::vector<DesignEntry> all = entries();
+  std::vector<DesignEntry> all = resolved_entries();
   std::stable_sort(all.begin(), all.end(), [](const DesignEntry& a, const DesignEntry& b) {
     return std::pair(a.size, a.id) < std::pair(b.size, b.id);
   });
@@ -65,6 +124,10 @@ std::vector<DesignEntry> designs(SizeClass size) {
 Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
   const Key key{size, id};
   BuildState& s = state();
+  if (s.serial != manifest::current_serial() && s.in_progress.empty()) {
+    s.serial = manifest::current_serial();
+    s.built.clear();
+  }
   if (const auto it = s.built.find(key); it != s.built.end()) return it->second;
   if (std::find(s.in_progress.begin(), s.in_progress.end(), key) != s.in_progress.end()) {
     std::string cycle;
@@ -72,10 +135,10 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
     return build_error(key, key_name(key) + ": expected designs without a cycle, saw " + cycle + key_name(key));
   }
   std::vector<const DesignEntry*> found;
-  for (const DesignEntry& e : entries()) {
+  for (const DesignEntry& e : resolved_entries()) {
     if (e.size == size && e.id == id) found.push_back(&e);
   }
-  if (found.empty()) return build_error(key, key_name(key) + ": expected a design, saw none registered");
+  if (found.empty()) return no_design(key);
   if (found.size() > 1) {
     return build_error(key, key_name(key) + ": expected one design, saw another in " + found[1]->file +
                                 " besides " + found[0]->file);

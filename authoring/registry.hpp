@@ -31,10 +31,18 @@ struct DesignRegistration {
 };
 
 /// Registers `fn` as the design of every track the track manifest files under the design file `file` (from the
-/// root of the tree): a family whose rows are data is laid out so, one function for all its rows.
+/// root of the tree): a family whose rows are data is laid out so, one function for all its rows. Which tracks
+/// those are is read from the manifest of the data tree while the tool runs (manifest::current()).
 void register_designs_of_file(std::string_view file, DesignFn fn);
 
-/// Every registered design, ordered by size class (big first) and ID.
+/// The design files that a family's layout reads, as registered, sorted.
+std::vector<std::string> design_files();
+
+/// The designs compiled in for one pair each (REEF_TRACK_DESIGN), whatever the manifest says.
+std::vector<DesignEntry> compiled_designs();
+
+/// The design of every track of the current manifest that has one, ordered by size class (big first) and ID: the
+/// layout bound to the file its row names, or the design compiled in for it.
 std::vector<DesignEntry> designs();
 /// The designs of one size class, by ID.
 std::vector<DesignEntry> designs(SizeClass size);

@@ -1,142 +1,110 @@
 // The families the tracks fall into, as their designers sort them: one list per family and per named part of one,
-// each read from the track manifest while compiling, so that a track's family stands in the manifest alone. The
-// facts check the lists against the shipped modules. Header only and free of link dependencies.
+// each read from the track manifest of the data tree while the tool runs, so that a track's family stands in the
+// manifest alone and a new row joins its family's list without a rebuild. The facts check the lists against the
+// modules.
 #pragma once
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "authoring/track_manifest.hpp"
 
 namespace reef::authoring::families {
 
-namespace detail {
+/// The IDs the current manifest (manifest::current()) files under some families or parts of one size class,
+/// ascending: a range of `std::int32_t` that follows the manifest, so that `among(kSchool, id)`,
+/// `std::size(kCrossings)` and `for (id : kWhole)` read the tree's rows. None when the manifest cannot be read.
+/// Used by one thread at a time, as the facts are.
+class Members {
+ public:
+  /// One pick: a family's key, and one of its parts or empty for the whole family.
+  using Pick = std::pair<std::string_view, std::string_view>;
 
-template <class List>
-struct count_of;
-template <std::size_t N>
-struct count_of<std::int32_t[N]> {
-  static constexpr std::size_t value = N;
-};
-template <std::size_t N>
-struct count_of<std::array<std::int32_t, N>> {
-  static constexpr std::size_t value = N;
-};
+  Members(SizeClass size, std::initializer_list<Pick> picks) : size_(size), picks_(picks) {}
 
-}  // namespace detail
+  const std::int32_t* begin() const { return ids().data(); }
+  const std::int32_t* end() const { return ids().data() + ids().size(); }
+  const std::int32_t* data() const { return ids().data(); }
+  std::size_t size() const { return ids().size(); }
+  bool empty() const { return ids().empty(); }
+  /// The IDs of the tracks among them that are a designer's additions (`added = true` in their rows).
+  std::vector<std::int32_t> added() const;
+  /// The IDs less the additions: the members the folder's description counts.
+  std::vector<std::int32_t> shipped() const;
 
-/// The parts one after another, in ascending order: a family as the union of its parts.
-template <class... Lists>
-consteval auto join(const Lists&... parts) {
-  std::array<std::int32_t, (detail::count_of<Lists>::value + ...)> all{};
-  std::size_t k = 0;
-  ((std::copy(std::begin(parts), std::end(parts), all.begin() + k), k += std::size(parts)), ...);
-  std::sort(all.begin(), all.end());
-  return all;
-}
+ private:
+  const std::vector<std::int32_t>& ids() const;
 
-/// A family's key or a part's name as a template argument: `family<SizeClass::big, "level-left">()`.
-template <std::size_t N>
-struct Name {
-  char text[N]{};
-  consteval Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-  constexpr std::string_view view() const { return {text, N - 1}; }
+  SizeClass size_;
+  std::vector<Pick> picks_;
+  mutable std::vector<std::int32_t> ids_;
+  mutable std::uint64_t serial_ = 0;
 };
 
-namespace detail {
-
-// Not constexpr: a family or part the manifest does not hold stops the compile here.
-inline void the_manifest_has_no_such_family_or_part() {}
-
-constexpr bool picks(const manifest::Track& t, SizeClass size, std::string_view family, std::string_view part,
-                     bool whole_family) {
-  return t.size == size && t.family == family && (whole_family || t.part == part);
-}
-
-template <SizeClass kSize, Name kFamily, Name kPart, bool kWholeFamily>
-consteval auto members() {
-  constexpr std::size_t n = [] {
-    std::size_t count = 0;
-    for (const manifest::Track& t : manifest::kTracks) count += picks(t, kSize, kFamily.view(), kPart.view(), kWholeFamily);
-    return count;
-  }();
-  if constexpr (n == 0) the_manifest_has_no_such_family_or_part();
-  std::array<std::int32_t, n> ids{};
-  std::size_t k = 0;
-  for (const manifest::Track& t : manifest::kTracks) {
-    if (picks(t, kSize, kFamily.view(), kPart.view(), kWholeFamily)) ids[k++] = t.id;
-  }
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
-}  // namespace detail
-
-/// The IDs of a family as the manifest has it, all its parts together, in ascending order.
-template <SizeClass kSize, Name kFamily>
-consteval auto family() {
-  return detail::members<kSize, kFamily, "", true>();
-}
-
-/// The IDs of one part of a family as the manifest has it, in ascending order.
-template <SizeClass kSize, Name kFamily, Name kPart>
-consteval auto part() {
-  return detail::members<kSize, kFamily, kPart, false>();
+/// A family as the manifest has it, all its parts together.
+inline Members family(SizeClass size, std::string_view key) { return Members(size, {{key, {}}}); }
+/// One part of a family as the manifest has it.
+inline Members part(SizeClass size, std::string_view key, std::string_view part) {
+  return Members(size, {{key, part}});
 }
 
 // ---- big: by where they enter, which way they face and how fast they open -----------------------------------------
 
-inline constexpr auto kLevelLeft = family<SizeClass::big, "level-left">();
-inline constexpr auto kRisingLowerLeft = family<SizeClass::big, "rising-lower-left">();
-inline constexpr auto kFallingUpperLeft = family<SizeClass::big, "falling-upper-left">();
-inline constexpr auto kBriskLeft = family<SizeClass::big, "brisk-left">();
-inline constexpr auto kSlowCrossings = family<SizeClass::big, "slow">();
-inline constexpr auto kLevelRight = family<SizeClass::big, "level-right">();
-inline constexpr auto kRisingLowerRight = family<SizeClass::big, "rising-lower-right">();
-inline constexpr auto kRisingBelowRight = family<SizeClass::big, "rising-below-right">();
-inline constexpr auto kFallingAboveRight = family<SizeClass::big, "falling-above-right">();
-inline constexpr auto kShortCrossings = family<SizeClass::big, "short">();
+inline const Members kLevelLeft = family(SizeClass::big, "level-left");
+inline const Members kRisingLowerLeft = family(SizeClass::big, "rising-lower-left");
+inline const Members kFallingUpperLeft = family(SizeClass::big, "falling-upper-left");
+inline const Members kBriskLeft = family(SizeClass::big, "brisk-left");
+inline const Members kSlowCrossings = family(SizeClass::big, "slow");
+inline const Members kLevelRight = family(SizeClass::big, "level-right");
+inline const Members kRisingLowerRight = family(SizeClass::big, "rising-lower-right");
+inline const Members kRisingBelowRight = family(SizeClass::big, "rising-below-right");
+inline const Members kFallingAboveRight = family(SizeClass::big, "falling-above-right");
+inline const Members kShortCrossings = family(SizeClass::big, "short");
 
 // ---- small: six families by their opening, and the parts their designers keep together -----------------------------
 
 // The crossings: straight at one speed through the opening.
-inline constexpr auto kSchool = part<SizeClass::small, "crossing", "the school">();
-inline constexpr auto kWholeCrossings = part<SizeClass::small, "crossing", "whole crossings">();
-inline constexpr auto kFarOutCrossings = part<SizeClass::small, "crossing", "far out">();
-inline constexpr auto kSpeedOneCrossings = part<SizeClass::small, "crossing", "at speed 1">();
-inline constexpr auto kOtherCrossings = part<SizeClass::small, "crossing", "other crossings">();
-inline constexpr auto kCrossings = family<SizeClass::small, "crossing">();
+inline const Members kSchool = part(SizeClass::small, "crossing", "the school");
+inline const Members kWholeCrossings = part(SizeClass::small, "crossing", "whole crossings");
+inline const Members kFarOutCrossings = part(SizeClass::small, "crossing", "far out");
+inline const Members kSpeedOneCrossings = part(SizeClass::small, "crossing", "at speed 1");
+inline const Members kOtherCrossings = part(SizeClass::small, "crossing", "other crossings");
+inline const Members kCrossings = family(SizeClass::small, "crossing");
 
 // The cruises: in at 2 to 6, then the course bends or swings.
-inline constexpr auto kWholeCruises = part<SizeClass::small, "cruise", "whole cruises">();
-inline constexpr auto kDiagonalFour = part<SizeClass::small, "cruise", "the diagonal four">();
-inline constexpr auto kOtherCruises = part<SizeClass::small, "cruise", "other cruises">();
-inline constexpr auto kCruises = family<SizeClass::small, "cruise">();
+inline const Members kWholeCruises = part(SizeClass::small, "cruise", "whole cruises");
+inline const Members kDiagonalFour = part(SizeClass::small, "cruise", "the diagonal four");
+inline const Members kOtherCruises = part(SizeClass::small, "cruise", "other cruises");
+inline const Members kCruises = family(SizeClass::small, "cruise");
 
 // The dashes: in fast, slowing to about 2 in mid-field.
-inline constexpr auto kWholeDashes = part<SizeClass::small, "dash", "whole dashes">();
-inline constexpr auto kOtherDashes = part<SizeClass::small, "dash", "other dashes">();
-inline constexpr auto kDashes = family<SizeClass::small, "dash">();
+inline const Members kWholeDashes = part(SizeClass::small, "dash", "whole dashes");
+inline const Members kOtherDashes = part(SizeClass::small, "dash", "other dashes");
+inline const Members kDashes = family(SizeClass::small, "dash");
 
 // The U-turns: in from a side edge, half a turn one way, out across the same edge. Two are given whole.
-inline constexpr auto kWholeUTurns = part<SizeClass::small, "u-turn", "whole U-turns">();
-inline constexpr auto kUTurns = family<SizeClass::small, "u-turn">();
+inline const Members kWholeUTurns = part(SizeClass::small, "u-turn", "whole U-turns");
+inline const Members kUTurns = family(SizeClass::small, "u-turn");
 
 // The rings: on their circle inside the field from record 1.
-inline constexpr auto kSlowRings = part<SizeClass::small, "ring", "slow, about the centre">();
-inline constexpr auto kFastRings = part<SizeClass::small, "ring", "fast, about the centre">();
-inline constexpr auto kSideRings = part<SizeClass::small, "ring", "side rings">();
-inline constexpr auto kRings = family<SizeClass::small, "ring">();
+inline const Members kSlowRings = part(SizeClass::small, "ring", "slow, about the centre");
+inline const Members kFastRings = part(SizeClass::small, "ring", "fast, about the centre");
+inline const Members kSideRings = part(SizeClass::small, "ring", "side rings");
+inline const Members kRings = family(SizeClass::small, "ring");
 
 // The spins: turning in place at the centre.
-inline constexpr auto kSpins = family<SizeClass::small, "spin">();
+inline const Members kSpins = family(SizeClass::small, "spin");
 
 /// The small tracks whose whole course and length the text gives.
-inline constexpr auto kWhole = join(kWholeCrossings, kWholeCruises, kWholeDashes, kWholeUTurns);
+inline const Members kWhole(SizeClass::small, {{"crossing", "whole crossings"},
+                                                {"cruise", "whole cruises"},
+                                                {"dash", "whole dashes"},
+                                                {"u-turn", "whole U-turns"}});
 
 /// Whether `id` is on the list.
 template <class List>

@@ -86,6 +86,7 @@ const std::vector<Result<Relation>>& resolved() {
   // By root, never dropped: the viewer keeps views of the texts.
   static std::map<std::filesystem::path, std::vector<Result<Relation>>> by_root;
   static std::deque<std::string> texts;
+  static std::deque<std::vector<std::int32_t>> members;
   auto [it, fresh] = by_root.try_emplace(design_root());
   if (fresh) {
     for (const Relation& r : kRelations) {
@@ -94,6 +95,12 @@ const std::vector<Result<Relation>>& resolved() {
         case Relation::From::ring_rows: it->second.push_back(ring_pair(r, texts)); break;
         case Relation::From::crossing_rows: it->second.push_back(crossing_pair(r, texts)); break;
         case Relation::From::diagonal_rows: it->second.push_back(diagonal_pair(r, texts)); break;
+        case Relation::From::school_part: {
+          Relation school = r;
+          school.ids = members.emplace_back(families::kSchool.begin(), families::kSchool.end());
+          it->second.emplace_back(school);
+          break;
+        }
       }
     }
   }

@@ -40,7 +40,8 @@ struct Relation {
   bool in_step = false;
   /// Where the map stands: here, or in the rows of data of the rings or the crossings, read while the tool runs
   /// (`says` is then only a note after what the map says).
-  enum class From { here, ring_rows, crossing_rows, diagonal_rows } from = From::here;
+  /// The school's members are the manifest's part "the school", read with it (`school_part`).
+  enum class From { here, ring_rows, crossing_rows, diagonal_rows, school_part } from = From::here;
 };
 
 /// A pair of rings, the second the mirror image of the first as the rings' rows have it: its kind, what it says,
@@ -115,9 +116,10 @@ inline constexpr Relation kRelations[] = {
     crossing_image("near mirror pair", k4004, 85, 5),
     {.kind = "the school",
      .says = "move in step by (0, -2) at rotation 180",
-     .ids = families::kSchool,
+     .ids = {},
      .records = school::kInStep,
-     .in_step = true},
+     .in_step = true,
+     .from = Relation::From::school_part},
     diagonal_image(kDiagonalMirrorX),
     diagonal_image(kDiagonalMirrorY),
     diagonal_image(kDiagonalHalfTurn),
@@ -140,13 +142,13 @@ namespace detail {
 
 consteval std::size_t mapped_count() {
   std::size_t n = 0;
-  for (const Relation& r : kRelations) n += r.ids.size() - 1;
+  for (const Relation& r : kRelations) n += r.ids.empty() ? 0 : r.ids.size() - 1;
   return n;
 }
 
 }  // namespace detail
 
-/// Every member each relation maps onto, relation by relation.
+/// Every member each relation maps onto, relation by relation; the school's, read with the manifest, are not here.
 inline constexpr auto kMapped = [] {
   std::array<Mapped, detail::mapped_count()> all{};
   std::size_t k = 0;

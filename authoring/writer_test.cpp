@@ -54,7 +54,7 @@ TEST(Writer, GeneratesTheSameBytesEveryTime) {
 TEST(Writer, ReportsWhatItCannotGenerate) {
   const Result<std::string> undesigned = generated_module(SizeClass::big, 999999);
   ASSERT_FALSE(undesigned);
-  EXPECT_THAT(undesigned.error().message, testing::HasSubstr("big 999999: expected a design"));
+  EXPECT_THAT(undesigned.error().message, testing::HasSubstr("big 999999: expected a row in designs/tracks.toml, saw none"));
 }
 
 }  // namespace

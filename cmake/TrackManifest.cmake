@@ -286,8 +286,6 @@ function(reef_track_manifest)
     string(APPEND catalogue_cpp "constexpr std::int32_t k_${size}_ids[] = {${joined}};\n")
   endforeach()
   reef_manifest_write_("${arg_OUT}/tracks/catalogue_ids.inc" "${catalogue_cpp}")
-  reef_manifest_write_("${arg_OUT}/authoring/track_manifest_tracks.inc" "${header}${tracks_cpp}")
-  reef_manifest_write_("${arg_OUT}/authoring/track_manifest_groups.inc" "${header}${groups_cpp}")
 
   set(REEF_TRACKS_big "${ids_big}" PARENT_SCOPE)
   set(REEF_TRACKS_small "${ids_small}" PARENT_SCOPE)

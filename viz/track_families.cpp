@@ -1,9 +1,6 @@
 #include "viz/track_families.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
 #include "authoring/track_manifest.hpp"
@@ -16,38 +13,30 @@ namespace {
 constexpr SizeClass small = SizeClass::small;
 
 // The groups are the track manifest's families and parts, in its order; each holds the IDs the manifest files under
-// it, ascending. kGroupIds holds them one group after another.
-using authoring::manifest::kGroups;
-using authoring::manifest::kTracks;
+// it, ascending. Made again whenever another manifest is read (another data tree).
+struct Groups {
+  std::uint64_t serial = 0;
+  std::vector<std::vector<std::int32_t>> ids;
+  std::vector<TrackGroup> all;
+};
 
-constexpr bool member_of(const authoring::manifest::Group& g, const authoring::manifest::Track& t) {
-  return t.size == g.size && t.family == g.family && t.part == g.part;
+const Groups& groups() {
+  static Groups g;
+  if (g.serial == authoring::manifest::current_serial()) return g;
+  g.serial = authoring::manifest::current_serial();
+  g.ids.clear();
+  g.all.clear();
+  const Result<authoring::manifest::Manifest>& m = authoring::manifest::current();
+  if (!m) return g;
+  g.ids.reserve(m->groups.size());
+  for (const authoring::manifest::Group& group : m->groups) {
+    std::vector<std::int32_t>& ids = g.ids.emplace_back();
+    for (const authoring::manifest::Track& t : m->tracks)
+      if (t.size == group.size && t.family == group.family && t.part == group.part) ids.push_back(t.id);
+    g.all.push_back({group.size, group.family, group.title, group.part, ids});
+  }
+  return g;
 }
-
-constexpr auto kGroupIds = [] {
-  std::array<std::int32_t, std::size(kTracks)> ids{};
-  std::size_t k = 0;
-  for (const auto& g : kGroups) {
-    const std::size_t first = k;
-    for (const auto& t : kTracks)
-      if (member_of(g, t)) ids[k++] = t.id;
-    std::sort(ids.begin() + static_cast<std::ptrdiff_t>(first), ids.begin() + static_cast<std::ptrdiff_t>(k));
-  }
-  return ids;
-}();
-
-constexpr auto kTrackGroups = [] {
-  std::array<TrackGroup, std::size(kGroups)> all{};
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const auto& g = kGroups[i];
-    std::size_t n = 0;
-    for (const auto& t : kTracks) n += member_of(g, t);
-    all[i] = {g.size, g.family, g.title, g.part, std::span<const std::int32_t>(kGroupIds).subspan(k, n)};
-    k += n;
-  }
-  return all;
-}();
 
 // The relations between small tracks stand with the facts that check them; here they take the viewer's form, a
 // map then a move. A shift as the map is itself the move.
@@ -90,10 +79,10 @@ TrackPoint relation_image(const TrackRelation& r, const TrackPoint& p) noexcept 
   return {x + r.dx, y + r.dy, p.rotation, p.aux};
 }
 
-std::span<const TrackGroup> track_groups() noexcept { return kTrackGroups; }
+std::span<const TrackGroup> track_groups() { return groups().all; }
 
-const TrackGroup* track_group(SizeClass size, std::int64_t id) noexcept {
-  for (const TrackGroup& g : kTrackGroups)
+const TrackGroup* track_group(SizeClass size, std::int64_t id) {
+  for (const TrackGroup& g : groups().all)
     if (g.size == size)
       for (std::int32_t member : g.ids)
         if (member == id) return &g;

@@ -23,11 +23,13 @@ struct TrackGroup {
   std::span<const std::int32_t> ids;
 };
 
-/// Every group: big before small, families in their usual order, the parts of a family one after another.
-std::span<const TrackGroup> track_groups() noexcept;
+/// Every group of the track manifest of the data tree (authoring::manifest::current()): big before small,
+/// families in its order, the parts of a family one after another. None when the manifest cannot be read. The
+/// groups stay good until another tree's manifest is read.
+std::span<const TrackGroup> track_groups();
 
-/// The group of a catalogue track, or nullptr for a pair the table does not list.
-const TrackGroup* track_group(SizeClass size, std::int64_t id) noexcept;
+/// The group of a track, or nullptr for a pair the manifest does not list.
+const TrackGroup* track_group(SizeClass size, std::int64_t id);
 
 /// How the records of one member of a relation map onto those of the first member.
 enum class RelationMap {

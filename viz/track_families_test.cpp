@@ -61,7 +61,7 @@ TEST(TrackFamilies, ShowTheManifestsFamiliesInItsOrder) {
   EXPECT_EQ(order.front().first, SizeClass::big);
   EXPECT_EQ(order.back().first, SizeClass::small);
   std::size_t k = 0;
-  for (const authoring::manifest::Group& m : authoring::manifest::kGroups) {
+  for (const authoring::manifest::Group& m : authoring::manifest::current()->groups) {
     ASSERT_LT(k, track_groups().size());
     const TrackGroup& g = track_groups()[k++];
     EXPECT_EQ(std::tie(g.size, g.family, g.title, g.part), std::tie(m.size, m.family, m.title, m.part));
@@ -71,7 +71,7 @@ TEST(TrackFamilies, ShowTheManifestsFamiliesInItsOrder) {
 
 TEST(TrackFamilies, FileEachTrackWhereItsManifestRowSays) {
   // Every row, those of IDs that stand in both folders too, is found under its own size class's family and part.
-  for (const authoring::manifest::Track& t : authoring::manifest::kTracks) {
+  for (const authoring::manifest::Track& t : authoring::manifest::current()->tracks) {
     SCOPED_TRACE(track_name(t.size, t.id));
     const TrackGroup* g = track_group(t.size, t.id);
     ASSERT_NE(g, nullptr);

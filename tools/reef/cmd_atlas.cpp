@@ -4,15 +4,14 @@
 
 #include <reef/fish/fish_type_table.hpp>
 #include <reef/modules/loader.hpp>
-#include <reef/tracks/catalogue.hpp>
 #include <reef/tracks/track_library.hpp>
 
 #include "authoring/conformance.hpp"
-#include "authoring/design_data.hpp"
 #include "authoring/lint.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/number_format.hpp"
+#include "tools/reef/tree_tracks.hpp"
 #include "tools/reef/visible_text.hpp"
 #include "viz/atlas_html.hpp"
 
@@ -45,9 +44,9 @@ viz::AtlasNotes notes_of(SizeClass size, std::int32_t id, const TrackSet& track,
   return notes;
 }
 
-viz::AtlasContents gather(ModuleLoader& loader) {
+viz::AtlasContents gather(ModuleLoader& loader, const TreeTracks& listed) {
   viz::AtlasContents contents;
-  TrackLibrary library(loader);
+  TrackLibrary library(loader, RecordPositions::dropped, listed.listing());
   const std::vector<authoring::Facts> facts = authoring::registered_facts();
   const authoring::TrackSource source = [&library](SizeClass size,
                                                    std::int32_t id) -> std::optional<std::vector<TrackPoint>> {
@@ -56,7 +55,7 @@ viz::AtlasContents gather(ModuleLoader& loader) {
     return std::vector<TrackPoint>(found.track->points().begin(), found.track->points().end());
   };
   for (SizeClass size : kSizeClasses) {
-    for (std::int32_t id : catalogue(size)) {
+    for (std::int32_t id : listed.ids(size)) {
       FoundTrack found = library.find(size, id);
       const std::string name = std::string(size_class_name(size)) + ' ' + std::to_string(id);
       if (found) {
@@ -88,11 +87,11 @@ void add_atlas_command(CLI::App& app) {
   set_examples(*cmd, "  reef atlas --out atlas.html && xdg-open atlas.html");
   cmd->callback([out_path, root] {
     const std::string tree = resolve_track_root(*root, "atlas");
-    // The facts and the relations the page shows read the designs that are data from the same tree.
-    authoring::set_design_root(tree);
+    // The tracks, their groups, the facts and the relations the page shows are the same tree's.
+    const TreeTracks listed = TreeTracks::of(tree, "atlas");
     ModuleLoader loader(tree);
     std::optional<AtomicFile> out = open_out("atlas", *out_path);  // before the work: a wrong place is said at once
-    const viz::AtlasContents contents = gather(loader);
+    const viz::AtlasContents contents = gather(loader, listed);
     std::cerr << "atlas: " << counted(contents.tracks.size(), "track") << ", " << contents.missing.size()
               << " not written yet, " << contents.problems.size() << " unreadable; "
               << counted(contents.kinds.size(), "fish kind") << '\n';

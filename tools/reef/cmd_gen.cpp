@@ -11,6 +11,7 @@
 
 #include "authoring/design_data.hpp"
 #include "authoring/registry.hpp"
+#include "authoring/track_manifest.hpp"
 #include "authoring/writer.hpp"
 #include "tools/reef/app_root.hpp"
 #include "tools/reef/atomic_file.hpp"
@@ -18,6 +19,7 @@
 #include "tools/reef/number_format.hpp"
 #include "tools/reef/progress_meter.hpp"
 #include "tools/reef/track_source.hpp"
+#include "tools/reef/tree_tracks.hpp"
 #include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
@@ -84,38 +86,30 @@ void add_gen_command(CLI::App& app) {
                "  reef gen                        every track module of the app root from its design\n"
                "  reef gen small 101 --out /tmp/t one module, written beside the repository");
   cmd->callback([out, root_option, size, ids] {
-    std::vector<std::pair<SizeClass, std::int32_t>> todo;
-    for (const SizeClass sc : sizes_named(*size)) {
-      const std::vector<authoring::DesignEntry> designed = authoring::designs(sc);
-      if (ids->empty()) {
-        for (const auto& d : designed) todo.emplace_back(d.size, d.id);
-        continue;
-      }
-      // Asking for a track nobody designed is wrong use, said before anything is written.
-      for (const std::int32_t id : *ids) {
-        const bool known = std::any_of(designed.begin(), designed.end(), [id](const auto& d) { return d.id == id; });
-        if (!known) {
-          const std::string name(size_class_name(sc));
-          usage_error("gen", "no " + name + " track " + std::to_string(id) + " is designed (see reef list " + name +
-                                 " and authoring/designs)");
-        }
-        todo.emplace_back(sc, id);
-      }
-    }
     std::error_code ec;
     if (!out->empty() && !fs::is_directory(*out, ec)) {
       usage_error("gen", "--out '" + *out + "' is not a folder");
     }
-    // The designs that are data are read from the app root, wherever the modules are written. Without one (--out
-    // from outside any tree) they fail one by one, saying where they were looked for, and the others are made.
-    const std::string root = out->empty() ? resolve_root(*root_option, "gen") : *out;
-    if (out->empty()) {
-      authoring::set_design_root(root);
-    } else if (!root_option->empty()) {
-      authoring::set_design_root(resolve_root(*root_option, "gen"));
-    } else {
-      std::string why;
-      if (const auto found = find_root("", fs::current_path(ec), why)) authoring::set_design_root(*found);
+    // The designs are data of the app root (its manifest names the tracks and their design files), read there
+    // wherever the modules are written; the tool holds no designs of its own.
+    const std::string tree = resolve_root(*root_option, "gen");
+    const TreeTracks listed = TreeTracks::of(tree, "gen");
+    if (listed.from() != TrackList::manifest) {
+      usage_error("gen", "no " + std::string(authoring::manifest::kFile) + " under the root '" + tree +
+                             "', so no designs to make modules from (a tree of designs holds designs/ beside res/)");
+    }
+    const std::string root = out->empty() ? tree : *out;
+    std::vector<std::pair<SizeClass, std::int32_t>> todo;
+    for (const SizeClass sc : sizes_named(*size)) {
+      if (ids->empty()) {
+        for (const std::int32_t id : listed.ids(sc)) todo.emplace_back(sc, id);
+        continue;
+      }
+      // Asking for a track the manifest does not list is wrong use, said before anything is written.
+      for (const std::int32_t id : *ids) {
+        require_listed(listed, "gen", sc, id);
+        todo.emplace_back(sc, id);
+      }
     }
     std::size_t count[4] = {};
     {

@@ -16,6 +16,7 @@
 #include "tools/reef/output_format.hpp"
 #include "tools/reef/terminal_style.hpp"
 #include "tools/reef/track_source.hpp"
+#include "tools/reef/tree_tracks.hpp"
 #include "tools/reef/visible_text.hpp"
 
 namespace reef::cli {
@@ -28,8 +29,8 @@ struct Tally {
 
 class Lint {
  public:
-  Lint(const std::string& root, bool verbose, OutputFormat format)
-      : loader_(root), library_(loader_, RecordPositions::kept), verbose_(verbose), json_(format == OutputFormat::json), style_(stdout) {}
+  Lint(const std::string& root, const TreeTracks& listed, bool verbose, OutputFormat format)
+      : loader_(root), library_(loader_, RecordPositions::kept, listed.listing()), verbose_(verbose), json_(format == OutputFormat::json), style_(stdout) {}
 
   void track(SizeClass size, std::int32_t id) {
     const TrackSource source = load_track_source(library_, size, id);
@@ -145,14 +146,16 @@ void add_lint_command(CLI::App& app) {
                "  reef lint                       every track of the app root\n"
                "  reef lint small 101 102 -v      two small-fish tracks, with the stretches found");
   cmd->callback([root, format, size, ids, verbose] {
-    for (const std::int32_t id : *ids) require_catalogued("lint", *parse_size_class(*size), id);
-    Lint lint(resolve_track_root(*root, "lint"), *verbose, *format);
+    const std::string tree = resolve_root(*root, "lint");
+    const TreeTracks listed = TreeTracks::of(tree, "lint");
+    for (const std::int32_t id : *ids) require_listed(listed, "lint", *parse_size_class(*size), id);
+    Lint lint(resolve_track_root(tree, "lint"), listed, *verbose, *format);
     for (const SizeClass sc : sizes_named(*size)) {
       if (!ids->empty()) {
         for (const std::int32_t id : *ids) lint.track(sc, id);
         continue;
       }
-      for (const std::int32_t id : catalogue(sc)) lint.track(sc, id);
+      for (const std::int32_t id : listed.ids(sc)) lint.track(sc, id);
     }
     lint.finish();
   });

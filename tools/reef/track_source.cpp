@@ -6,15 +6,9 @@
 #include "tools/reef/choice.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/strict_number.hpp"
+#include "tools/reef/tree_tracks.hpp"
 
 namespace reef::cli {
-
-void require_catalogued(std::string_view command, SizeClass size, std::int64_t id) {
-  if (in_catalogue(size, id)) return;
-  const std::string name(size_class_name(size));
-  usage_error(command, "the " + name + " catalogue does not list " + std::to_string(id) + " (see reef list " + name +
-                           ")");
-}
 
 Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id) {
   // A file that is not there at all says so plainly; the loader's own message would name the root folder.
@@ -43,9 +37,12 @@ std::vector<SizeClass> sizes_named(const std::string& size) {
 
 std::vector<NamedTrack> read_named_tracks(SizeClass size, const std::vector<std::int64_t>& ids,
                                           const std::string& root_option, std::string_view command) {
-  for (const std::int64_t id : ids) require_catalogued(command, size, id);
-  ModuleLoader loader(resolve_track_root(root_option, command));
-  TrackLibrary library(loader);
+  const std::string root = resolve_root(root_option, command);
+  const TreeTracks listed = TreeTracks::of(root, command);
+  for (const std::int64_t id : ids) require_listed(listed, command, size, id);
+  if (!holds_track_modules(root)) resolve_track_root(root, command);  // says what the root lacks
+  ModuleLoader loader(root);
+  TrackLibrary library(loader, RecordPositions::dropped, listed.listing());
   std::vector<NamedTrack> tracks;
   for (const std::int64_t id : ids) {
     FoundTrack found = library.find(size, id);

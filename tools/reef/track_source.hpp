@@ -30,10 +30,6 @@ struct TrackSource {
   SourcePos pos_of(std::int64_t number) const noexcept;
 };
 
-/// Ends the command with kExitUsage unless the catalogue of `size` lists `id`: asking for an unlisted pair is
-/// wrong use, not a problem of the data.
-void require_catalogued(std::string_view command, SizeClass size, std::int64_t id);
-
 /// Why a catalogued track was not found: the loader's error, or "missing track module" when there is no file.
 Error why_not_found(const FoundTrack& found, SizeClass size, std::int64_t id);
 
@@ -58,8 +54,8 @@ struct NamedTrack {
 };
 
 /// The tracks `ids` of `size`, in the order given, read under the app root found from `root_option`. Ends the
-/// command with kExitUsage for an ID the catalogue does not list (before anything is read) or a root without
-/// tracks, and with kExitProblems, after saying why, at the first track whose module is missing or unreadable.
+/// command with kExitUsage for an ID the root's tracks (TreeTracks) do not list (before any module is read) or a
+/// root without tracks, and with kExitProblems, after saying why, at the first track whose module is missing or unreadable.
 std::vector<NamedTrack> read_named_tracks(SizeClass size, const std::vector<std::int64_t>& ids,
                                           const std::string& root_option, std::string_view command);
 

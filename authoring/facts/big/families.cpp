@@ -59,9 +59,9 @@ const std::vector<Opening>& openings() {
 }
 
 bool members_of(std::string_view family, std::int32_t id) {
-  return std::any_of(std::begin(manifest::kTracks), std::end(manifest::kTracks), [&](const manifest::Track& t) {
-    return t.size == SizeClass::big && t.id == id && t.family == family;
-  });
+  const Result<manifest::Manifest>& m = manifest::current();
+  const manifest::Track* t = m ? m->find(SizeClass::big, id) : nullptr;
+  return t != nullptr && t->family == family;
 }
 
 // What a member's opening breaks of its family's row, or nothing.
@@ -91,7 +91,9 @@ REEF_FOLDER_FACTS(big) {
   }
   facts.folder_holds("every big family of the manifest states its opening", [](Tracks) -> Found {
     std::string found;
-    for (const manifest::Group& g : manifest::kGroups) {
+    const Result<manifest::Manifest>& m = manifest::current();
+    if (!m) return m.error().to_string();
+    for (const manifest::Group& g : m->groups) {
       const bool stated = std::any_of(openings().begin(), openings().end(),
                                       [&](const Opening& o) { return o.family == g.family; });
       if (g.size == SizeClass::big && !stated) found += (found.empty() ? "" : ", ") + std::string(g.family);

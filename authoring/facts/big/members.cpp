@@ -35,14 +35,10 @@ Facts member_line(Facts facts) {
 
 // Every big track but the short crossings is a row of the big rows' data, those laid out by hand too: each is a
 // line the descriptions state.
-const bool kMemberLines = [] {
-  for (const manifest::Track& t : manifest::kTracks) {
-    if (t.size == SizeClass::big && !families::among(families::kShortCrossings, t.id)) {
-      FactsRegistration(Facts::Scope::track, t.size, t.id, &member_line, __FILE__);
-    }
-  }
-  return true;
-}();
+const bool kMemberLines = (register_facts_of_rows(
+                                [](const manifest::Track& t) { return t.size == SizeClass::big && t.family != "short"; },
+                                &member_line, __FILE__),
+                            true);
 
 // A course a line states after the lead-in: holding the lead-in's facing or turning to another, whether the line
 // states its speed, and what the line states that the row does not hold.

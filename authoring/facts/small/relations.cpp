@@ -119,6 +119,20 @@ Facts& mapped_facts(Facts& f, const relations::Mapped& m) {
 
 REEF_TRACK_FACTS_ROWS(small, relations::kMapped, mapped_facts);
 
+// The school's members are the manifest's: each member but the lead keeps its start's offset from the lead's.
+Facts in_step_facts(Facts f) {
+  const auto& all = relations::resolved();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (!all[k] || all[k]->from != relations::Relation::From::school_part || all[k]->ids.empty()) continue;
+    if (all[k]->ids[0] == f.id()) return f;
+    mapped_facts(f, {f.id(), k, 1});
+    return f;
+  }
+  return f;
+}
+
+const bool kInStepFacts = (register_facts_of_file(school::kFile, &in_step_facts, __FILE__), true);
+
 REEF_TRACK_FACTS(small, 11113) { return facts.record(kInStep, 616, 747, 180); }
 
 // The group as a whole: 14 members and no 11107, starts within x 585 to 616 and y 917 to 943, each member at
