@@ -57,8 +57,9 @@ class RowReader {
   std::optional<Error> fields(std::initializer_list<std::string_view> required,
                               std::initializer_list<std::string_view> optional) const {
     for (const auto& [key, node] : row_) {
-      const auto known = [&](std::initializer_list<std::string_view> list) {
-        return std::find(list.begin(), list.end(), key.str()) != list.end();
+      const std::string_view name = key.str();
+      const auto known = [name](std::initializer_list<std::string_view> list) {
+        return std::find(list.begin(), list.end(), name) != list.end();
       };
       if (known(required) || known(optional)) continue;
       std::string names;
