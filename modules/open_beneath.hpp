@@ -32,8 +32,9 @@ struct OpenedFile {
 /// link on the way is looked up anew from the root, and a way that leads out of it is refused (`invalid_path`).
 /// Never blocks, and opens nothing but a regular file: where the system has descriptors that only name a file
 /// (O_PATH), what the path leads to is looked at through one and opened only when it is a regular file; elsewhere
-/// a look beforehand stands in, and what is opened may still be no regular file, for the caller to refuse. `kernel_beneath` is cleared when the kernel
-/// cannot resolve beneath a folder itself, so that later calls walk the path at once.
+/// a look beforehand stands in, and what is opened may still be no regular file, for the caller to refuse.
+/// `kernel_beneath` is cleared when the kernel cannot resolve beneath a folder itself, so that later calls walk the
+/// path at once.
 Result<OpenedFile> open_beneath(const BeneathRoot& root, std::string_view relative_path,
                               std::atomic<bool>& kernel_beneath);
 

@@ -44,9 +44,10 @@ class RecordWindow {
       return one_by_one([c](char b) { return b == c; });
     } else {
       // A byte equals c when its low seven bits do and its top bit is clear (c is ASCII): the low bits differ
-      // when adding 127 to their difference reaches the top bit.
+      // when adding 127 to their difference reaches the top bit, which marks the bytes that are not c.
       const std::uint64_t low_c = kEveryByte * static_cast<unsigned char>(c);
-      return gather([low_c](std::uint64_t w, std::uint64_t low) { return ~(((low ^ low_c) + 0x7F7F7F7F7F7F7F7FULL) | w); });
+      return gather_none(
+          [low_c](std::uint64_t w, std::uint64_t low) { return ((low ^ low_c) + 0x7F7F7F7F7F7F7F7FULL) | w; });
     }
   }
   /// The bytes '0' to '9'.
@@ -55,17 +56,18 @@ class RecordWindow {
       return one_by_one([](char b) { return b >= '0' && b <= '9'; });
     } else {
       // A byte less '0' is a digit when it is below 10: adding 118 to its low seven bits reaches the top bit
-      // exactly from 10 on, and a byte whose own top bit is set is none either.
-      return gather([](std::uint64_t w, std::uint64_t low) {
-        return ~(((low ^ (kEveryByte * '0')) + 0x7676767676767676ULL) | w);
+      // exactly from 10 on, and a byte whose own top bit is set is none either; the top bits mark those that are not.
+      return gather_none([](std::uint64_t w, std::uint64_t low) {
+        return ((low ^ (kEveryByte * '0')) + 0x7676767676767676ULL) | w;
       });
     }
   }
 
  private:
-  template <class Top>
-  [[gnu::always_inline]] std::uint32_t gather(Top top) const noexcept {
-    return gather_top_bits(top(words_[0], low_[0])) | gather_top_bits(top(words_[1], low_[1])) << 8;
+  // The bytes whose top bit `other` leaves clear: the mask of those it sets, turned over once for both words.
+  template <class Other>
+  [[gnu::always_inline]] std::uint32_t gather_none(Other other) const noexcept {
+    return (gather_top_bits(other(words_[0], low_[0])) | gather_top_bits(other(words_[1], low_[1])) << 8) ^ 0xFFFFu;
   }
   template <class Is>
   std::uint32_t one_by_one(Is is) const noexcept {
@@ -79,23 +81,64 @@ class RecordWindow {
   std::uint64_t low_[kBytes / 8];  // each byte's low seven bits
 };
 
+// The values of two integers of one to four digits at once: `pair` holds the first integer's digit bytes in its low
+// four bytes and the second's in its high four, each ending at the top of its half with zeros before it. Digits
+// combine pairwise, then the pairs, each half apart (no sum reaches the other half); gives both values, the first
+// in the low 32 bits.
+[[gnu::always_inline]] inline std::uint64_t two_short_values(std::uint64_t pair) noexcept {
+  pair = ((pair * 2561) >> 8) & 0x00FF00FF00FF00FFULL;
+  return ((pair * 6553601) >> 16) & 0x0000FFFF0000FFFFULL;
+}
+
+// The digit bytes' low halves of the `n` (1 to 4) digits that end just before `end`, in the top n bytes of a
+// little-endian 32-bit word, the bytes before them cleared; the four bytes before `end` must be readable.
+[[gnu::always_inline]] inline std::uint64_t short_digits_before(const char* end, int n) noexcept {
+  static constexpr std::uint32_t kKeep[5] = {0, 0x0F000000u, 0x0F0F0000u, 0x0F0F0F00u, 0x0F0F0F0Fu};
+  std::uint32_t w;
+  std::memcpy(&w, end - 4, 4);
+  return w & kKeep[n];
+}
+
 /// Reads four integers: writes to `out` four pairs of 32-bit words, each the integer's offset (`at` plus its
 /// start) and its value, in order. Integer k ends just before `p + ends[k]`, and the eight bytes before each end
-/// must be readable; each begins just after the byte that ends the one before it, the first at `p`.
+/// must be readable; each begins just after the byte that ends the one before it, the first at `p`. Four integers
+/// of at most four digits each, as the track records hold, are converted two to a word.
 [[gnu::always_inline]] inline void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
                                                       void* out) noexcept {
-  std::uint32_t words[8];
-  for (int k = 0, start = 0; k < 4; start = ends[k] + 1, ++k) {
-    const int sign = p[start] == '-';
-    std::uint32_t magnitude = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      magnitude = digits_value_before(p + ends[k], ends[k] - start - sign);
-    } else {
-      for (int i = start + sign; i < ends[k]; ++i) magnitude = magnitude * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  const int starts[4] = {0, ends[0] + 1, ends[1] + 1, ends[2] + 1};
+  std::uint32_t negative[4];
+  int digits[4];
+  for (int k = 0; k < 4; ++k) {
+    negative[k] = p[starts[k]] == '-';
+    digits[k] = ends[k] - starts[k] - static_cast<int>(negative[k]);
+  }
+  std::uint32_t magnitudes[4];
+  if (std::endian::native == std::endian::little && ((digits[0] - 1) | (digits[1] - 1) | (digits[2] - 1) |
+                                                      (digits[3] - 1)) < 4) {
+    const std::uint64_t low = two_short_values(short_digits_before(p + ends[0], digits[0]) |
+                                               short_digits_before(p + ends[1], digits[1]) << 32);
+    const std::uint64_t high = two_short_values(short_digits_before(p + ends[2], digits[2]) |
+                                                short_digits_before(p + ends[3], digits[3]) << 32);
+    magnitudes[0] = static_cast<std::uint32_t>(low);
+    magnitudes[1] = static_cast<std::uint32_t>(low >> 32);
+    magnitudes[2] = static_cast<std::uint32_t>(high);
+    magnitudes[3] = static_cast<std::uint32_t>(high >> 32);
+  } else {
+    for (int k = 0; k < 4; ++k) {
+      if constexpr (std::endian::native == std::endian::little) {
+        magnitudes[k] = digits_value_before(p + ends[k], digits[k]);
+      } else {
+        magnitudes[k] = 0;
+        for (int i = ends[k] - digits[k]; i < ends[k]; ++i) {
+          magnitudes[k] = magnitudes[k] * 10 + static_cast<std::uint32_t>(p[i] - '0');
+        }
+      }
     }
-    const auto neg = static_cast<std::uint32_t>(sign);
-    words[2 * k] = at + static_cast<std::uint32_t>(start);
-    words[2 * k + 1] = (magnitude ^ (0u - neg)) + neg;  // -magnitude for a '-': seven digits cannot overflow
+  }
+  std::uint32_t words[8];
+  for (int k = 0; k < 4; ++k) {
+    words[2 * k] = at + static_cast<std::uint32_t>(starts[k]);
+    words[2 * k + 1] = (magnitudes[k] ^ (0u - negative[k])) + negative[k];  // -magnitude for a '-': seven digits fit
   }
   std::memcpy(out, words, sizeof words);
 }
@@ -158,6 +201,13 @@ struct Kernels {
   }
   [[gnu::always_inline]] static bool four_integers(const RawValue* values, std::int32_t* out) noexcept {
     return portable::four_integers(values, out);
+  }
+  /// The bits set in `v`, counted in pairs, fours and bytes, then the bytes summed by one multiplication.
+  [[gnu::always_inline]] static int count_bits(std::uint32_t v) noexcept {
+    v -= (v >> 1) & 0x55555555u;
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((v * 0x01010101u) >> 24);
   }
 };
 
