@@ -223,17 +223,18 @@ struct Naming {
   const DataUnknown* stray = nullptr;
   std::string field;
 };
-void check_names(const DataValues& v, std::span<const std::string> names, std::vector<bool>& named, Naming& n) {
+void check_names(const DataValues& v, const std::string& prefix, std::span<const std::string> names,
+                 std::vector<bool>& named, Naming& n) {
   for (const auto& [field, u] : v.unknowns) {
     const auto it = std::find(names.begin(), names.end(), u.name);
     if (it == names.end()) {
-      if (!n.stray) n = {&u, field};
+      if (!n.stray) n = {&u, prefix + field};
     } else {
       named[static_cast<std::size_t>(it - names.begin())] = true;
     }
   }
   for (const auto& [field, list] : v.pieces) {
-    for (const DataPiece& piece : list) check_names(piece.values, names, named, n);
+    for (const DataPiece& piece : list) check_names(piece.values, prefix + std::string(piece.name) + ".", names, named, n);
   }
 }
 
@@ -270,12 +271,12 @@ void lay_fit(Design& d, const DataPiece& p, Laying& laying) {
   const std::vector<DataPiece>& body = p.values.pieces.at("pieces");
   std::vector<bool> named(names.size(), false);
   Naming naming;
-  for (const DataPiece& piece : body) check_names(piece.values, names, named, naming);
+  for (const DataPiece& piece : body) check_names(piece.values, std::string(piece.name) + ".", names, named, naming);
   const auto fault = [&](SourcePos at, const std::string& what) {
     d.fail(Error{ErrorKind::invalid_value, "", at, d.name() + ": " + what, std::string(laying.file)});
   };
   if (naming.stray) {
-    return fault(naming.stray->at, laying.within + "fit: " + naming.field + ": expected one of the unknowns " +
+    return fault(naming.stray->at, laying.within + "fit." + naming.field + ": expected one of the fit's unknowns " +
                                        joined_names(names) + ", saw \"" + naming.stray->name + "\"");
   }
   for (std::size_t k = 0; k < names.size(); ++k) {

@@ -111,3 +111,21 @@ if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault}\n${fault} \\(and big 30056, 
   message(FATAL_ERROR "a level row's exit that is no point: expected exit 1 and its place twice, saw ${status}:\n${out}${err}")
 endif()
 expect_shipped(10001)
+
+# The dashes' pieces: a pin 1030 misses fails 1030 at the pin, a fit whose aim no bend of its 48 records reaches
+# fails 1027 at the fit; 1001 is written as shipped.
+set(folder res/GameReefHuntRes/config/track/small)
+fresh_tree()
+set(dashes ${WORK_DIR}/designs/small/dashes.toml)
+file(READ ${dashes} text)
+string(REPLACE "{piece = \"pin\", record = 90, x = 556, y = 314, rotation = 292}"
+               "{piece = \"pin\", record = 90, x = 556, y = 315, rotation = 292}" bad "${text}")
+string(REPLACE "{piece = \"aim\", x = 318, y = 448}" "{piece = \"aim\", x = 318, y = 1048}" bad "${bad}")
+file(WRITE ${dashes} "${bad}")
+gen(1027 1030 1001)
+set(reach "designs/small/dashes.toml:[0-9]+:3: small 1027: fit after record 23: expected its goals in reach, [^\n]*")
+set(pin "designs/small/dashes.toml:[0-9]+:3: small 1030: pin: record 90: pinned \\(556, 315\\) facing 292, got \\(556, 314\\) facing 292")
+if(NOT status EQUAL 1 OR NOT err MATCHES "^${reach}\n${pin}\n$")
+  message(FATAL_ERROR "a dash's pin missed and a fit out of reach: expected exit 1 and their places, saw ${status}:\n${output}")
+endif()
+expect_shipped(1001)
