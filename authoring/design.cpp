@@ -59,8 +59,10 @@ Design& Design::placed(std::optional<Place> place) {
 
 Error Design::fault_at(const std::optional<Place>& place, std::string message) const {
   if (!place) return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
-  return Error{ErrorKind::invalid_value, "", place->at, name() + ": " + place->what + ": " + std::move(message),
-               place->file};
+  // A piece's own fault already starts with its name ("line_to: expected ..."): said once.
+  const std::string what = place->what + ": ";
+  if (message.compare(0, what.size(), what) != 0) message = what + message;
+  return Error{ErrorKind::invalid_value, "", place->at, name() + ": " + std::move(message), place->file};
 }
 
 void Design::fail(Error error) {
@@ -135,6 +137,19 @@ Design& Design::lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps) {
     return *this;
   }
   steps_from(records_.back(), dx, dy, steps);
+  return *this;
+}
+
+Design& Design::steps(std::int32_t dx, std::int32_t dy, std::int32_t records, std::int32_t rotation_deg) {
+  if (!ready("steps")) return *this;
+  if (records < 1) {
+    fail("steps: expected at least one record, saw " + std::to_string(records));
+    return *this;
+  }
+  TrackPoint from = records_.back();
+  from.rotation = rotation_deg;
+  steps_from(from, dx, dy, records);
+  heading_ = rotation_deg;
   return *this;
 }
 

@@ -178,6 +178,9 @@ class Design {
   Design& go_on_with(std::span<const TrackPoint> records);
   /// A lead-in of `steps` steps of (dx, dy), keeping the rotation of the last record.
   Design& lead_in(std::int32_t dx, std::int32_t dy, std::int32_t steps);
+  /// `records` whole steps of (dx, dy) facing `rotation`, laid as given and never settled: a stretch that the text
+  /// gives record by record.
+  Design& steps(std::int32_t dx, std::int32_t dy, std::int32_t records, std::int32_t rotation_deg);
   /// A lead-in at a whole speed: the step is the facing at `speed` rounded per axis (speed 2 at rotation 69 steps
   /// (2, 1)).
   Design& lead_in_speed(double speed, std::int32_t steps);

@@ -105,6 +105,7 @@ constexpr FieldSpec kRoundTo[] = {point("centre", -2000, 3000, "units"),
                                   field_y("y"),
                                   number("slowest", 0.01, 25, "degrees per record"),
                                   number("fastest", 0.01, 25, "degrees per record")};
+constexpr FieldSpec kSteps[] = {step("dx"), step("dy"), whole("records", 1, 10000, "records"), facing("rotation")};
 constexpr FieldSpec kFacesRound[] = {whole("first", 1, 10000),
                                      whole("last", 1, 10000),
                                      point("centre", -2000, 3000, "units"),
@@ -154,7 +155,7 @@ enum Kind : std::size_t {
   start, image, lead_in, speed, half_steps, half_step_first, no_half_steps, straight, bend, turn_to, face, line_to,
   arc_to, reach, corner, ease_onto, lean_to, round_to, fill, lead_out, pin, faces, faces_round, length,
   half_steps_records, half_steps_at, kink, eased_bend, eased_turn_to, leaning_bend, stair, run, fit, aim, fast_part,
-  slow_and_out, smooth, longest_step, within, kind_count
+  slow_and_out, smooth, longest_step, within, steps, kind_count
 };
 
 // A fit's own pieces are of every kind, so its fields name the list they stand in.
@@ -178,7 +179,7 @@ const PieceSpec kKinds[kind_count] = {
     {"leaning_bend", kLeaningBend}, {"stair", kStair},     {"run", kRun},
     {"fit", kFit},              {"aim", kAim},             {"fast_part", kFastPart},
     {"slow_and_out", kSlowAndOut}, {"smooth", kSmooth},    {"longest_step", kLongestStep},
-    {"within", kWithin},
+    {"within", kWithin},        {"steps", kSteps},
 };
 
 // What laying a list of pieces keeps beside the design: the finish its finishing pieces build up, and inside a fit
@@ -548,6 +549,7 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
     case within:
       finishing(laying, p).within.push_back({{v.whole("first"), v.whole("last")}, v.whole("lo"), v.whole("hi")});
       break;
+    case steps: d.steps(v.whole("dx"), v.whole("dy"), v.whole("records"), v.whole("rotation")); break;
     case kind_count: break;
   }
   return std::nullopt;

@@ -17,7 +17,7 @@ namespace reef::authoring::pieces {
 /// Every kind of piece, with its fields: start, image (another track's first records under a map), lead_in, speed,
 /// half_steps, half_step_first, no_half_steps, straight, bend, turn_to, face, line_to, arc_to, the fitted
 /// ones (reach, corner, ease_onto, lean_to, round_to: authoring/fitted_pieces.hpp), fill, lead_out, pin, faces,
-/// faces_round, length.
+/// faces_round, length, steps (whole steps as given).
 std::span<const PieceSpec> kinds();
 
 /// The row field that holds a row's pieces, read against `kinds()`.

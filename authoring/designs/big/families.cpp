@@ -1,5 +1,5 @@
 // The big families that fill: each row of designs/big/families.toml laid out by `big_rows::lay_out`; and the big
-// tracks laid piece by piece, designs/big/pieces.toml. The members laid out by hand stand in their family's file.
+// tracks laid piece by piece, designs/big/pieces.toml and the short crossings, designs/big/short_crossings.toml.
 #include <string_view>
 #include <utility>
 
@@ -13,11 +13,17 @@ namespace {
 const bool kRegistered =
     (register_designs_of_file(big_rows::kFamiliesFile, &big_rows::lay_out_row<&big_rows::lay_out>), true);
 
-constexpr std::string_view kPiecesFile = "designs/big/pieces.toml";
+using big_rows::kPiecesFile;
+using big_rows::kShortCrossingsFile;
 
-Design lay_pieces(Design design) { return pieces::lay_row(std::move(design), kPiecesFile, "tracks"); }
+template <const std::string_view* kFile>
+Design lay_pieces(Design design) {
+  return pieces::lay_row(std::move(design), *kFile, "tracks");
+}
 
-const bool kPiecesRegistered = (register_designs_of_file(kPiecesFile, &lay_pieces), true);
+const bool kPiecesRegistered = (register_designs_of_file(kPiecesFile, &lay_pieces<&kPiecesFile>), true);
+const bool kShortCrossingsRegistered =
+    (register_designs_of_file(kShortCrossingsFile, &lay_pieces<&kShortCrossingsFile>), true);
 
 }  // namespace
 }  // namespace reef::authoring

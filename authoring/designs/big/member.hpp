@@ -23,6 +23,10 @@ inline constexpr std::string_view kSlowFile = "designs/big/slow_crossings.toml";
 inline constexpr std::string_view kLevelFile = "designs/big/level.toml";
 inline constexpr std::string_view kByHandFile = "designs/big/by_hand.toml";
 inline constexpr std::string_view kFiles[] = {kFamiliesFile, kSlowFile, kLevelFile, kByHandFile};
+/// The files of the big tracks laid piece by piece: those that open as another member's image, and the short
+/// crossings; their rows are under `tracks`.
+inline constexpr std::string_view kPiecesFile = "designs/big/pieces.toml";
+inline constexpr std::string_view kShortCrossingsFile = "designs/big/short_crossings.toml";
 
 /// A record whose position the text states.
 struct Pin {

@@ -1,13 +1,9 @@
-// The three short big-fish crossings, given record by record in the descriptions: 10014, 30018 and 30054.
-#include <algorithm>
+// The short big-fish crossing 10014, given record by record in its description; 30018 and 30054 are lists of
+// pieces, designs/big/short_crossings.toml.
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "authoring/registry.hpp"
-#include "authoring/rounding.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -98,99 +94,6 @@ REEF_TRACK_DESIGN(big, 10014) {
       .pin(282, 1088, -100)
       .pin(315, 1154, -265, 155)
       .pin_length(315);
-  return design;
-}
-
-// ---- 30018 ---------------------------------------------------------------------------------------------------------
-
-// The course of 30018, records 75 to 312, laid record by record: straight up at 3 units per record, a half step of
-// 2 units (once 1) at each listed record, facing 2 while x drifts from 181 to 184, then facing 359 down to 355 while
-// x comes back to 175, and 356 from record 310. Only six half steps fit the positions at records 81, 296 and 312:
-// one before record 81 and five up to record 296, none after it.
-std::vector<TrackPoint> course_30018() {
-  struct HalfStep {
-    std::int32_t record;
-    std::int32_t dy;
-  };
-  static constexpr HalfStep kHalfSteps[] = {{80, 2}, {113, 2}, {146, 2}, {179, 1}, {212, 2}, {245, 2}};
-  // The facing on the way back, by record: 359 down to 355, then 356.
-  const auto back_facing = [](std::int32_t k) -> std::int32_t {
-    if (k <= 271) return 359;
-    if (k <= 276) return 358;
-    if (k <= 281) return 357;
-    if (k <= 286) return 356;
-    if (k <= 309) return 355;
-    return 356;
-  };
-  // x on the way back follows the facing, scaled a little so that it meets 179 at record 296 and is back at 175
-  // by record 309, the last facing 355; from 310 on it runs straight up at 356.
-  std::vector<double> drift(313, 0.0);
-  for (std::size_t k = 270; k <= 309; ++k) {
-    const Direction u = direction_of(back_facing(static_cast<std::int32_t>(k)));
-    drift[k] = drift[k - 1] + 3.0 * u.dx / u.dy;
-  }
-  const double first_scale = (179.0 - 184.0) / drift[296];
-  const double second_scale = (175.0 - 179.0) / (drift[309] - drift[296]);
-
-  std::vector<TrackPoint> out;
-  std::int32_t y = -19;
-  for (std::int32_t k = 75; k <= 312; ++k) {
-    std::int32_t dy = 3;
-    for (const HalfStep& h : kHalfSteps) dy = h.record == k ? h.dy : dy;
-    y += dy;
-    std::int32_t x = 0, rotation = 2;
-    if (k <= 269) {
-      x = k < 79 ? 181 : k < 150 ? 182 : k < 215 ? 183 : 184;
-    } else {
-      const double d = drift[static_cast<std::size_t>(std::min(k, 309))];
-      const double exact = k <= 296 ? 184.0 + first_scale * d : 179.0 + second_scale * (d - drift[296]);
-      x = round_whole(exact);
-      rotation = back_facing(k);
-    }
-    out.push_back({x, y, rotation, kAux});
-  }
-  return out;
-}
-
-// A straight vertical crossing: it comes up from below the left half, drifts right and back, and leaves upward.
-REEF_TRACK_DESIGN(big, 30018) {
-  Design lead_in(design.size(), design.id());
-  lead_in.start(181, -238, 360).lead_in(0, 3, 73);
-  std::vector<TrackPoint> records = lead_in.records();
-  const std::vector<TrackPoint> course = course_30018();
-  records.insert(records.end(), course.begin(), course.end());
-  design.start_with(records)
-      .lead_out(0, 3, 67, Extra::repeat())
-      .pin(74, 181, -19, 360)
-      .pin(75, 181, -16, 2)
-      .pin(81, 182, 1, 2)
-      .pin(269, 184, 559, 2)
-      .pin(270, 184, 562, 359)
-      .pin(296, 179, 640)
-      .pin(309, 175, 679, 355)
-      .pin(310, 175, 682, 356)
-      .pin(312, 175, 688, 356)
-      .pin(313, 175, 688, 356)
-      .pin(380, 175, 889, 356)
-      .pin_length(380);
-  return design;
-}
-
-// ---- 30054 ---------------------------------------------------------------------------------------------------------
-
-// Straight up-right on one line facing 51; the course holds about 6 units per record. Its first step is (+4, +4),
-// so that the lead-in ends after its 35th step rather than running on into the course.
-REEF_TRACK_DESIGN(big, 30054) {
-  design.start(380, -168, 51)
-      .lead_in(5, 4, 35)
-      .pin(36, 555, -28)
-      .line_to(37, 559, -24, /*keep_facing=*/true)
-      .line_to(44, 592, 1, true)
-      .line_to(161, 1136, 447, true)
-      .line_to(165, 1155, 462, true)
-      .lead_out(5, 4, 34, Extra::repeat())
-      .pin(200, 1325, 598, 51)
-      .pin_length(200);
   return design;
 }
 

@@ -14,7 +14,7 @@
 #include "authoring/designs/big/member.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/facts/big/short_crossings.hpp"
-#include "authoring/rows.hpp"
+#include "authoring/track_families.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
@@ -32,8 +32,11 @@ std::string pose(const TrackPoint& p) { return "(" + num(p.x) + ", " + num(p.y) 
 
 Step first_step(const FolderTrack& t) { return t.records.size() < 2 ? Step{} : step_into(t.records, 2); }
 
-// The short crossings' listed lengths.
-Facts& listed_length(Facts& f, const big_facts::ShortCrossing& c) {
+// A short crossing's listed length, as its row holds it.
+Facts& listed_length(Facts& f, std::int32_t id) {
+  const Result<big_facts::ShortCrossing> row = big_facts::short_crossing(id);
+  if (!row) return row_reads(f, row.error());
+  const big_facts::ShortCrossing c = *row;
   return f.folder_holds(big(c.id) + " holds " + num(c.records) + " records", [c](Tracks all) -> Found {
     for (const FolderTrack& t : all) {
       if (t.id != c.id) continue;
@@ -46,15 +49,25 @@ Facts& listed_length(Facts& f, const big_facts::ShortCrossing& c) {
 
 // ---- where the tracks start -----------------------------------------------------------------------------------------
 
-// A track that starts facing up, or nearly, and the facing its line states: a short crossing's from its table, a
-// family member's from its row, read while the facts run (`from_row`).
+// A track that starts facing up, or nearly: the facing its line states is its row's, a short crossing's or a family
+// member's, read while the facts run.
 struct Up {
   std::int32_t id, rotation;
-  bool from_row = false;
 };
 
-constexpr Up up(const auto& line) { return {line.id, line.rotation}; }
-constexpr Up member_up(std::int32_t id) { return {id, 0, true}; }
+constexpr Up up(std::int32_t id) { return {id, 0}; }
+
+// The facing record 1 of big `id` has in its row.
+Result<std::int32_t> start_facing(std::int32_t id) {
+  if (families::among(families::kShortCrossings, id)) {
+    const Result<big_facts::ShortCrossing> c = big_facts::short_crossing(id);
+    if (!c) return c.error();
+    return c->rotation;
+  }
+  const Result<big_rows::Member> m = big_rows::member(id);
+  if (!m) return m.error();
+  return m->rotation;
+}
 
 // The tracks below 50000 start from the left, at an x of at most `x`; those from 50000 up from the right, at an x
 // of at least `x`. Each faces `lo` to `hi`, but for those that start facing up or nearly.
@@ -66,17 +79,17 @@ struct Side {
 
 constexpr Side kSides[] = {
     {.from_50000 = false, .x = 380, .lo = 29, .hi = 142,
-     .up = {up(row_of(big_facts::kShortCrossings, 30018))}},
+     .up = {up(30018)}},
     {.from_50000 = true, .x = 974, .lo = 198, .hi = 311,
-     .up = {member_up(50011), member_up(50014), member_up(50015)}},
+     .up = {up(50011), up(50014), up(50015)}},
 };
 
 Facts& starts_on(Facts& f, Side side) {
   for (Up& u : side.up) {
-    if (!u.from_row) continue;
-    const Result<big_rows::Member> m = big_rows::member(u.id);
-    if (!m) return row_reads(f, m.error());
-    u.rotation = m->rotation;
+    if (u.id == 0) continue;
+    const Result<std::int32_t> facing = start_facing(u.id);
+    if (!facing) return row_reads(f, facing.error());
+    u.rotation = *facing;
   }
   std::string says = "every track " + std::string(side.from_50000 ? "from 50000 up" : "below 50000") +
                      " starts at an x of " + (side.from_50000 ? "at least " : "at most ") + num(side.x) + " facing " +
@@ -169,8 +182,65 @@ constexpr Image kImages[] = {
 constexpr std::pair<std::int32_t, std::int32_t> kNamedPairs[] = {
     {40000, 51001}, {20000, 50027}, {10002, 50002}, {10005, 50004}};
 
+// The shortest track is `kShortest`, of the length its row holds; the lengths range to about 1,450.
+Facts& lengths_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
+  const std::string says = "from " + num(kShortest.records) + " records (" + num(kShortest.id) +
+                           ") to about 1,450, half of them more than about 760";
+  return f.folder_holds(says, [kShortest](Tracks all) -> Found {
+    std::vector<std::size_t> lengths;
+    std::int32_t shortest = 0;
+    std::size_t least = 0;
+    for (const FolderTrack& t : all) {
+      lengths.push_back(t.records.size());
+      if (shortest == 0 || t.records.size() < least) {
+        shortest = t.id;
+        least = t.records.size();
+      }
+    }
+    if (lengths.empty()) return "no tracks";
+    std::sort(lengths.begin(), lengths.end());
+    const auto longest = static_cast<double>(lengths.back());
+    const auto median = static_cast<double>(lengths[lengths.size() / 2]);
+    if (shortest != kShortest.id || least != std::size_t(kShortest.records)) {
+      return "the shortest is " + big(shortest) + " with " + num(std::int64_t(least));
+    }
+    if (longest < 1450 * 0.95 || longest > 1450 * 1.05) return "the longest holds " + num(std::int64_t(longest));
+    if (median < 760 * 0.95 || median > 760 * 1.05) return "the middle length is " + num(std::int64_t(median));
+    return std::nullopt;
+  });
+}
+
+// The shortest lead-in is `kShortest`'s, as long as its row holds it; the longest runs over 90 steps.
+Facts& lead_ins_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
+  const std::string says =
+      "lead-ins last from " + num(kShortest.lead_in.steps) + " steps (" + num(kShortest.id) + ") to more than 90";
+  return f.folder_holds(says, [kShortest](Tracks all) -> Found {
+    std::int32_t shortest = 0, least = 0, most = 0;
+    for (const FolderTrack& t : all) {
+      const Step s = first_step(t);
+      std::int32_t k = 0;
+      while (static_cast<std::size_t>(k + 1) < t.records.size()) {
+        const TrackPoint& a = t.records[static_cast<std::size_t>(k)];
+        const TrackPoint& b = t.records[static_cast<std::size_t>(k + 1)];
+        if (Step{b.x - a.x, b.y - a.y} != s || b.rotation != t.records.front().rotation) break;
+        ++k;
+      }
+      if (shortest == 0 || k < least) {
+        shortest = t.id;
+        least = k;
+      }
+      most = std::max(most, k);
+    }
+    if (shortest != kShortest.id || least != kShortest.lead_in.steps) {
+      return "the shortest is " + big(shortest) + "'s, " + num(least) + " steps";
+    }
+    if (most <= 90) return "the longest runs " + num(most) + " steps";
+    return std::nullopt;
+  });
+}
+
 REEF_FOLDER_FACTS(big) {
-  for (const big_facts::ShortCrossing& c : big_facts::kShortCrossings) listed_length(facts, c);
+  for (const std::int32_t id : families::kShortCrossings) listed_length(facts, id);
 
   facts.folder_holds("31 of the 51 lead-ins step 2 to 2.24 units", [](Tracks all) -> Found {
     std::int32_t count = 0;
@@ -200,32 +270,12 @@ REEF_FOLDER_FACTS(big) {
   });
 
   // The shortest track and the shortest lead-in are 30054's.
-  static constexpr const big_facts::ShortCrossing& kShortest = row_of(big_facts::kShortCrossings, 30054);
-  const std::string lengths_range =
-      "from " + num(kShortest.records) + " records (" + num(kShortest.id) +
-      ") to about 1,450, half of them more than about 760";
-  facts.folder_holds(lengths_range, [](Tracks all) -> Found {
-    std::vector<std::size_t> lengths;
-    std::int32_t shortest = 0;
-    std::size_t least = 0;
-    for (const FolderTrack& t : all) {
-      lengths.push_back(t.records.size());
-      if (shortest == 0 || t.records.size() < least) {
-        shortest = t.id;
-        least = t.records.size();
-      }
-    }
-    if (lengths.empty()) return "no tracks";
-    std::sort(lengths.begin(), lengths.end());
-    const auto longest = static_cast<double>(lengths.back());
-    const auto median = static_cast<double>(lengths[lengths.size() / 2]);
-    if (shortest != kShortest.id || least != std::size_t(kShortest.records)) {
-      return "the shortest is " + big(shortest) + " with " + num(std::int64_t(least));
-    }
-    if (longest < 1450 * 0.95 || longest > 1450 * 1.05) return "the longest holds " + num(std::int64_t(longest));
-    if (median < 760 * 0.95 || median > 760 * 1.05) return "the middle length is " + num(std::int64_t(median));
-    return std::nullopt;
-  });
+  if (const Result<big_facts::ShortCrossing> shortest = big_facts::short_crossing(30054); shortest) {
+    lengths_range(facts, *shortest);
+    lead_ins_range(facts, *shortest);
+  } else {
+    row_reads(facts, shortest.error());
+  }
 
   facts.folder_holds("no two tracks are exact mirror images, half turns or shifted copies of each other",
                      [](Tracks all) -> Found {
@@ -284,31 +334,6 @@ REEF_FOLDER_FACTS(big) {
     return std::nullopt;
   });
 
-  const std::string lead_ins_range =
-      "lead-ins last from " + num(kShortest.lead_in.steps) + " steps (" + num(kShortest.id) + ") to more than 90";
-  facts.folder_holds(lead_ins_range, [](Tracks all) -> Found {
-    std::int32_t shortest = 0, least = 0, most = 0;
-    for (const FolderTrack& t : all) {
-      const Step s = first_step(t);
-      std::int32_t k = 0;
-      while (static_cast<std::size_t>(k + 1) < t.records.size()) {
-        const TrackPoint& a = t.records[static_cast<std::size_t>(k)];
-        const TrackPoint& b = t.records[static_cast<std::size_t>(k + 1)];
-        if (Step{b.x - a.x, b.y - a.y} != s || b.rotation != t.records.front().rotation) break;
-        ++k;
-      }
-      if (shortest == 0 || k < least) {
-        shortest = t.id;
-        least = k;
-      }
-      most = std::max(most, k);
-    }
-    if (shortest != kShortest.id || least != kShortest.lead_in.steps) {
-      return "the shortest is " + big(shortest) + "'s, " + num(least) + " steps";
-    }
-    if (most <= 90) return "the longest runs " + num(most) + " steps";
-    return std::nullopt;
-  });
   return facts;
 }
 

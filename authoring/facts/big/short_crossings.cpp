@@ -14,6 +14,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/facts/big/short_crossings.hpp"
+#include "authoring/track_families.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -90,12 +91,14 @@ Found goes_back(Track t, std::int32_t first, std::int32_t last, std::int32_t Tra
   return std::nullopt;
 }
 
-using big_facts::kShortCrossings;
 using big_facts::ShortCrossing;
 
-// What the descriptions give of each short crossing alike. Each ends 178 to 428 units beyond an edge, as every
-// track whose length is listed does.
-Facts& crossing(Facts& f, const ShortCrossing& c) {
+// What the descriptions give of each short crossing alike, as its row holds it. Each ends 178 to 428 units beyond
+// an edge, as every track whose length is listed does.
+Facts crossing(Facts f) {
+  const Result<ShortCrossing> row = big_facts::short_crossing(f.id());
+  if (!row) return row_reads(f, row.error());
+  const ShortCrossing& c = *row;
   f.length(c.records)
       .record(1, c.x, c.y, c.rotation)
       .lead_in(c.lead_in.dx, c.lead_in.dy, c.lead_in.steps)
@@ -109,7 +112,12 @@ Facts& crossing(Facts& f, const ShortCrossing& c) {
   return big_facts::ends_beyond_edge(f, 178, 428);
 }
 
-REEF_TRACK_FACTS_ROWS(big, kShortCrossings, &crossing);
+const bool kCrossings = [] {
+  for (const std::int32_t id : families::kShortCrossings) {
+    FactsRegistration(Facts::Scope::track, SizeClass::big, id, &crossing, __FILE__);
+  }
+  return true;
+}();
 
 // 10014: in level from the left at 6 units per record, then a clockwise turn at a growing rate down across the
 // bottom edge.
