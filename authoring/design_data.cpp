@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "authoring/registry.hpp"
+
 namespace reef::authoring {
 namespace {
 
@@ -409,6 +411,9 @@ DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size
                     std::string_view rows_key, std::span<const FieldSpec> fields) {
   DataRows out;
   out.file = std::string(file);
+  out.fields = fields;
+  out.header_fields = header;
+  out.rows_key = std::string(rows_key);
   toml::parse_result parsed = toml::parse(text, file);
   if (!parsed) {
     out.file_error = Error{ErrorKind::syntax, "", pos_of(parsed.error().source()),
@@ -456,8 +461,18 @@ DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size
   return out;
 }
 
+const DataRows* kept_rows(std::string_view file) {
+  const auto it = cache().find(file);
+  return it == cache().end() ? nullptr : &it->second;
+}
+
+void forget_design_file(std::string_view file) {
+  if (const auto it = cache().find(file); it != cache().end()) cache().erase(it);
+}
+
 const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const FieldSpec> header,
                           std::string_view rows_key, std::span<const FieldSpec> fields) {
+  note_design_file_read(file);
   if (const auto it = cache().find(file); it != cache().end()) return it->second;
   DataRows rows;
   std::ifstream in(root_path() / file, std::ios::binary);
@@ -465,6 +480,9 @@ const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const
   if (in) text << in.rdbuf();
   if (!in || in.bad()) {
     rows.file = std::string(file);
+    rows.fields = fields;
+    rows.header_fields = header;
+    rows.rows_key = std::string(rows_key);
     rows.file_error =
         Error{ErrorKind::io, "", {}, "cannot read the design file under " + root_path().string(), rows.file};
   } else {

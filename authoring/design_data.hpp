@@ -200,6 +200,9 @@ struct DataRows {
   DataValues header;                                  ///< the fields above the rows, read as the rows' are
   std::optional<Error> file_error;                    ///< the file cannot be read, or is no TOML
   std::map<std::int32_t, Error> row_errors;           ///< the first fault of each faulty row
+  std::span<const FieldSpec> fields;                  ///< the fields of a row, as the family lists them
+  std::span<const FieldSpec> header_fields;           ///< the fields above the rows
+  std::string rows_key;                               ///< the array of tables the rows stand in
 
   /// The row of track `id`, or the error that keeps it from being read.
   Result<DataRow> row(std::int32_t id) const;
@@ -213,6 +216,14 @@ struct DataRows {
 /// `rows_key`, each of the fields `fields` beside its `id`. Read once per root and kept.
 const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const FieldSpec> header,
                           std::string_view rows_key, std::span<const FieldSpec> fields);
+
+/// The rows of `file` as read_rows last read them (its field lists are the family's, which live for the whole
+/// run), or null when no design has read it since the root was set or the file was forgotten.
+const DataRows* kept_rows(std::string_view file);
+
+/// Drops what was kept of `file` (from the design root), so that the next read_rows of it reads the file again:
+/// for a tool that stays running while a designer changes the file. References read_rows gave for it end here.
+void forget_design_file(std::string_view file);
 
 /// Reads the same from the text of such a file, as though it stood at `file`.
 DataRows parse_rows(std::string_view text, std::string_view file, SizeClass size, std::span<const FieldSpec> header,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "authoring/track_manifest.hpp"
@@ -57,10 +59,13 @@ using Key = std::pair<SizeClass, std::int32_t>;
 std::string key_name(const Key& k) { return track_name(k.first, k.second); }
 
 // Built tracks are kept for the whole run: designs that start from another track's records ask for them again.
+// What each build asked for is noted too, so that a change of one design file forgets just what it made.
 struct BuildState {
   std::uint64_t serial = 0;  // the manifest they were built under: another tree, other designs
   std::map<Key, Result<std::vector<TrackPoint>>> built;
   std::vector<Key> in_progress;
+  std::map<Key, std::set<Key>> used_by;                         // a track, and the tracks made from its records
+  std::map<std::string, std::set<Key>, std::less<>> readers;  // a design file, and the tracks that read it
 };
 
 BuildState& state() {
@@ -128,6 +133,7 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
     s.serial = manifest::current_serial();
     s.built.clear();
   }
+  if (!s.in_progress.empty()) s.used_by[key].insert(s.in_progress.back());
   if (const auto it = s.built.find(key); it != s.built.end()) return it->second;
   if (std::find(s.in_progress.begin(), s.in_progress.end(), key) != s.in_progress.end()) {
     std::string cycle;
@@ -162,6 +168,32 @@ std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32
   }
   design.fail(built.error().message);
   return {};
+}
+
+void note_design_file_read(std::string_view file) {
+  BuildState& s = state();
+  if (s.in_progress.empty()) return;
+  auto it = s.readers.find(file);
+  if (it == s.readers.end()) it = s.readers.emplace(std::string(file), std::set<Key>{}).first;
+  it->second.insert(s.in_progress.back());
+}
+
+std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(std::string_view file) {
+  BuildState& s = state();
+  std::set<Key> gone;
+  std::vector<Key> todo;
+  for (const DesignEntry& e : resolved_entries()) {
+    if (e.file == file) todo.emplace_back(e.size, e.id);
+  }
+  if (const auto it = s.readers.find(file); it != s.readers.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+  while (!todo.empty()) {
+    const Key k = todo.back();
+    todo.pop_back();
+    if (!gone.insert(k).second) continue;
+    s.built.erase(k);
+    if (const auto it = s.used_by.find(k); it != s.used_by.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+  }
+  return {gone.begin(), gone.end()};
 }
 
 }  // namespace reef::authoring

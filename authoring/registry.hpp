@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <reef/modules/result.hpp>
@@ -56,6 +57,14 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id);
 /// its error and the records are none: the pieces after a fault do nothing, so only a design that reads the records
 /// itself (indexes them, takes the last) needs to ask `design.failed()` first.
 std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32_t id);
+
+/// Notes that the design being built, if any, reads the design file `file`; read_rows calls it.
+void note_design_file_read(std::string_view file);
+
+/// Forgets the built records of every track made from the design file `file` (from the root of the tree): the
+/// tracks the manifest files under it, those whose designs read it, and those made from any of these in turn.
+/// Gives them, ordered by size class and ID, for a tool that stays running to build them again.
+std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(std::string_view file);
 
 }  // namespace reef::authoring
 

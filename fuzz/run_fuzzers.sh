@@ -13,7 +13,7 @@ artifacts=build/fuzz/artifacts  # kept: a finding must survive the run to become
 rm -rf "$artifacts"
 fork=()
 if [ "$workers" -gt 1 ]; then fork=(-fork="$workers"); fi  # one worker fuzzes in-process, with exact statistics
-targets=(reader module_path track_set fish_table point_info grammar loader_tree)
+targets=(reader module_path track_set fish_table point_info grammar loader_tree request_guard)
 # Targets that change the file system run in a private mount namespace with a private tmpfs and everything else
 # read-only but their corpus and artifacts (fuzz/sandboxed.sh), where the machine allows one.
 tree_targets=" loader_tree "
@@ -27,7 +27,9 @@ fuzz_one() {
   if [[ $tree_targets == *" $target "* ]]; then
     run=(env REEF_WRITABLE="$scratch/$target:$PWD/$artifacts/$target" fuzz/sandboxed.sh)
   fi
-  "${run[@]}" build/fuzz/fuzz/reef_fuzz_$target -max_total_time="$seconds" -dict=fuzz/notation.dict -max_len=4096 \
+  local dict=fuzz/notation.dict
+  if [[ $target == request_guard ]]; then dict=fuzz/request.dict; fi  # HTTP's words, not the notation's
+  "${run[@]}" build/fuzz/fuzz/reef_fuzz_$target -max_total_time="$seconds" -dict="$dict" -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target/" \
     "${fork[@]}" "$scratch/$target" 2>"$artifacts/$target.log"
 }

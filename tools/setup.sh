@@ -10,8 +10,8 @@
 #                          # atlas and the PNG plots (rsvg-convert)
 set -eu
 
-check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev libtomlplusplus-dev"
-test_packages="$check_packages clang libgtest-dev libgmock-dev lua5.4 luajit doxygen pkgconf"
+check_packages="cmake ninja-build g++ make libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev pkgconf"
+test_packages="$check_packages clang libgtest-dev libgmock-dev lua5.4 luajit doxygen curl"
 # Packages for another processor (name:arch) come from Debian multiarch; their architecture is added first.
 arm_packages="g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user libgtest-dev:arm64 libgmock-dev:arm64
   libgtest-dev:armhf libgmock-dev:armhf"

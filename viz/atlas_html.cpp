@@ -303,7 +303,7 @@ std::int32_t record_named_in(std::string_view text) noexcept {
   return 0;
 }
 
-void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
+void write_atlas_data(std::ostream& out, const AtlasContents& contents) {
   std::vector<TrackShape> shapes;
   shapes.reserve(contents.tracks.size());
   std::vector<const TrackGroup*> groups;
@@ -311,6 +311,18 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
     shapes.push_back(analyse_track(*t.track));
     groups.push_back(track_group(t.size, t.id));
   }
+  write_data(out, contents, shapes, groups);
+}
+
+void write_atlas_track(std::ostream& out, const AtlasContents& contents, std::size_t index) {
+  const PlotTrack& t = contents.tracks.at(index);
+  write_track_json(out, t, analyse_track(*t.track), track_group(t.size, t.id),
+                   index < contents.notes.size() ? &contents.notes[index] : nullptr);
+}
+
+void write_atlas_html(std::ostream& out, const AtlasContents& contents, AtlasPage page) {
+  std::vector<const TrackGroup*> groups;
+  for (const PlotTrack& t : contents.tracks) groups.push_back(track_group(t.size, t.id));
   std::size_t total = 0;
   for (SizeClass size : kSizeClasses) total += catalogue(size).size();
 
@@ -337,12 +349,23 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents) {
   }
   if (contents.kinds.empty() && !contents.kinds_note.empty())
     out << "<p class=\"note\">No hit circles: " << xml_escape(contents.kinds_note) << "</p>\n";
+  // A served page says whether it follows the tree, and what of the tree could not be read since it opened.
+  if (page == AtlasPage::served)
+    out << "<div class=\"live\" id=\"live\"><p id=\"live-status\" role=\"status\">connecting to reef "
+           "serve&#8230;</p><ul id=\"live-problems\" class=\"problems\" hidden></ul></div>\n";
   out << "</header>\n";
   write_gallery(out, contents, groups);
   write_viewer(out);
-  out << "<script type=\"application/json\" id=\"atlas-data\">";
-  write_data(out, contents, shapes, groups);
-  out << "</script>\n<script>\n" << atlas_asset("atlas.js") << "</script>\n</body>\n</html>\n";
+  if (page == AtlasPage::self_contained) {
+    out << "<script type=\"application/json\" id=\"atlas-data\">";
+    write_atlas_data(out, contents);
+    out << "</script>\n<script>\n" << atlas_asset("atlas.js") << "</script>\n";
+  } else {
+    // The viewer first, then what fetches its data and follows the server's changes.
+    out << "<script>\n" << atlas_asset("atlas.js") << "</script>\n<script>\n" << atlas_asset("atlas_live.js")
+        << "</script>\n";
+  }
+  out << "</body>\n</html>\n";
 }
 
 }  // namespace reef::viz

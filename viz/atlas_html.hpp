@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -65,8 +66,22 @@ std::int32_t record_named_in(std::string_view text) noexcept;
 /// The bytes of an embedded page asset ("atlas.css", "atlas.js"), empty for an unknown name.
 std::string_view atlas_asset(std::string_view name) noexcept;
 
-/// Writes the atlas: one HTML page that needs no network and no other file, with a gallery of every track grouped
-/// by size class and family, and a viewer that plays a track one record per tick.
-void write_atlas_html(std::ostream& out, const AtlasContents& contents);
+/// Where an atlas page finds its data.
+enum class AtlasPage {
+  self_contained,  ///< in the page itself: a file that needs nothing else (`reef atlas`)
+  served,          ///< from the API of the server that sent it, following the tree's changes (`reef serve`)
+};
+
+/// Writes the atlas: one HTML page, with a gallery of every track grouped by size class and family, and a viewer
+/// that plays a track one record per tick. Self-contained, it needs no network and no other file.
+void write_atlas_html(std::ostream& out, const AtlasContents& contents,
+                      AtlasPage page = AtlasPage::self_contained);
+
+/// The page's data as one JSON object: the speed bands, the catalogue, the fish kinds, the relations and every
+/// track (records, shape, lint findings and facts), what a self-contained page holds.
+void write_atlas_data(std::ostream& out, const AtlasContents& contents);
+
+/// One track of the data, `contents.tracks[index]`, as the object the data holds for it.
+void write_atlas_track(std::ostream& out, const AtlasContents& contents, std::size_t index);
 
 }  // namespace reef::viz

@@ -1,8 +1,10 @@
 // The track atlas: a gallery of thumbnails that a search narrows, and a viewer that swims a fish along a track at
 // one record per tick, 60 ticks a second, with graphs of speed and rotation, a second track to compare, and the
-// lint and stated facts of the track. Everything comes from the page's own data; nothing is loaded.
+// lint and stated facts of the track. Its data comes in one object: from the page itself (reef atlas), or fetched
+// from reef serve by atlas_live.js, which hands it to reefAtlas.start and then each changed track to the viewer.
 'use strict';
-(function () {
+window.reefAtlas = window.reefAtlas || {};
+window.reefAtlas.start = function (data) {
   const SVG = 'http://www.w3.org/2000/svg';
   const FIELD_W = 1136;
   const FIELD_H = 640;
@@ -14,7 +16,6 @@
   // How near the pointer must come to a record, in screen pixels, for the readout to name it.
   const HOVER_PIXELS = 24;
 
-  const data = JSON.parse(document.getElementById('atlas-data').textContent);
   const tracks = data.tracks.map(decode);
   const byName = new Map(tracks.map((t) => [t.size + '/' + t.id, t]));
 
@@ -165,10 +166,10 @@
   drawAllThumbs();
   fitBox.addEventListener('change', drawAllThumbs);
   thumbs.forEach((button) => {
-    const t = tracks[Number(button.dataset.index)];
+    // The track as it is when clicked: a served page replaces tracks that change.
     button.addEventListener('click', () => {
       opener = button;
-      go(t);
+      go(tracks[Number(button.dataset.index)]);
     });
   });
 
@@ -1058,15 +1059,19 @@
 
   // ---- Opening and closing -------------------------------------------------------------------------------------
 
-  function openViewer(t) {
-    current = t;
-    other = null;
+  // The stretches as reef track names them, and why one is missing.
+  function describe(t) {
     document.getElementById('viewer-title').textContent = nameOf(t);
-    // The stretches as reef track names them, and why one is missing.
     document.getElementById('viewer-facts').textContent = t.n + ' records, ' + t.length + ' units long, ' +
         t.family + (t.part ? ' (' + t.part + ')' : '') + '; ' +
         (t.noLeadIn ? 'lead-in none: ' + t.noLeadIn : 'lead-in to record ' + t.leadIn) + ', ' +
         (t.noLeadOut ? 'lead-out none: ' + t.noLeadOut : 'lead-out from record ' + t.leadOut);
+  }
+
+  function openViewer(t) {
+    current = t;
+    other = null;
+    describe(t);
     if (!dialog.open) dialog.showModal();
     document.body.classList.add('viewing');
     fillKinds(t);
@@ -1118,5 +1123,55 @@
     }
   });
 
+  // ---- A track changed under the page (reef serve) -------------------------------------------------------------
+
+  // Puts `raw`, a track as the data holds one, in place of the track of its name: its thumbnail is drawn again,
+  // and where it is open or compared the viewer shows it with the view kept (zoom, pan, record, overlay, kind).
+  function replaceTrack(raw) {
+    const t = decode(raw);
+    const name = t.size + '/' + t.id;
+    const old = byName.get(name);
+    const index = tracks.indexOf(old);
+    if (index < 0) return false;
+    tracks[index] = t;
+    byName.set(name, t);
+    const b = t.bounds;
+    const grew = b.minX < union.minX || b.minY < union.minY || b.maxX > union.maxX || b.maxY > union.maxY;
+    union.minX = Math.min(union.minX, b.minX);
+    union.minY = Math.min(union.minY, b.minY);
+    union.maxX = Math.max(union.maxX, b.maxX);
+    union.maxY = Math.max(union.maxY, b.maxY);
+    if (grew) drawAllThumbs();
+    else for (const button of thumbs) if (Number(button.dataset.index) === index) drawThumb(button.querySelector('canvas'), t);
+    if (dialog.open && (current === old || other === old)) {
+      const kept = { view: view, record: record, playing: playing };
+      const keptOther = other === old ? t : other;
+      if (current === old) {
+        current = t;
+        describe(t);
+        buildStage(t);
+        fillRelations(t);
+        fillNotes(t);
+      }
+      setOther(keptOther);
+      setView(kept.view);
+      setRecord(kept.record);
+      if (!kept.playing) pause();
+    }
+    return true;
+  }
+
   route();
+  return {
+    replaceTrack: replaceTrack,
+    // What the viewer shows, for the parts of the page beside it.
+    current: () => (dialog.open ? current : null),
+    names: () => tracks.map((t) => t.size + '/' + t.id),
+  };
+};
+
+// A page with its data inside starts at once; a served page starts once atlas_live.js has its data.
+(function () {
+  const embedded = document.getElementById('atlas-data');
+  if (embedded) window.reefAtlas.viewer = window.reefAtlas.start(JSON.parse(embedded.textContent));
 })();
