@@ -183,42 +183,6 @@ TEST(DesignData, ReadsPiecesAndSaysWhichPieceIsWrong) {
   }
 }
 
-// A piece that reads clean but cannot be laid, or a pin or length its pieces set that the built track misses, is
-// said at that piece, with the track named.
-TEST(DesignData, APieceThatCannotBeLaidIsSaidAtItsPiece) {
-  const FieldSpec fields[] = {pieces::field()};
-  const std::string head =
-      "[[rows]]\nid = 30054\npieces = [\n"
-      "  {piece = \"start\", x = 380, y = -168, rotation = 51},\n"
-      "  {piece = \"lead_in\", dx = 5, dy = 4, steps = 35},\n";
-  struct Case {
-    const char* what;
-    std::string piece;
-    std::string said;
-  };
-  const Case cases[] = {
-      {"a line to a record already laid", "  {piece = \"line_to\", record = 30, x = 592, y = 1},",
-       "designs/big/test.toml:6:3: big 30054: line_to: expected a later record and another point, saw record 30 "
-       "at (592, 1) from record 36"},
-      {"a pin missed", "  {piece = \"pin\", record = 36, x = 556, y = -28},",
-       "designs/big/test.toml:6:3: big 30054: pin: record 36: pinned (556, -28), got (555, -28) facing 51"},
-      {"a length missed", "  {piece = \"length\", records = 200},",
-       "designs/big/test.toml:6:3: big 30054: length: expected 200 records, saw 36"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const DataRows rows =
-        parse_rows(head + c.piece + "\n]\n", "designs/big/test.toml", SizeClass::big, {}, "rows", fields);
-    const Result<DataRow> row = rows.row(30054);
-    ASSERT_TRUE(row) << row.error().to_string();
-    Design design(SizeClass::big, 30054);
-    pieces::lay_pieces(design, row->pieces("pieces"), rows.file);
-    const auto built = design.build();
-    ASSERT_FALSE(built);
-    EXPECT_EQ(built.error().to_string(), c.said);
-  }
-}
-
 TEST(DesignData, AFileThatCannotBeReadFailsEveryRow) {
   struct Case {
     const char* what;

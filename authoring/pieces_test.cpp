@@ -66,10 +66,10 @@ TEST(Pieces, APieceThatCannotBeLaidIsSaidAtItsPlace) {
       {"a length missed", track_with("  {piece = \"straight\", records = 20},", "  {piece = \"length\", records = 70},"),
        "designs/small/dashes.toml:9:3: small 1030: length: expected 70 records, saw 62"},
       {"a piece after the lead-out", track_with("  {piece = \"straight\", records = 20},", "  {piece = \"straight\", records = 5},"),
-       "designs/small/dashes.toml:9:3: small 1030: straight: straight: expected nothing after the lead-out, saw another "
+       "designs/small/dashes.toml:9:3: small 1030: straight: expected nothing after the lead-out, saw another "
        "piece at record 62"},
       {"a course piece before any record", "  {piece = \"straight\", records = 5},",
-       "designs/small/dashes.toml:4:3: small 1030: straight: straight: expected start() first, saw no record"},
+       "designs/small/dashes.toml:4:3: small 1030: straight: expected start() first, saw no record"},
       {"a fit out of reach: 4 records at 6 go nowhere near",
        track_with("  {piece = \"fit\", unknowns = [{name = \"turn\", guess = 5}, {name = \"centre\", guess = 2}], pieces = [\n"
                   "    {piece = \"eased_bend\", by = \"turn\", records = 4, centre = \"centre\", width = 2, ramp = 1},\n" +
