@@ -1,5 +1,6 @@
 #include "tools/reef/serve/request_guard.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -70,6 +71,16 @@ Verdict judge(const RequestFacts& r, const GuardSettings& s) {
     if (!own_origin(*r.origin, s.port)) return refuse(403, "a change is taken only from this server's own page");
   }
 
+  // A body past the limit is refused whatever it is sent to, before anything of it is read.
+  std::size_t length = 0;
+  if (r.content_length) {
+    const std::optional<std::size_t> n = plain_length(*r.content_length);
+    if (!n) return refuse(400, "Content-Length is no plain number");
+    length = *n;
+  }
+  if (r.body) length = std::max(length, r.body->size());
+  if (length > s.body_limit) return refuse(413, "the body is larger than " + std::to_string(s.body_limit) + " bytes");
+
   if (r.target.size() > kTargetLimit)
     return refuse(414, "the request target is longer than " + std::to_string(kTargetLimit) + " bytes");
   if (r.target.empty() || r.target[0] != '/') return refuse(400, "the request target is no path");
@@ -94,14 +105,6 @@ Verdict judge(const RequestFacts& r, const GuardSettings& s) {
     return refuse(404, "no " + std::string(size_class_name(*v.match.size)) + " track " + std::to_string(v.match.id) +
                            " in the manifest");
 
-  std::size_t length = 0;
-  if (r.content_length) {
-    const std::optional<std::size_t> n = plain_length(*r.content_length);
-    if (!n) return refuse(400, "Content-Length is no plain number");
-    length = *n;
-  }
-  if (r.body) length = std::max(length, r.body->size());
-  if (length > s.body_limit) return refuse(413, "the body is larger than " + std::to_string(s.body_limit) + " bytes");
   if (!v.match.route->json_body) {
     if (length != 0) return refuse(400, "this route takes no body");
     return v;
