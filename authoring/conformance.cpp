@@ -221,6 +221,21 @@ Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const
   });
 }
 
+Facts& Facts::folder_counts(std::string says, std::function<Found(std::span<const FolderTrack>)> check) {
+  return folder_holds(std::move(says), [check = std::move(check)](std::span<const FolderTrack> all) {
+    return check(shipped(all));
+  });
+}
+
+Facts& Facts::library_counts(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
+  return library_holds(std::move(says), [check = std::move(check)](std::span<const LibraryTrack> all) {
+    std::vector<LibraryTrack> some;
+    for (const LibraryTrack& t : all)
+      if (!t.added) some.push_back(t);
+    return check(some);
+  });
+}
+
 Facts& Facts::library_holds(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
   return add(std::move(says), [check = std::move(check)](Track, const TrackSource& source) -> Found {
     if (const Result<manifest::Manifest>& m = manifest::current(); !m) return m.error().to_string();

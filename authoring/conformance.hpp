@@ -119,14 +119,21 @@ class Facts {
   Facts& relates(std::string says,
                  std::function<std::optional<std::string>(std::span<const TrackPoint> track, const TrackSource& others)>
                      check);
-  /// A fact about every track of the folder of this size class at once: `check` sees them all, in catalogue
-  /// order, and gives what it found when the fact does not hold. A catalogued track missing is itself what was
-  /// found.
+  /// A fact about every track of the folder of this size class at once: `check` sees them all, in the manifest's
+  /// order, and gives what it found when the fact does not hold. A track of the manifest missing is itself what
+  /// was found.
   Facts& folder_holds(std::string says,
                       std::function<std::optional<std::string>(std::span<const FolderTrack> tracks)> check);
-  /// A fact about every track of both folders at once, big first, each in catalogue order.
+  /// A count, a total or a spread the folder's description states of its tracks: as folder_holds, over the
+  /// shipped tracks alone, without the designers' additions (`added = true`), which the description does not know.
+  Facts& folder_counts(std::string says,
+                       std::function<std::optional<std::string>(std::span<const FolderTrack> tracks)> check);
+  /// A fact about every track of both folders at once, big first, each in the manifest's order.
   Facts& library_holds(std::string says,
                        std::function<std::optional<std::string>(std::span<const LibraryTrack> tracks)> check);
+  /// A count, a total or a spread stated of both folders: as library_holds, over the shipped tracks alone.
+  Facts& library_counts(std::string says,
+                        std::function<std::optional<std::string>(std::span<const LibraryTrack> tracks)> check);
 
  private:
   Facts& add(std::string says,

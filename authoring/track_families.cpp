@@ -25,15 +25,6 @@ const std::vector<std::int32_t>& Members::ids() const {
   return ids_;
 }
 
-std::vector<std::int32_t> Members::added() const {
-  std::vector<std::int32_t> some;
-  if (const Result<manifest::Manifest>& m = manifest::current()) {
-    for (const manifest::Track& t : m->tracks)
-      if (t.added && picked(t, size_, picks_)) some.push_back(t.id);
-  }
-  return some;
-}
-
 std::vector<std::int32_t> Members::shipped() const {
   std::vector<std::int32_t> some;
   if (const Result<manifest::Manifest>& m = manifest::current()) {

@@ -32,8 +32,6 @@ class Members {
   const std::int32_t* data() const { return ids().data(); }
   std::size_t size() const { return ids().size(); }
   bool empty() const { return ids().empty(); }
-  /// The IDs of the tracks among them that are a designer's additions (`added = true` in their rows).
-  std::vector<std::int32_t> added() const;
   /// The IDs less the additions: the members the folder's description counts.
   std::vector<std::int32_t> shipped() const;
 

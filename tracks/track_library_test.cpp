@@ -66,13 +66,13 @@ TEST(TrackLibrary, FindsATrackOnceAndSharesIt) {
 TEST(TrackLibrary, GivenItsOwnListingFindsTheTracksItLists) {
   // A data tree's own list of tracks: a pair the catalogue lacks is found, a catalogued pair it lacks is not.
   Library lib;
-  lib.content->add(SizeClass::small, 11116, track_text(604, 930, 180, 3));
+  lib.content->add(SizeClass::small, 7, track_text(604, 930, 180, 3));
   lib.content->add(SizeClass::big, 10014, track_text(-379, 455, 90, 3));
-  ASSERT_FALSE(in_catalogue(SizeClass::small, 11116));
-  EXPECT_FALSE(lib.library.find(SizeClass::small, 11116));
+  ASSERT_FALSE(in_catalogue(SizeClass::small, 7));
+  EXPECT_FALSE(lib.library.find(SizeClass::small, 7));
   TrackLibrary own(lib.loader, RecordPositions::dropped,
-                   [](SizeClass size, std::int64_t id) { return size == SizeClass::small && id == 11116; });
-  const FoundTrack found = own.find(SizeClass::small, 11116);
+                   [](SizeClass size, std::int64_t id) { return size == SizeClass::small && id == 7; });
+  const FoundTrack found = own.find(SizeClass::small, 7);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->front(), (TrackPoint{604, 930, 180, -2}));
   const int reads = lib.content->reads;

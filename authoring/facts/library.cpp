@@ -19,7 +19,7 @@ bool listed_whole(const Listed& t) {
 
 // Module sizes over both folders: the largest is small 10025's.
 void library_sizes(Facts& facts) {
-  facts.library_holds(
+  facts.library_counts(
       "the largest module of both folders is small 10025's, about 105 KB; the smallest holds 185 records; all about "
       "3.6 MB",
       [](Library all) -> Found {
@@ -44,7 +44,7 @@ void library_sizes(Facts& facts) {
 
 // Starts and ends over both folders.
 void begin_outside(Facts& facts) {
-  facts.library_holds(
+  facts.library_counts(
       "all the tracks but 16 small ones begin outside the field, 67 to 528 units beyond an edge",
       [](Library all) -> Found {
         std::size_t outside = 0;
@@ -93,7 +93,7 @@ void spins_at_the_centre(Facts& facts) {
 }
 
 void end_outside(Facts& facts) {
-  facts.library_holds(
+  facts.library_counts(
       "tracks end outside the field; the twenty listed tracks end 178 to 428 units beyond an edge",
       [](Library all) -> Found {
         std::size_t listed = 0;

@@ -186,7 +186,7 @@ constexpr std::pair<std::int32_t, std::int32_t> kNamedPairs[] = {
 Facts& lengths_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
   const std::string says = "from " + num(kShortest.records) + " records (" + num(kShortest.id) +
                            ") to about 1,450, half of them more than about 760";
-  return f.folder_holds(says, [kShortest](Tracks all) -> Found {
+  return f.folder_counts(says, [kShortest](Tracks all) -> Found {
     std::vector<std::size_t> lengths;
     std::int32_t shortest = 0;
     std::size_t least = 0;
@@ -214,7 +214,7 @@ Facts& lengths_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
 Facts& lead_ins_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
   const std::string says =
       "lead-ins last from " + num(kShortest.lead_in.steps) + " steps (" + num(kShortest.id) + ") to more than 90";
-  return f.folder_holds(says, [kShortest](Tracks all) -> Found {
+  return f.folder_counts(says, [kShortest](Tracks all) -> Found {
     std::int32_t shortest = 0, least = 0, most = 0;
     for (const FolderTrack& t : all) {
       const Step s = first_step(t);
@@ -242,7 +242,7 @@ Facts& lead_ins_range(Facts& f, const big_facts::ShortCrossing& kShortest) {
 REEF_FOLDER_FACTS(big) {
   for (const std::int32_t id : families::kShortCrossings) listed_length(facts, id);
 
-  facts.folder_holds("31 of the 51 lead-ins step 2 to 2.24 units", [](Tracks all) -> Found {
+  facts.folder_counts("31 of the 51 lead-ins step 2 to 2.24 units", [](Tracks all) -> Found {
     std::int32_t count = 0;
     for (const FolderTrack& t : all) {
       const double v = first_step(t).length();
@@ -262,7 +262,7 @@ REEF_FOLDER_FACTS(big) {
 
   for (const Side& side : kSides) starts_on(facts, side);
 
-  facts.folder_holds("about 40,000 records in all (within 5 percent)", [](Tracks all) -> Found {
+  facts.folder_counts("about 40,000 records in all (within 5 percent)", [](Tracks all) -> Found {
     std::size_t total = 0;
     for (const FolderTrack& t : all) total += t.records.size();
     if (total >= 38000 && total <= 42000) return std::nullopt;

@@ -17,9 +17,9 @@ void one_family_each(Facts& facts) {
     if (found.empty()) return std::nullopt;
     return found;
   });
-  facts.folder_holds("71 crossings, 36 cruises, 25 dashes, 4 U-turns, 13 rings and 3 spins", [](Tracks) -> Found {
-    const std::size_t sizes[] = {std::size(kCrossings), std::size(kCruises), std::size(kDashes),
-                                 std::size(kUTurns),    std::size(kRings),   std::size(kSpins)};
+  facts.folder_counts("71 crossings, 36 cruises, 25 dashes, 4 U-turns, 13 rings and 3 spins", [](Tracks) -> Found {
+    const std::size_t sizes[] = {kCrossings.shipped().size(), kCruises.shipped().size(), kDashes.shipped().size(),
+                                 kUTurns.shipped().size(),    kRings.shipped().size(),   kSpins.shipped().size()};
     const std::size_t stated[] = {71, 36, 25, 4, 13, 3};
     if (std::equal(std::begin(sizes), std::end(sizes), std::begin(stated))) return std::nullopt;
     std::string found;

@@ -106,9 +106,9 @@ inline void exactly(Facts& facts, std::string says, Ids ids, std::function<bool(
   });
 }
 
-// `has` picks exactly `count` tracks; what is found names them.
+// `has` picks exactly `count` of the shipped tracks (a count the description states); what is found names them.
 inline void number_of(Facts& facts, std::string says, std::size_t count, std::function<bool(const Track&)> has) {
-  facts.folder_holds(std::move(says), [count, has = std::move(has)](Tracks folder) -> Found {
+  facts.folder_counts(std::move(says), [count, has = std::move(has)](Tracks folder) -> Found {
     Ids picked;
     for (const Track& t : folder) {
       if (has(t)) picked.push_back(t.id);

@@ -58,7 +58,7 @@ void longest_and_families(Facts& facts) {
 }
 
 void over_the_folder(Facts& facts) {
-  facts.folder_holds("tracks run from 185 to about 4,700 records, half of them more than about 540",
+  facts.folder_counts("tracks run from 185 to about 4,700 records, half of them more than about 540",
                      [](Tracks folder) -> Found {
                        std::vector<std::int64_t> lengths;
                        for (const Track& t : folder) lengths.push_back(records(t));
@@ -68,7 +68,7 @@ void over_the_folder(Facts& facts) {
                          return std::nullopt;
                        return num(lengths.front()) + " to " + num(lengths.back()) + ", half beyond " + fixed1(median);
                      });
-  facts.folder_holds("about 123,000 records in all", [](Tracks folder) -> Found {
+  facts.folder_counts("about 123,000 records in all", [](Tracks folder) -> Found {
     std::int64_t all = 0;
     for (const Track& t : folder) all += records(t);
     if (about(double(all), 123000)) return std::nullopt;

@@ -62,7 +62,7 @@ void starts_inside(Facts& facts) {
 }
 
 void starts_outside(Facts& facts) {
-  facts.folder_holds("136 start outside, 67 to 528 units beyond the field, half of them more than about 270",
+  facts.folder_counts("136 start outside, 67 to 528 units beyond the field, half of them more than about 270",
                      [](Tracks folder) -> Found {
                        std::vector<std::int32_t> beyond;
                        for (const Track& t : folder) {
@@ -147,11 +147,14 @@ void openings_outside(Facts& facts) {
                               {20001, 20002, 30002, 30056},
                               range(30060, 30062),
                               range(30064, 30066)});
-  facts.folder_holds("the list of the tracks whose whole opening lies outside the field holds 71",
-                     [outside71](Tracks) -> Found {
-                       if (outside71.size() == 71) return std::nullopt;
-                       return num(std::int64_t(outside71.size()));
-                     });
+  facts.folder_counts("the list of the tracks whose whole opening lies outside the field holds 71",
+                      [outside71](Tracks shipped) -> Found {
+                        const auto listed = std::count_if(shipped.begin(), shipped.end(), [&](const Track& t) {
+                          return std::binary_search(outside71.begin(), outside71.end(), t.id);
+                        });
+                        if (listed == 71) return std::nullopt;
+                        return num(std::int64_t(listed));
+                      });
   exactly(facts, "the whole opening lies outside the field in the 71 listed tracks, and in 10008 and 10010",
           join({outside71, {10008, 10010}}), [](const Track& t) {
             return t.records.size() >= 85 && std::none_of(t.records.begin(), t.records.begin() + 85, inside_field);
