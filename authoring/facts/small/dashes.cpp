@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/dashes.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/facts/small/dash_row.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -431,82 +433,113 @@ enum class Slowing {
   still_6,        // still at 6 or more at record 85
 };
 
-// One open dash as the text states it: its start, lead-in and the speeds its step belongs to, how it slows, and
-// what it states beside. The dashes of the row (`in_row`) turn at full speed, come down at once or in stairs, slow
-// to 2 in mid-field and run about 370 to 660 records; 30063 and 30067 state their own turn and length instead.
+// The speeds an open dash's lead-in step is the rounded facing of.
+enum class LeadSpeed {
+  any_8_to_13,      // a whole speed from 8 to 13, as every dash of the row
+  first_pace,       // the whole speed of its first pace, as stated
+  about_first_pace  // about its first pace's speed, within 0.1, as the step belongs to no whole speed
+};
+
+// One open dash as the text states it, beyond what its row holds (record 1, the lead-in, the record where it slows
+// to 2 or the pace at 4, the facings it is held to, a longest step of 13.6 and its length, all read from the row):
+// the side it comes in from, how it slows and what it states beside. The dashes of the row (`in_row`) turn at full
+// speed, come down at once or in stairs, slow to 2 in mid-field and run about 370 to 660 records; 30063 and 30067
+// state their own turn and length instead.
 struct OpenDash {
   std::int32_t id;
   Side side;
-  std::int32_t x, y, rotation, dx, dy, steps;
   Slowing slowing;
-  std::int32_t at = 0;
-  double lo = 8, hi = 13;
-  bool whole_speed = true;           // the lead-in step belongs to a whole speed from lo to hi
-  bool down_while_turning = false;   // it slows while it turns
-  bool longest_step = false;         // one of its steps is the longest of all, 13.6 units
+  LeadSpeed lead = LeadSpeed::any_8_to_13;
+  bool down_while_turning = false;  // it slows while it turns
   bool in_row = true;
-  std::int32_t fast_turn = 0;        // outside the row: its turn at full speed, to the degree
-  std::int32_t about = 0;            // the stated length, "about N"
+  // Outside the row: its turn at full speed, to the degree, where its row's turn is not the stated one (0: the
+  // row's one turn of the fast part).
+  std::int32_t fast_turn = 0;
+  bool states_length = false;  // "about N": the row's total
 };
 
 constexpr OpenDash kOpenDashes[] = {
-    {.id = 1001, .side = Side::left, .x = -262, .y = 470, .rotation = 104, .dx = 10, .dy = -2, .steps = 22,
-     .slowing = Slowing::straight_to_2, .at = 72},
-    {.id = 1003, .side = Side::above, .x = 420, .y = 900, .rotation = 170, .dx = 2, .dy = -12, .steps = 19,
-     .slowing = Slowing::straight_to_2, .at = 64},
-    {.id = 1004, .side = Side::below, .x = 300, .y = -236, .rotation = 360, .dx = 0, .dy = 13, .steps = 17,
-     .slowing = Slowing::to_4, .at = 87, .down_while_turning = true, .longest_step = true},
-    // The turn through up is written as a jump: 6, then 349 (stated below).
-    {.id = 1005, .side = Side::below, .x = 700, .y = -228, .rotation = 6, .dx = 1, .dy = 12, .steps = 18,
-     .slowing = Slowing::straight_to_2, .at = 57},
-    {.id = 1006, .side = Side::bottom_left, .x = -180, .y = -200, .rotation = 45, .dx = 8, .dy = 8, .steps = 18,
-     .slowing = Slowing::to_4, .at = 89, .down_while_turning = true},
-    {.id = 1009, .side = Side::below, .x = 880, .y = -240, .rotation = 340, .dx = -3, .dy = 8, .steps = 25,
-     .slowing = Slowing::straight_to_2, .at = 80},
-    {.id = 1010, .side = Side::above, .x = 900, .y = 880, .rotation = 200, .dx = -4, .dy = -11, .steps = 18,
-     .slowing = Slowing::to_4, .at = 73},
-    {.id = 1012, .side = Side::left, .x = -230, .y = 150, .rotation = 80, .dx = 11, .dy = 2, .steps = 20,
-     .slowing = Slowing::straight_to_2, .at = 79},
-    {.id = 1013, .side = Side::above, .x = 120, .y = 910, .rotation = 150, .dx = 6, .dy = -10, .steps = 19,
-     .slowing = Slowing::still_6},
+    {.id = 1001, .side = Side::left, .slowing = Slowing::straight_to_2},
+    {.id = 1003, .side = Side::above, .slowing = Slowing::straight_to_2},
+    {.id = 1004, .side = Side::below, .slowing = Slowing::to_4, .down_while_turning = true},
+    // The turn through up is written as a jump: 6, then 349 (its row's facings).
+    {.id = 1005, .side = Side::below, .slowing = Slowing::straight_to_2},
+    {.id = 1006, .side = Side::bottom_left, .slowing = Slowing::to_4, .down_while_turning = true},
+    {.id = 1009, .side = Side::below, .slowing = Slowing::straight_to_2},
+    {.id = 1010, .side = Side::above, .slowing = Slowing::to_4},
+    {.id = 1012, .side = Side::left, .slowing = Slowing::straight_to_2},
+    {.id = 1013, .side = Side::above, .slowing = Slowing::still_6},
     // The lead-in's step (-1, 11) at 352 belongs to no whole speed: only to speeds of about 10.7.
-    {.id = 1014, .side = Side::below, .x = 500, .y = -250, .rotation = 352, .dx = -1, .dy = 11, .steps = 20,
-     .slowing = Slowing::still_6, .lo = 10.6, .hi = 10.8, .whole_speed = false},
-    {.id = 1015, .side = Side::left, .x = -240, .y = 320, .rotation = 96, .dx = 12, .dy = -1, .steps = 18,
-     .slowing = Slowing::straight_to_2, .at = 56},
-    {.id = 1016, .side = Side::bottom_left, .x = -200, .y = -150, .rotation = 52, .dx = 8, .dy = 6, .steps = 22,
-     .slowing = Slowing::still_6},
-    {.id = 1017, .side = Side::below, .x = 200, .y = -260, .rotation = 20, .dx = 4, .dy = 10, .steps = 21,
-     .slowing = Slowing::straight_to_2, .at = 68},
-    {.id = 1018, .side = Side::above, .x = 980, .y = 900, .rotation = 215, .dx = -5, .dy = -7, .steps = 26,
-     .slowing = Slowing::still_6},
-    {.id = 1019, .side = Side::below, .x = 950, .y = -220, .rotation = 330, .dx = -6, .dy = 10, .steps = 19,
-     .slowing = Slowing::to_4, .at = 68},
-    {.id = 1020, .side = Side::top_left, .x = -169, .y = 850, .rotation = 128, .dx = 9, .dy = -7, .steps = 20,
-     .slowing = Slowing::still_6},
+    {.id = 1014, .side = Side::below, .slowing = Slowing::still_6, .lead = LeadSpeed::about_first_pace},
+    {.id = 1015, .side = Side::left, .slowing = Slowing::straight_to_2},
+    {.id = 1016, .side = Side::bottom_left, .slowing = Slowing::still_6},
+    {.id = 1017, .side = Side::below, .slowing = Slowing::straight_to_2},
+    {.id = 1018, .side = Side::above, .slowing = Slowing::still_6},
+    {.id = 1019, .side = Side::below, .slowing = Slowing::to_4},
+    {.id = 1020, .side = Side::top_left, .slowing = Slowing::still_6},
     // The shortest of the tracks that are not given whole.
-    {.id = 1023, .side = Side::right, .x = 1400, .y = 420, .rotation = 256, .dx = -12, .dy = -3, .steps = 19,
-     .slowing = Slowing::still_6, .down_while_turning = true, .about = 370},
-    {.id = 1024, .side = Side::above, .x = 560, .y = 880, .rotation = 200, .dx = -4, .dy = -12, .steps = 18,
-     .slowing = Slowing::to_4, .at = 67, .longest_step = true},
-    {.id = 30063, .side = Side::above, .x = 732, .y = 925, .rotation = 138, .dx = 7, .dy = -8, .steps = 20,
-     .slowing = Slowing::straight_to_2, .at = 73, .lo = 11, .hi = 11, .in_row = false, .fast_turn = 127,
-     .about = 490},
-    {.id = 30067, .side = Side::top_left, .x = -67, .y = 823, .rotation = 138, .dx = 6, .dy = -7, .steps = 24,
-     .slowing = Slowing::straight_to_2, .at = 47, .lo = 9, .hi = 9, .in_row = false, .fast_turn = -21,
-     .about = 680},
+    {.id = 1023, .side = Side::right, .slowing = Slowing::still_6, .down_while_turning = true, .states_length = true},
+    {.id = 1024, .side = Side::above, .slowing = Slowing::to_4},
+    // Its travel turns 127.8 degrees (its row's turn), its facing 127, from the lead-in's 138 to 265.
+    {.id = 30063, .side = Side::above, .slowing = Slowing::straight_to_2, .lead = LeadSpeed::first_pace,
+     .in_row = false, .fast_turn = 127, .states_length = true},
+    {.id = 30067, .side = Side::top_left, .slowing = Slowing::straight_to_2, .lead = LeadSpeed::first_pace,
+     .in_row = false, .states_length = true},
 };
 
+// The record an open dash's row has it slow at: where its fast part ends (straight to 2), or where its pace at 4
+// begins; 0 where the row holds no such record.
+std::int32_t slowing_record(const OpenDash& d, const dash_row::Dash& r) {
+  if (d.slowing == Slowing::straight_to_2) return r.fast_to;
+  for (const dash_row::Pace& p : r.paces) {
+    if (p.speed == 4.0) return p.from;
+  }
+  return 0;
+}
+
+// The records, facings and lengths the row holds the design to: every pin and every `faces`, and a `length`.
+Facts& held_to(Facts& f, const dash_row::Dash& r) {
+  for (const dash_row::Pin& p : r.pins) {
+    if (p.rotation) {
+      f.record(p.record, p.x, p.y, *p.rotation);
+    } else {
+      f.position(p.record, p.x, p.y);
+    }
+  }
+  for (const auto& [record, rotation] : r.opening.faces) f.rotation(record, rotation);
+  if (r.opening.length > 0) f.length(r.opening.length);
+  return f;
+}
+
 Facts& open_dash(Facts& f, const OpenDash& d) {
-  dash_start(f, d.side, d.x, d.y, d.rotation, d.dx, d.dy, d.steps, d.lo, d.hi, d.whole_speed);
-  if (!d.in_row) fast_turn(f, d.fast_turn);
+  const Result<dash_row::Dash> row = dash_row::dash(d.id);
+  if (!row) return row_reads(f, row.error());
+  const dash_row::Dash& r = *row;
+  const pieces::Opening& o = r.opening;
+  const double pace = r.paces.empty() ? 0.0 : r.paces.front().speed;
+  switch (d.lead) {
+    case LeadSpeed::any_8_to_13: dash_start(f, d.side, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, 8, 13); break;
+    case LeadSpeed::first_pace: dash_start(f, d.side, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, pace, pace); break;
+    case LeadSpeed::about_first_pace:
+      dash_start(f, d.side, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, pace - 0.1, pace + 0.1, false);
+      break;
+  }
+  if (!d.in_row) {
+    if (d.fast_turn == 0 && r.fast_turns.size() != 1) {
+      return row_reads(f, Error{ErrorKind::invalid_value, "", {}, track_name(SizeClass::small, d.id) +
+                                                                      ": fast_part.turns: expected one turn",
+                                std::string(dashes::kFile)});
+    }
+    fast_turn(f, d.fast_turn != 0 ? d.fast_turn : static_cast<std::int32_t>(std::lround(r.fast_turns.front())));
+  }
   if (d.down_while_turning) comes_down_while_turning(f);
   switch (d.slowing) {
-    case Slowing::straight_to_2: straight_to_2_at(f, d.at); break;
-    case Slowing::to_4: at_4_by(f, d.at); break;
+    case Slowing::straight_to_2: straight_to_2_at(f, slowing_record(d, r)); break;
+    case Slowing::to_4: at_4_by(f, slowing_record(d, r)); break;
     case Slowing::still_6: still_at_6_at_85(f); break;
   }
-  if (d.longest_step) longest_step_13_6(f);
+  if (r.longest_step) longest_step_13_6(f);
+  held_to(f, r);
   if (d.in_row) {
     open_dash_common(f);
   } else {
@@ -514,12 +547,10 @@ Facts& open_dash(Facts& f, const OpenDash& d) {
     slow_in_mid_field(f, 2.0, 40);
     crossing_facts::ends_beyond(f);
   }
-  return d.about > 0 ? f.length_about(d.about) : f;
+  return d.states_length ? f.length_about(r.total) : f;
 }
 
 REEF_TRACK_FACTS_ROWS(small, kOpenDashes, open_dash);
-
-REEF_TRACK_FACTS(small, 1005) { return facts.rotation(19, 6).rotation(20, 349); }
 
 // ---- the whole dashes ---------------------------------------------------------------------------------------------
 
