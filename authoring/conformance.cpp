@@ -488,6 +488,20 @@ std::vector<Facts> registered_facts() {
   return all;
 }
 
+std::vector<Facts> registered_facts(SizeClass size, std::int32_t id) {
+  std::vector<Facts> some;
+  const Result<manifest::Manifest>& m = manifest::current();
+  const manifest::Track* row = m ? m->find(size, id) : nullptr;
+  if (row == nullptr) return some;
+  for (const FactsEntry& e : facts_entries()) {
+    if (e.scope == Facts::Scope::track && e.size == size && e.id == id) some.push_back(e.fn(Facts(size, id, tree_path(e.file))));
+  }
+  for (const FileFacts& f : facts_of_files()) {
+    if (f.which(*row)) some.push_back(f.fn(Facts(size, id, tree_path(f.source))));
+  }
+  return some;
+}
+
 std::vector<std::string> check_facts(std::span<const Facts> facts, const TrackSource& source) {
   std::vector<std::string> failures;
   for (const Facts& f : facts) {

@@ -191,6 +191,9 @@ Facts& row_reads(Facts& facts, const Error& error);
 
 /// Every registered set of facts, by size class and ID (a track may have several).
 std::vector<Facts> registered_facts();
+/// The registered facts of track (size, id) alone, in the order they were registered: stated afresh, so they read
+/// the rows of data as these read now.
+std::vector<Facts> registered_facts(SizeClass size, std::int32_t id);
 
 /// Checks facts against tracks from `source`: one line per failing fact, "big 10014: <fact>: found <what>", or
 /// "big 10014: no track" when the source has none; facts about a whole folder read "big folder: <fact>: ...", and

@@ -25,6 +25,12 @@ std::map<std::string, DataRows, std::less<>>& cache() {
   return read;
 }
 
+// Texts read in place of files of the disk, by path.
+std::map<std::string, std::string, std::less<>>& texts() {
+  static std::map<std::string, std::string, std::less<>> in_memory;
+  return in_memory;
+}
+
 SourcePos pos_of(const toml::source_region& at) { return {at.begin.line, at.begin.column}; }
 
 std::string shown(double v) {
@@ -355,6 +361,20 @@ void set_design_root(std::filesystem::path root) {
 
 const std::filesystem::path& design_root() { return root_path(); }
 
+void set_design_text(std::string_view file, std::string text) {
+  texts().insert_or_assign(std::string(file), std::move(text));
+  if (const auto it = cache().find(file); it != cache().end()) cache().erase(it);
+}
+
+void clear_design_texts() {
+  for (const auto& [file, text] : texts()) {
+    if (const auto it = cache().find(file); it != cache().end()) cache().erase(it);
+  }
+  texts().clear();
+}
+
+void forget_design_reads() { cache().clear(); }
+
 double DataValues::number(std::string_view name) const {
   const auto it = numbers.find(name);
   return it == numbers.end() ? 0.0 : it->second;
@@ -474,6 +494,9 @@ const DataRows& read_rows(std::string_view file, SizeClass size, std::span<const
                           std::string_view rows_key, std::span<const FieldSpec> fields) {
   note_design_file_read(file);
   if (const auto it = cache().find(file); it != cache().end()) return it->second;
+  if (const auto it = texts().find(file); it != texts().end()) {
+    return cache().emplace(std::string(file), parse_rows(it->second, file, size, header, rows_key, fields)).first->second;
+  }
   DataRows rows;
   std::ifstream in(root_path() / file, std::ios::binary);
   std::ostringstream text;

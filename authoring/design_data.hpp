@@ -26,6 +26,14 @@ namespace reef::authoring {
 void set_design_root(std::filesystem::path root);
 const std::filesystem::path& design_root();
 
+/// Reads the design file `file` (from the root) from `text` instead of the disk, until the texts are cleared: a
+/// row tried out in memory. What was read of the file before is forgotten.
+void set_design_text(std::string_view file, std::string text);
+/// Reads every design file from the disk again, as it stands now.
+void clear_design_texts();
+/// Forgets every reading kept, so that the next one reads the files as they stand (after they change on disk).
+void forget_design_reads();
+
 struct PieceSpec;
 
 /// One field a family's rows may hold: whole numbers or numbers between `lo` and `hi` (in `unit`), true and false,

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "authoring/design_data.hpp"
 #include "authoring/track_manifest.hpp"
 
 namespace reef::authoring {
@@ -75,6 +76,19 @@ BuildState& state() {
 
 Error build_error(const Key& k, std::string message) {
   return Error{ErrorKind::invalid_value, key_name(k), {}, std::move(message)};
+}
+
+// A track laid from a row of data that cannot be laid is said at its row, as a fault the row's fields show is.
+Error at_its_row(Error e, const Key& k, std::string_view file) {
+  if (!e.file.empty() || file.size() < 5 || file.substr(file.size() - 5) != ".toml") return e;
+  const DataRows* rows = kept_rows(file);
+  if (rows == nullptr) return e;
+  for (const DataRow& r : rows->rows) {
+    if (r.id != k.second) continue;
+    e.file = std::string(file);
+    e.pos = r.at;
+  }
+  return e;
 }
 
 // Why a pair has no design: no manifest, no row, or a row naming a file no layout reads.
@@ -152,9 +166,12 @@ Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id) {
   s.in_progress.push_back(key);
   Result<std::vector<TrackPoint>> result = found[0]->fn(Design(size, id)).build();
   s.in_progress.pop_back();
+  if (!result) result = at_its_row(std::move(result).error(), key, found[0]->file);
   s.built.emplace(key, result);
   return result;
 }
+
+void forget_built_tracks() { state().built.clear(); }
 
 std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32_t id) {
   Result<std::vector<TrackPoint>> built = built_track(size, id);

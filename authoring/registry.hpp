@@ -53,6 +53,10 @@ std::vector<DesignEntry> designs(SizeClass size);
 /// does a track registered twice or not at all.
 Result<std::vector<TrackPoint>> built_track(SizeClass size, std::int32_t id);
 
+/// Forgets every track built, so that the next `built_track` builds again from the designs as they read now (after
+/// a design file changed, or while a row is tried out in memory).
+void forget_built_tracks();
+
 /// Another track's built records for `design` to start from. When that track cannot be built, `design` fails with
 /// its error and the records are none: the pieces after a fault do nothing, so only a design that reads the records
 /// itself (indexes them, takes the last) needs to ask `design.failed()` first.
