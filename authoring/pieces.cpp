@@ -47,7 +47,9 @@ constexpr std::string_view kExtras[] = {"repeat", "split"};
 constexpr FieldSpec kLeadOut[] = {step("dx"), step("dy"), whole("steps", 1, 10000, "steps"),
                                   optional(word("extra", kExtras), 0),
                                   // left out: the last course record's
-                                  optional(facing("rotation"), -1)};
+                                  optional(facing("rotation"), -1),
+                                  // a split's first short step; left out: the step halved
+                                  optional(point("first", -20, 20, "units"), 0)};
 constexpr FieldSpec kTurnTo[] = {number("heading", -360, 720, "degrees"), whole("records", 1, 10000, "records")};
 constexpr FieldSpec kFace[] = {number("heading", -360, 720, "degrees")};
 constexpr std::string_view kSizes[] = {"big", "small"};
@@ -105,6 +107,8 @@ constexpr FieldSpec kRoundTo[] = {point("centre", -2000, 3000, "units"),
                                   field_y("y"),
                                   number("slowest", 0.01, 25, "degrees per record"),
                                   number("fastest", 0.01, 25, "degrees per record")};
+constexpr FieldSpec kRising[] = {whole("first", 1, 10000), whole("last", 1, 10000)};
+constexpr FieldSpec kReached[] = {whole("record", 1, 10000), facing("rotation")};
 constexpr FieldSpec kSteps[] = {step("dx"), step("dy"), whole("records", 1, 10000, "records"), facing("rotation")};
 constexpr FieldSpec kFacesRound[] = {whole("first", 1, 10000),
                                      whole("last", 1, 10000),
@@ -133,9 +137,11 @@ constexpr FieldSpec kRun[] = {whole("records", 1, 10000, "records"), whole("dx",
                               whole("dy", -2000, 2000, "units"), facing("facing")};
 constexpr FieldSpec kUnknown[] = {given_name("name"), number("guess", -10000, 10000)};
 constexpr PieceSpec kUnknownKind[] = {{"unknown", kUnknown}};
-constexpr FieldSpec kAim[] = {number("x", -2000, 3000, "units"), number("y", -2000, 3000, "units"),
-                              // left out: the heading is free
-                              optional(number("heading", -360, 720, "degrees"), std::numeric_limits<double>::quiet_NaN())};
+constexpr double kFree = std::numeric_limits<double>::quiet_NaN();
+// Each left out is free: an aim holds at least one of them.
+constexpr FieldSpec kAim[] = {optional(number("x", -2000, 3000, "units"), kFree),
+                              optional(number("y", -2000, 3000, "units"), kFree),
+                              optional(number("heading", -360, 720, "degrees"), kFree)};
 constexpr FieldSpec kPace[] = {whole("from", 1, 10000), number("speed", 0.5, 13, "units per record")};
 constexpr PieceSpec kPaceKind[] = {{"pace", kPace}};
 constexpr FieldSpec kEasedTurn[] = {whole("first", 1, 10000), whole("last", 1, 10000), number("by", -360, 360, "degrees")};
@@ -155,7 +161,7 @@ enum Kind : std::size_t {
   start, image, lead_in, speed, half_steps, half_step_first, no_half_steps, straight, bend, turn_to, face, line_to,
   arc_to, reach, corner, ease_onto, lean_to, round_to, fill, lead_out, pin, faces, faces_round, length,
   half_steps_records, half_steps_at, kink, eased_bend, eased_turn_to, leaning_bend, stair, run, fit, aim, fast_part,
-  slow_and_out, smooth, longest_step, within, steps, kind_count
+  slow_and_out, smooth, longest_step, within, steps, rising, reached, kind_count
 };
 
 // A fit's own pieces are of every kind, so its fields name the list they stand in.
@@ -179,7 +185,8 @@ const PieceSpec kKinds[kind_count] = {
     {"leaning_bend", kLeaningBend}, {"stair", kStair},     {"run", kRun},
     {"fit", kFit},              {"aim", kAim},             {"fast_part", kFastPart},
     {"slow_and_out", kSlowAndOut}, {"smooth", kSmooth},    {"longest_step", kLongestStep},
-    {"within", kWithin},        {"steps", kSteps},
+    {"within", kWithin},        {"steps", kSteps},         {"rising", kRising},
+    {"reached", kReached},
 };
 
 // What laying a list of pieces keeps beside the design: the finish its finishing pieces build up, and inside a fit
@@ -249,7 +256,8 @@ std::string joined_names(std::span<const std::string> names) {
 std::size_t misses_of(std::span<const DataPiece> list) {
   std::size_t n = 0;
   for (const DataPiece& p : list) {
-    if (p.kind == aim) n += std::isnan(p.values.number("heading")) ? 2 : 3;
+    if (p.kind != aim) continue;
+    for (const char* goal : {"x", "y", "heading"}) n += std::isnan(p.values.number(goal)) ? 0 : 1;
   }
   return n;
 }
@@ -285,7 +293,7 @@ void lay_fit(Design& d, const DataPiece& p, Laying& laying) {
   }
   if (misses_of(body) != names.size()) {
     return fault(p.at, laying.within + "fit: expected goals that give as many misses as its " +
-                           std::to_string(names.size()) + " unknowns (an aim gives x and y, and its heading), saw " +
+                           std::to_string(names.size()) + " unknowns (an aim gives each of its x, y and heading), saw " +
                            std::to_string(misses_of(body)));
   }
   Laying inner{laying.file, laying.within + "fit.", {}, {}, nullptr};
@@ -438,7 +446,12 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
                               v.number("slowest"), v.number("fastest"));
     }
     case lead_out: {
-      const Extra extra = v.whole("extra") == 0 ? Extra::repeat() : Extra::split();
+      const auto first = v.points.find("first");
+      const Extra extra = v.whole("extra") == 0 ? Extra::repeat()
+                          : first == v.points.end()
+                              ? Extra::split()
+                              : Extra::split(static_cast<std::int32_t>(first->second[0].x),
+                                             static_cast<std::int32_t>(first->second[0].y));
       if (v.whole("rotation") < 0) {
         d.lead_out(v.whole("dx"), v.whole("dy"), v.whole("steps"), extra);
       } else {
@@ -511,8 +524,8 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
         d.fail("expected it among a fit's pieces, saw it on its own");
         break;
       }
-      laying.misses->push_back(d.exact_x() - v.number("x"));
-      laying.misses->push_back(d.exact_y() - v.number("y"));
+      if (!std::isnan(v.number("x"))) laying.misses->push_back(d.exact_x() - v.number("x"));
+      if (!std::isnan(v.number("y"))) laying.misses->push_back(d.exact_y() - v.number("y"));
       if (!std::isnan(v.number("heading"))) laying.misses->push_back(shortest_turn_deg(v.number("heading"), d.heading()));
       break;
     case fast_part: {
@@ -550,6 +563,8 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
       finishing(laying, p).within.push_back({{v.whole("first"), v.whole("last")}, v.whole("lo"), v.whole("hi")});
       break;
     case steps: d.steps(v.whole("dx"), v.whole("dy"), v.whole("records"), v.whole("rotation")); break;
+    case rising: finishing(laying, p).rising.push_back({v.whole("first"), v.whole("last")}); break;
+    case reached: finishing(laying, p).reached.push_back({v.whole("record"), v.whole("rotation")}); break;
     case kind_count: break;
   }
   return std::nullopt;

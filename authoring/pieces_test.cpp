@@ -92,7 +92,15 @@ TEST(Pieces, APieceThatCannotBeLaidIsSaidAtItsPlace) {
                   "    {piece = \"speed\", to = \"speed\", abrupt = true},\n" +
                   aim_far + "  ]},"),
        "designs/small/dashes.toml:7:3: small 1030: fit: expected goals that give as many misses as its 1 unknowns (an aim "
-       "gives x and y, and its heading), saw 2"},
+       "gives each of its x, y and heading), saw 2"},
+      {"an aim of no goal",
+       track_with("  {piece = \"fit\", unknowns = [{name = \"speed\", guess = 5}], pieces = [\n"
+                  "    {piece = \"speed\", to = \"speed\", abrupt = true},\n"
+                  "    {piece = \"aim\"},\n  ]},"),
+       "designs/small/dashes.toml:7:3: small 1030: fit: expected goals that give as many misses as its 1 unknowns (an aim "
+       "gives each of its x, y and heading), saw 0"},
+      {"a run of steps before any record", "  {piece = \"steps\", dx = 0, dy = 3, records = 4, rotation = 2},",
+       "designs/small/dashes.toml:4:3: small 1030: steps: expected start() first, saw no record"},
       {"an unknown twice",
        track_with("  {piece = \"fit\", unknowns = [{name = \"speed\", guess = 5}, {name = \"speed\", guess = 6}], pieces = [\n"
                   "    {piece = \"speed\", to = \"speed\", abrupt = true},\n" +

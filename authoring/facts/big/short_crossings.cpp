@@ -93,8 +93,9 @@ Found goes_back(Track t, std::int32_t first, std::int32_t last, std::int32_t Tra
 
 using big_facts::ShortCrossing;
 
-// What the descriptions give of each short crossing alike, as its row holds it. Each ends 178 to 428 units beyond
-// an edge, as every track whose length is listed does.
+// What the descriptions give of each short crossing alike, as its row holds it: its length, record 1, the lead-in,
+// where the fish comes into the field and where it leaves it, every record the row states, the lead-out and the last
+// record. Each ends 178 to 428 units beyond an edge, as every track whose length is listed does.
 Facts crossing(Facts f) {
   const Result<ShortCrossing> row = big_facts::short_crossing(f.id());
   if (!row) return row_reads(f, row.error());
@@ -104,10 +105,18 @@ Facts crossing(Facts f) {
       .lead_in(c.lead_in.dx, c.lead_in.dy, c.lead_in.steps)
       .record(c.lead_in_end.record, c.lead_in_end.x, c.lead_in_end.y, c.rotation)
       .enters_field_at(c.enters.record)
-      .position(c.enters.record, c.enters.x, c.enters.y)
-      .leaves_field_after(c.leaves.record)
-      .position(c.leaves.record, c.leaves.x, c.leaves.y)
-      .lead_out(c.lead_out.dx, c.lead_out.dy, c.lead_out.steps, c.lead_out_rotation)
+      .leaves_field_after(c.leaves.record);
+  for (const big_facts::StatedRecord& s : c.stated) {
+    if (s.record == c.records) continue;  // the last record, below
+    if (s.placed() && s.rotation >= 0) {
+      f.record(s.record, s.x, s.y, s.rotation);
+    } else if (s.placed()) {
+      f.position(s.record, s.x, s.y);
+    } else {
+      f.rotation(s.record, s.rotation);
+    }
+  }
+  f.lead_out(c.lead_out.dx, c.lead_out.dy, c.lead_out.steps, c.lead_out_rotation)
       .last_record(c.last_x, c.last_y, c.lead_out_rotation);
   return big_facts::ends_beyond_edge(f, 178, 428);
 }
@@ -119,49 +128,82 @@ const bool kCrossings = [] {
   return true;
 }();
 
+// The record `record` as the row states it; a fact that speaks of it fails where the row states no such record.
+const big_facts::StatedRecord& stated(const ShortCrossing& c, std::int32_t record) {
+  static const big_facts::StatedRecord kNone{.record = 0};
+  for (const big_facts::StatedRecord& s : c.stated) {
+    if (s.record == record) return s;
+  }
+  return kNone;
+}
+
+// The last course record: before the extra record (a repeat, or the two parts of a split) and the lead-out steps.
+std::int32_t course_end(const ShortCrossing& c) { return c.records - c.lead_out.steps - (c.split ? 2 : 1); }
+
 // 10014: in level from the left at 6 units per record, then a clockwise turn at a growing rate down across the
-// bottom edge.
+// bottom edge, its facing held rising and first reaching each stated facing on its record, as its row has them.
 REEF_TRACK_FACTS(big, 10014) {
-  facts.mean_speed(38, 282, 5.9, 0.05)
-      .rotations_within(39, 61, 88, 89)
-      .holds("the fish rises 3 units from record 38 to record 61",
-             [](Track t) -> Found {
+  const Result<ShortCrossing> row = big_facts::short_crossing(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const ShortCrossing c = *row;
+  const std::int32_t level_from = c.lead_in_end.record;
+  if (c.reached.empty() || c.rising_last == 0) return row_reads(facts, Error{ErrorKind::invalid_value, "", {},
+      "big 10014: pieces: expected its rising facing and the facings it reaches"});
+  const big_facts::StatedRecord& last_reached = c.reached.back();
+  std::string reaches;
+  for (const big_facts::StatedRecord& r : c.reached) {
+    reaches += (reaches.empty() ? "" : ", ") + num(r.rotation) + " at record " + num(r.record);
+  }
+  facts.mean_speed(level_from, course_end(c) + 2, 5.9, 0.05)
+      .rotations_within(level_from + 1, 61, 88, 89)
+      .holds("the fish rises 3 units from record " + num(level_from) + " to record 61",
+             [=](Track t) -> Found {
                if (auto m = too_short(t, 61)) return m;
-               const std::int32_t rise = rec(t, 61).y - rec(t, 38).y;
+               const std::int32_t rise = rec(t, 61).y - rec(t, level_from).y;
                if (rise == 3) return std::nullopt;
                return num(rise) + " units";
              })
-      .holds("the course turns clockwise from record 61 to record 273",
-             [](Track t) { return goes_back(t, 61, 273, &TrackPoint::rotation, "facing", +1); })
-      .holds("the facing first reaches 100 at record 106, 120 at 195, 140 at 255 and 155 at 273",
-             [](Track t) -> Found {
-               if (auto m = too_short(t, 273)) return m;
-               for (const auto& [record, facing] : {std::pair{106, 100}, {195, 120}, {255, 140}, {273, 155}}) {
+      .holds("the course turns clockwise from record " + num(c.rising_first - 1) + " to record " +
+                 num(c.rising_last),
+             [c](Track t) { return goes_back(t, c.rising_first - 1, c.rising_last, &TrackPoint::rotation, "facing", +1); })
+      .holds("the facing first reaches " + reaches,
+             [c, level_from](Track t) -> Found {
+               if (auto m = too_short(t, c.reached.back().record)) return m;
+               for (const big_facts::StatedRecord& r : c.reached) {
                  std::int32_t first = 0;
-                 for (std::int32_t k = 39; k <= 273 && first == 0; ++k) first = rec(t, k).rotation >= facing ? k : 0;
-                 if (first != record) return num(facing) + " first at record " + num(first);
+                 for (std::int32_t k = level_from + 1; k <= r.record && first == 0; ++k) {
+                   first = rec(t, k).rotation >= r.rotation ? k : 0;
+                 }
+                 if (first != r.record) return num(r.rotation) + " first at record " + num(first);
                }
                return std::nullopt;
              })
-      .rotations_within(273, 315, 155, 156)
-      .holds("the fish leaves across the bottom edge", [](Track t) -> Found {
-        if (auto m = too_short(t, 262)) return m;
-        if (rec(t, 262).y < 0 && rec(t, 262).x >= 0 && rec(t, 262).x <= kFieldWidth) return std::nullopt;
-        return "record 262 at " + at(rec(t, 262));
+      .rotations_within(last_reached.record, c.records, last_reached.rotation, last_reached.rotation + 1)
+      .holds("the fish leaves across the bottom edge", [after = c.leaves.record + 1](Track t) -> Found {
+        if (auto m = too_short(t, after)) return m;
+        if (rec(t, after).y < 0 && rec(t, after).x >= 0 && rec(t, after).x <= kFieldWidth) return std::nullopt;
+        return "record " + num(after) + " at " + at(rec(t, after));
       });
   half_step_spacing(facts, 40, 278, 14, 26);
-  step_into(facts, 281, 1, -4);
-  step_into(facts, 282, 1, -1);
-  return facts.position(282, 1088, -100);
+  // The split: its first short step, then the rest of one lead-out step.
+  step_into(facts, course_end(c) + 1, c.split_dx, c.split_dy);
+  return step_into(facts, course_end(c) + 2, c.lead_out.dx - c.split_dx, c.lead_out.dy - c.split_dy);
 }
 
-// 30018: straight up at 3 units per record with half steps of 2 units (once 1), drifting right and back.
+// 30018: straight up at 3 units per record with half steps of 2 units (once 1), facing as its row pins it while x
+// drifts right and back.
 REEF_TRACK_FACTS(big, 30018) {
+  const Result<ShortCrossing> row = big_facts::short_crossing(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const ShortCrossing c = *row;
+  const std::int32_t first = c.lead_in_end.record + 1, last = course_end(c);
+  const big_facts::StatedRecord &out = stated(c, 269), &back = stated(c, 270), &home = stated(c, 309);
+  const std::int32_t drift = stated(c, first).rotation;
   facts.holds("the course runs straight up at 3 units per record, with half steps of 2 units and one of 1",
-              [](Track t) -> Found {
-                if (auto m = too_short(t, 312)) return m;
+              [=](Track t) -> Found {
+                if (auto m = too_short(t, last)) return m;
                 std::int32_t ones = 0;
-                for (std::int32_t k = 75; k <= 312; ++k) {
+                for (std::int32_t k = first; k <= last; ++k) {
                   const std::int32_t dx = rec(t, k).x - rec(t, k - 1).x, dy = rec(t, k).y - rec(t, k - 1).y;
                   if (std::abs(dx) > 1 || dy < 1 || dy > 3) return "step (" + num(dx) + ", " + num(dy) + ") into record " + num(k);
                   ones += dy == 1;
@@ -169,30 +211,30 @@ REEF_TRACK_FACTS(big, 30018) {
                 if (ones == 1) return std::nullopt;
                 return num(ones) + " half steps of 1 unit";
               })
-      .rotations_within(75, 269, 2, 2)
-      .position(75, 181, -16)
-      .position(269, 184, 559)
-      .holds("x drifts from 181 to 184 over records 75 to 269, never back",
-             [](Track t) { return goes_back(t, 75, 269, &TrackPoint::x, "x", +1); })
-      .rotation(270, 359)
-      .rotations_within(270, 309, 355, 359)
-      .holds("the facing falls from 359 to 355, then holds 355 up to record 309, while x comes back to 175 by then",
-             [](Track t) -> Found {
-               if (auto m = goes_back(t, 270, 309, &TrackPoint::rotation, "facing", -1)) return m;
-               if (rec(t, 309).rotation != 355) return "facing " + num(rec(t, 309).rotation) + " at record 309";
-               if (auto m = goes_back(t, 270, 312, &TrackPoint::x, "x", -1)) return m;
-               if (rec(t, 309).x != 175) return "x " + num(rec(t, 309).x) + " at record 309";
+      .rotations_within(first, out.record, drift, drift)
+      .holds("x drifts from " + num(c.lead_in_end.x) + " to " + num(out.x) + " over records " + num(first) + " to " +
+                 num(out.record) + ", never back",
+             [=](Track t) { return goes_back(t, first, out.record, &TrackPoint::x, "x", +1); })
+      .rotations_within(back.record, home.record, home.rotation, back.rotation)
+      .holds("the facing falls from " + num(back.rotation) + " to " + num(home.rotation) + ", then holds " +
+                 num(home.rotation) + " up to record " + num(home.record) + ", while x comes back to " +
+                 num(home.x) + " by then",
+             [=](Track t) -> Found {
+               if (auto m = goes_back(t, back.record, home.record, &TrackPoint::rotation, "facing", -1)) return m;
+               const TrackPoint& h = rec(t, home.record);
+               if (h.rotation != home.rotation) return "facing " + num(h.rotation) + " at record " + num(home.record);
+               if (auto m = goes_back(t, back.record, last, &TrackPoint::x, "x", -1)) return m;
+               if (h.x != home.x) return "x " + num(h.x) + " at record " + num(home.record);
                return std::nullopt;
              })
-      .rotations_within(310, 380, 356, 356)
-      .record(312, 175, 688, 356)
-      .repeated(312);
+      .rotations_within(home.record + 1, c.records, c.lead_out_rotation, c.lead_out_rotation)
+      .repeated(last);
   // Only six half steps fit the stated positions (one before record 81, five up to record 296, none after it): the
   // spacing holds between them, not over the last stretch.
-  return facts.holds("six half steps, 22 to 33 records apart", [](Track t) -> Found {
-    if (auto m = too_short(t, 312)) return m;
+  return facts.holds("six half steps, 22 to 33 records apart", [=](Track t) -> Found {
+    if (auto m = too_short(t, last)) return m;
     std::vector<std::int32_t> h;
-    for (std::int32_t k = 75; k <= 312; ++k) {
+    for (std::int32_t k = first; k <= last; ++k) {
       if (rec(t, k).y - rec(t, k - 1).y < 3) h.push_back(k);
     }
     if (h.size() != 6) return num(static_cast<std::int64_t>(h.size())) + " half steps";
@@ -205,17 +247,21 @@ REEF_TRACK_FACTS(big, 30018) {
   });
 }
 
-// 30054: one straight line up to the right facing 51, leaving just past the right edge; it opens as the small
-// 30054 does.
+// 30054: one straight line up to the right, facing as it starts, leaving just past the right edge; it opens as the
+// small 30054 does.
 REEF_TRACK_FACTS(big, 30054) {
-  return facts.rotations_within(1, 200, 51, 51)
+  const Result<ShortCrossing> row = big_facts::short_crossing(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const ShortCrossing c = *row;
+  const std::int32_t from = c.lead_in_end.record, last = course_end(c);
+  return facts.rotations_within(1, c.records, c.rotation, c.rotation)
       .holds("the course mixes steps of (+5, +4), (+4, +4), (+5, +3) and (+4, +3) on one line",
-             [](Track t) -> Found {
-               if (auto m = too_short(t, 165)) return m;
-               const TrackPoint& a = rec(t, 36);
-               const TrackPoint& b = rec(t, 165);
+             [=](Track t) -> Found {
+               if (auto m = too_short(t, last)) return m;
+               const TrackPoint& a = rec(t, from);
+               const TrackPoint& b = rec(t, last);
                const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-               for (std::int32_t k = 37; k <= 165; ++k) {
+               for (std::int32_t k = from + 1; k <= last; ++k) {
                  const std::int32_t sx = rec(t, k).x - rec(t, k - 1).x, sy = rec(t, k).y - rec(t, k - 1).y;
                  if (sx < 4 || sx > 5 || sy < 3 || sy > 4) {
                    return "step (" + num(sx) + ", " + num(sy) + ") into record " + num(k);
@@ -225,10 +271,9 @@ REEF_TRACK_FACTS(big, 30054) {
                }
                return std::nullopt;
              })
-      .mean_speed(36, 165, 6.0, 0.2)
-      .position(165, 1155, 462)
-      .repeated(165)
-      .near_image_of(SizeClass::small, 30054, Transform::shift(0, 0), 36, 0.0, 1);
+      .mean_speed(from, last, 6.0, 0.2)
+      .repeated(last)
+      .near_image_of(SizeClass::small, 30054, Transform::shift(0, 0), from, 0.0, 1);
 }
 
 }  // namespace
