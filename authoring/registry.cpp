@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -65,7 +66,7 @@ struct BuildState {
   std::uint64_t serial = 0;  // the manifest they were built under: another tree, other designs
   std::map<Key, Result<std::vector<TrackPoint>>> built;
   std::vector<Key> in_progress;
-  std::map<Key, std::set<Key>> used_by;                         // a track, and the tracks made from its records
+  std::map<Key, std::set<Key>> used_by;                       // a track, and the tracks made from its records
   std::map<std::string, std::set<Key>, std::less<>> readers;  // a design file, and the tracks that read it
 };
 
@@ -195,20 +196,32 @@ void note_design_file_read(std::string_view file) {
   it->second.insert(s.in_progress.back());
 }
 
-std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(std::string_view file) {
+std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(
+    std::string_view file, const std::optional<std::vector<std::pair<SizeClass, std::int32_t>>>& rows) {
   BuildState& s = state();
-  std::set<Key> gone;
-  std::vector<Key> todo;
+  std::set<Key> filed;
   for (const DesignEntry& e : resolved_entries()) {
-    if (e.file == file) todo.emplace_back(e.size, e.id);
+    if (e.file == file) filed.emplace(e.size, e.id);
   }
-  if (const auto it = s.readers.find(file); it != s.readers.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+  std::vector<Key> todo;
+  if (rows) {
+    todo = *rows;
+  } else {
+    todo.assign(filed.begin(), filed.end());
+  }
+  // What reads the file without being filed under it may read any of its rows.
+  if (const auto it = s.readers.find(file); it != s.readers.end()) {
+    for (const Key& k : it->second)
+      if (!rows || !filed.count(k)) todo.push_back(k);
+  }
+  std::set<Key> gone;
   while (!todo.empty()) {
     const Key k = todo.back();
     todo.pop_back();
     if (!gone.insert(k).second) continue;
     s.built.erase(k);
-    if (const auto it = s.used_by.find(k); it != s.used_by.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    if (const auto it = s.used_by.find(k); it != s.used_by.end())
+      todo.insert(todo.end(), it->second.begin(), it->second.end());
   }
   return {gone.begin(), gone.end()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,9 +67,12 @@ std::vector<TrackPoint> built_records(Design& design, SizeClass size, std::int32
 void note_design_file_read(std::string_view file);
 
 /// Forgets the built records of every track made from the design file `file` (from the root of the tree): the
-/// tracks the manifest files under it, those whose designs read it, and those made from any of these in turn.
-/// Gives them, ordered by size class and ID, for a tool that stays running to build them again.
-std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(std::string_view file);
+/// tracks the manifest files under it (or only `rows` of them, those whose rows changed), those that read it
+/// without being filed under it, and those made from any of these in turn. Gives them, ordered by size class and
+/// ID, for a tool that stays running to build them again.
+std::vector<std::pair<SizeClass, std::int32_t>> forget_tracks_made_from(
+    std::string_view file,
+    const std::optional<std::vector<std::pair<SizeClass, std::int32_t>>>& rows = std::nullopt);
 
 }  // namespace reef::authoring
 

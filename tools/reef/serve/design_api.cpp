@@ -14,7 +14,14 @@ using authoring::FieldSpec;
 
 constexpr std::string_view kKindNames[] = {"whole", "number", "flag", "word", "point", "points", "pieces"};
 
-nlohmann::json values_json(const authoring::DataValues& values) {
+const authoring::manifest::Track* manifest_row(SizeClass size, std::int32_t id) {
+  const Result<authoring::manifest::Manifest>& manifest = authoring::manifest::current();
+  return manifest ? manifest->find(size, id) : nullptr;
+}
+
+}  // namespace
+
+nlohmann::json values_json(const authoring::DataValues& values, bool places) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [name, v] : values.numbers) out[name] = v;
   for (const auto& [name, points] : values.points) {
@@ -25,23 +32,18 @@ nlohmann::json values_json(const authoring::DataValues& values) {
   for (const auto& [name, pieces] : values.pieces) {
     nlohmann::json list = nlohmann::json::array();
     for (const authoring::DataPiece& piece : pieces) {
-      nlohmann::json one = values_json(piece.values);
+      nlohmann::json one = values_json(piece.values, places);
       one["piece"] = piece.name;
-      one["line"] = piece.at.line;
-      one["column"] = piece.at.column;
+      if (places) {
+        one["line"] = piece.at.line;
+        one["column"] = piece.at.column;
+      }
       list.push_back(std::move(one));
     }
     out[name] = std::move(list);
   }
   return out;
 }
-
-const authoring::manifest::Track* manifest_row(SizeClass size, std::int32_t id) {
-  const Result<authoring::manifest::Manifest>& manifest = authoring::manifest::current();
-  return manifest ? manifest->find(size, id) : nullptr;
-}
-
-}  // namespace
 
 nlohmann::json fields_json(std::span<const FieldSpec> fields) {
   nlohmann::json out = nlohmann::json::array();
@@ -92,12 +94,14 @@ nlohmann::json design_json(SizeClass size, std::int32_t id) {
   out["data"] = true;
   out["rows_key"] = rows->rows_key;
   out["fields"] = fields_json(rows->fields);
-  out["header"] = values_json(rows->header);
+  out["header"] = values_json(rows->header, true);
   out["header_fields"] = fields_json(rows->header_fields);
   const Result<authoring::DataRow> row = rows->row(id);
   if (row) {
-    out["row"] = {
-        {"id", row->id}, {"line", row->at.line}, {"column", row->at.column}, {"values", values_json(row->values)}};
+    out["row"] = {{"id", row->id},
+                  {"line", row->at.line},
+                  {"column", row->at.column},
+                  {"values", values_json(row->values, true)}};
   } else {
     out["error"] = row.error().to_string();
   }

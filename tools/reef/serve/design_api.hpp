@@ -12,9 +12,14 @@
 
 namespace reef::authoring {
 struct FieldSpec;
-}
+struct DataValues;
+}  // namespace reef::authoring
 
 namespace reef::serve {
+
+/// The values of a row (or a file's header) by field name: numbers, points as [x, y], pieces as objects with
+/// their `piece` and, with `places`, the line and column each stands at.
+nlohmann::json values_json(const authoring::DataValues& values, bool places);
 
 /// The field list of a family as JSON: `[{"name", "kind", "unit", "lo", "hi", "required", "default", ...}]`.
 nlohmann::json fields_json(std::span<const authoring::FieldSpec> fields);

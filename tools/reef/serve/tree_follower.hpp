@@ -20,8 +20,9 @@ class TreeFollower {
   /// Handles one batch of changes; the watcher's thread calls it.
   void changed(const std::vector<ChangedFile>& files);
 
-  /// Sends the pages an event for `change` (from a reread), when it changed anything.
-  void publish(const TreeChange& change);
+  /// Sends the pages an event for `change` (from a reread), when it changed anything, with the server's time on
+  /// it as a Server-Timing header has it.
+  void publish(const TreeChange& change, const std::string& timing);
 
   /// The problems of the design files, file:line:column first, for Workbench::reread.
   std::vector<std::string> design_problems() const;

@@ -1,0 +1,181 @@
+// The served atlas in headless chromium: reef serve on a scratch copy of the tree, the page loading its data
+// from the server alone, and a design file saved on disk (renamed over the old, as editors save) reaching every
+// open page: the open track shows the new records with its view kept (zoom and pan, record, overlay, fish kind),
+// and a second page hears of it too. Prints how long the change took to show; REEF_SERVE_MAX_MS=1000 fails above.
+// Run by run_browser_test.sh, which sets ATLAS_REEF, ATLAS_WORK, ATLAS_ROOT and ATLAS_CHROMIUM.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set; run this through run_browser_test.sh`);
+  return value;
+};
+const reef = env('ATLAS_REEF');
+const work = env('ATLAS_WORK');
+const realRoot = env('ATLAS_ROOT');
+const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
+
+const tree = path.join(work, 'live-tree');
+const RINGS = path.join(tree, 'designs/small/rings.toml');
+const MODULE = path.join(tree, 'res/GameReefHuntRes/config/track/small/10023.cfg');
+
+let server;
+let url;
+let context;
+let userDataDir;
+
+// Starts reef serve on any free port and waits for the URL it prints.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn(reef, ['serve', '--root', tree, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /^(http:\/\/127\.0\.0\.1:\d+\/)\n/.exec(out);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`reef serve ended with ${code} before saying its URL`)));
+  });
+}
+
+before(async () => {
+  fs.rmSync(tree, { recursive: true, force: true });
+  fs.mkdirSync(tree, { recursive: true });
+  for (const part of ['res', 'designs']) fs.cpSync(path.join(realRoot, part), path.join(tree, part), { recursive: true });
+  url = await startServer();
+  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-live-chromium-'));
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: env('ATLAS_CHROMIUM'),
+    headless: true,
+    chromiumSandbox: !asRoot,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1400, height: 900 },
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  fs.rmSync(userDataDir, { recursive: true, force: true });
+  if (server && server.exitCode === null) {
+    const ended = new Promise((resolve) => server.on('exit', resolve));
+    server.kill('SIGTERM');
+    assert.equal(await ended, 0, 'reef serve ends with status 0 on SIGTERM');
+  }
+});
+
+// A page of the server, with everything that would show it broken or reaching beyond the server recorded.
+async function openPage(hash = '') {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
+  await page.route('**/*', (route) => {
+    const asked = route.request().url();
+    if (asked.startsWith(url) || asked.startsWith('data:')) return route.continue();
+    problems.push(`fetched ${asked}`);
+    return route.abort();
+  });
+  await page.goto(url + hash, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('live-status').textContent.startsWith('live'));
+  return { page, problems };
+}
+
+const viewOf = (page) => page.evaluate(() => ({
+  title: document.getElementById('viewer-title').textContent,
+  facts: document.getElementById('viewer-facts').textContent,
+  viewBox: document.getElementById('stage').getAttribute('viewBox'),
+  record: document.getElementById('scrub').value,
+  overlay: document.getElementById('compare').value,
+  kind: document.getElementById('kind').value,
+  open: document.getElementById('viewer').open,
+}));
+
+// The design file's text with the row of `id` changed by `edit`, saved beside and renamed over the old.
+function saveRow(id, edit) {
+  const text = fs.readFileSync(RINGS, 'utf8');
+  const row = new RegExp(`\\{id = ${id}, [^\\n]*\\}`);
+  assert.match(text, row);
+  const temporary = path.join(path.dirname(RINGS), '.rings.toml.saving');
+  fs.writeFileSync(temporary, text.replace(row, edit));
+  fs.renameSync(temporary, RINGS);
+}
+
+test('the served page loads its data from the server alone', async () => {
+  const { page, problems } = await openPage();
+  const thumbs = await page.locator('button.thumb').count();
+  assert.ok(thumbs > 200, `${thumbs} thumbnails`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a design saved on disk reaches every open page, the open track keeping its view', async () => {
+  const first = await openPage('#small/10023');
+  const second = await openPage();
+  const { page } = first;
+  await page.waitForFunction(() => document.getElementById('viewer').open);
+  // A view of its own: zoomed in, panned, at record 60, with the mirror image overlaid and another fish kind.
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  const box = await page.locator('#stage').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 80, box.y + box.height / 2 + 40, { steps: 4 });
+  await page.mouse.up();
+  await page.locator('#compare').selectOption('small/10027');
+  await page.locator('#scrub').evaluate((scrub) => {
+    scrub.value = '60';
+    scrub.dispatchEvent(new Event('input'));
+  });
+  const kinds = await page.locator('#kind option').evaluateAll((os) => os.map((o) => o.value).filter(Boolean));
+  await page.locator('#kind').selectOption(kinds.at(-1));
+  const before = await viewOf(page);
+  assert.match(before.facts, /^2700 records/);
+  const moduleBefore = fs.readFileSync(MODULE, 'utf8');
+
+  const saved = Date.now();
+  saveRow(10023, (row) => row.replace('about = 2700', 'about = 2750'));
+  await page.waitForFunction(() => /^2750 records/.test(document.getElementById('viewer-facts').textContent),
+                             null, { timeout: 10000 });
+  const shownMs = Date.now() - saved;
+  console.log(`a design saved on disk shown on the open page in ${shownMs} ms`);
+  const ceiling = Number(process.env.REEF_SERVE_MAX_MS || 0);
+  if (ceiling) assert.ok(shownMs <= ceiling, `the change took ${shownMs} ms to show, above ${ceiling}`);
+
+  const afterView = await viewOf(page);
+  assert.deepEqual({ ...afterView, facts: undefined }, { ...before, facts: undefined }, 'the view is kept');
+  // The module is regenerated, as reef gen would: 50 records more.
+  const moduleAfter = fs.readFileSync(MODULE, 'utf8');
+  assert.equal(moduleAfter.split('\n').length, moduleBefore.split('\n').length + 50);
+  // The fish stands on the new track's record 60, as the server has it.
+  const track = await (await fetch(url + 'api/tracks/small/10023')).json();
+  assert.equal(track.r.length, 2750);
+
+  // The second page, on the gallery, heard of it too, and opening the track there shows the new one.
+  await second.page.waitForFunction(() => document.getElementById('live-status').textContent.includes('small 10023'));
+  await second.page.goto(url + '#small/10023');
+  await second.page.waitForFunction(() => /^2750 records/.test(document.getElementById('viewer-facts').textContent));
+  assert.deepEqual(first.problems, []);
+  assert.deepEqual(second.problems, []);
+  await second.page.close();
+  await page.close();
+});
+
+test('a design that cannot be laid out is listed on the page with its place', async () => {
+  const { page, problems } = await openPage();
+  saveRow(10023, (row) => row.replace(/about = \d+/, 'about = 5'));
+  await page.waitForFunction(() => !document.getElementById('live-problems').hidden, null, { timeout: 10000 });
+  const listed = await page.locator('#live-problems li').allTextContents();
+  assert.ok(listed.some((p) => /^designs\/small\/rings\.toml:\d+:\d+: small 10023/.test(p)), listed.join('\n'));
+  saveRow(10023, (row) => row.replace(/about = \d+/, 'about = 2700'));
+  await page.waitForFunction(() => document.getElementById('live-problems').hidden, null, { timeout: 10000 });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
