@@ -16,7 +16,15 @@ void gather(std::span<const DataPiece> list, Dash& d) {
     if ((p.name == "speed" && given("to"))) d.speeds.push_back(v.number("to"));
     if (p.name == "stair" && given("speed")) d.speeds.push_back(v.number("speed"));
     const bool bends = p.name == "bend" || p.name == "eased_bend" || p.name == "leaning_bend";
-    if (bends && given("by") && v.whole("from") == 0) d.turns.push_back(v.number("by"));
+    if (bends && v.whole("from") == 0) {
+      if (given("by")) {
+        d.turns.push_back(v.number("by"));
+      } else if (const DataUnknown& u = v.unknowns.at("by"); u.rest_of) {
+        d.turns.push_back(*u.rest_of);
+      }
+    }
+    if (p.name == "eased_turn_to") d.headings.push_back(v.number("heading"));
+    if (p.name == "kink") d.kinks.push_back(v.number("by"));
     if (p.name == "fit") gather(v.pieces.at("pieces"), d);
   }
 }
@@ -28,7 +36,7 @@ Result<Dash> dash(std::int32_t id) {
   if (!row) return row.error();
   Result<pieces::Opening> opening = pieces::opening_of(*row, dashes::kFile, SizeClass::small);
   if (!opening) return opening.error();
-  Dash d{*opening, {}, {}, {}, {}, {}, false, 0, {}, {}, 0};
+  Dash d{*opening, {}, {}, {}, {}, {}, {}, {}, false, 0, {}, {}, 0};
   const std::span<const DataPiece> list = row->pieces("pieces");
   for (const DataPiece& p : list) {
     const DataValues& v = p.values;

@@ -36,7 +36,11 @@ struct Dash {
   std::vector<Pin> pins;            ///< its `pin` pieces, in the row's order
   std::optional<LeadOut> lead_out;  ///< its `lead_out`
   std::vector<double> speeds;       ///< every `speed.to` and `stair.speed` given as a number, in laying order
-  std::vector<double> turns;        ///< every `by` of a bend given as a number, in laying order
+  /// Every `by` of a bend given as a number, and the whole turn of a bend that gives the rest of one (`"55 - turn"`:
+  /// 55), in laying order; a bend laid in parts counts once.
+  std::vector<double> turns;
+  std::vector<double> headings;     ///< every `eased_turn_to.heading`, in laying order
+  std::vector<double> kinks;        ///< every `kink.by`, in laying order
   std::vector<Within> within;       ///< its `within` pieces
   bool longest_step = false;        ///< whether it has a `longest_step`
   std::int32_t fast_to = 0;         ///< an open dash's `fast_part.to` (0: none)
@@ -50,6 +54,17 @@ struct Dash {
   std::int32_t pin(std::size_t k) const { return k < pins.size() ? pins[k].record : 0; }
   /// Turn `k` (from 0), or 0.
   double turn(std::size_t k) const { return k < turns.size() ? turns[k] : 0.0; }
+  /// Heading `k` (from 0), or 0.
+  double heading(std::size_t k) const { return k < headings.size() ? headings[k] : 0.0; }
+  /// Kink `k` (from 0), or 0.
+  double kink(std::size_t k) const { return k < kinks.size() ? kinks[k] : 0.0; }
+  /// The pin on the last record, where the row has a length and such a pin.
+  const Pin* last_pin() const {
+    for (const Pin& p : pins) {
+      if (p.record == opening.length) return &p;
+    }
+    return nullptr;
+  }
   /// Speed `k` (from 0), or 0.
   double speed(std::size_t k) const { return k < speeds.size() ? speeds[k] : 0.0; }
 };

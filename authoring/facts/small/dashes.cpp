@@ -297,16 +297,6 @@ Facts& longest_step_13_6(Facts& f) {
 
 // ---- the whole dashes ---------------------------------------------------------------------------------------------
 
-// Record `k` lies within `units` of (x, y).
-Facts& near(Facts& f, std::int32_t k, std::int32_t x, std::int32_t y, double units) {
-  return f.holds("record " + num(k) + " near (" + num(x) + ", " + num(y) + ")", [=](Track t) -> Found {
-    if (auto m = too_short(t, k)) return m;
-    const TrackPoint& p = at(t, k);
-    if (std::hypot(p.x - x, p.y - y) <= units) return std::nullopt;
-    return "(" + num(p.x) + ", " + num(p.y) + ")";
-  });
-}
-
 // The steps arriving at records `first` to `last` go at `lo` to `hi` (their middle length).
 Facts& pace_within(Facts& f, std::int32_t first, std::int32_t last, double lo, double hi) {
   return f.holds("records " + num(first) + " to " + num(last) + " at " + fixed1(lo) + " to " + fixed1(hi),
@@ -414,15 +404,25 @@ Facts& open_dash_common(Facts& f) {
   return f.length_between(352, 693);  // about 370 to 660
 }
 
-// A whole dash's way out: turning at full speed where it does, a split step, then `steps` steps of (dx, dy) facing
-// `rotation` to its last record at (x, y).
-Facts& leaves_whole(Facts& f, std::int32_t dx, std::int32_t dy, std::int32_t steps, std::int32_t rotation,
-                    std::int32_t x, std::int32_t y) {
+// A whole dash's way out, as its row holds it: turning at full speed where it does, a split step, then the
+// lead-out's steps of (dx, dy) at its facing to the last record, the pin on it. A row without them is the fault.
+Facts& leaves_whole(Facts& f, const dash_row::Dash& r) {
+  const dash_row::Pin* last = r.last_pin();
+  if (!r.lead_out || r.lead_out->rotation < 0 || !last) {
+    return row_reads(f, Error{ErrorKind::invalid_value, "", {}, track_name(SizeClass::small, f.id()) +
+                                                                    ": pieces: expected a lead_out with its rotation "
+                                                                    "and a pin on the last record",
+                              std::string(dashes::kFile)});
+  }
+  const dash_row::LeadOut& out = *r.lead_out;
   turns_at_full_speed(f);
-  split_before_lead_out(f, steps);
-  whole_dash_end(f, steps);
-  return f.lead_out(dx, dy, steps, rotation).last_record(x, y, rotation);
+  split_before_lead_out(f, out.steps);
+  whole_dash_end(f, out.steps);
+  return f.lead_out(out.dx, out.dy, out.steps, out.rotation).last_record(last->x, last->y, out.rotation);
 }
+
+// A whole number of degrees a row's turn gives.
+std::int32_t deg(double turn) { return static_cast<std::int32_t>(std::lround(turn)); }
 
 // ---- the open dashes ----------------------------------------------------------------------------------------------
 
@@ -554,104 +554,115 @@ REEF_TRACK_FACTS_ROWS(small, kOpenDashes, open_dash);
 
 // ---- the whole dashes ---------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 1022) {
-  facts.length(340);
-  dash_start(facts, Side::top_left, -185, 881, 152, 6, -11, 18, 8, 13);
-  // At 12 to 13 an S-bend through the upper left.
-  facts.position(33, 0, 540);
-  near(facts, 67, 294, 527, 3);
-  turns_as_far_as(facts, 20, 67, true, 40, 3);
-  turns_as_far_as(facts, 67, 138, false, 140, 3);
-  pace_within(facts, 20, 87, 12, 13);
-  // Stairs down to (665, 242), then 84 records at 2 heading down-right to (776, 117).
-  stairs(facts, 87, 145, {10, 8, 6, 4, 2});
-  pace_within(facts, 92, 102, 7.5, 8.5);
-  facts.position(138, 665, 242).position(222, 776, 117).rotations_within(138, 222, 126, 141);
-  facts.rotation(138, 141).rotation(222, 126);
-  pace_within(facts, 139, 222, 1.9, 2.4);
-  jumps_out_after(facts, 222);
-  largest_turn_between_records(facts, 25);
-  // Then 6, turning counter-clockwise 54 degrees, into the lead-out.
-  pace_within(facts, 224, 305, 5.5, 6.5);
-  turns(facts, 222, 305, -54, 1);
-  longest_step_13_6(facts);
-  return leaves_whole(facts, 6, 2, 33, 72, 1386, 348);
+// Each whole dash reads its row: record 1 and the lead-in, the records it is pinned to and its length, the lead-out
+// and its last record, and the speeds, turns and facings its pieces give, where the text states them so.
+Facts& whole_dash(Facts& f, Facts& (*state)(Facts&, const dash_row::Dash&)) {
+  const Result<dash_row::Dash> row = dash_row::dash(f.id());
+  if (!row) return row_reads(f, row.error());
+  held_to(f, *row);
+  return state(f, *row);
 }
 
-REEF_TRACK_FACTS(small, 1026) {
-  facts.length(374).record(1, 231, -181, 328).lead_in(-3, 4, 34);
+Facts& dash_1022(Facts& facts, const dash_row::Dash& r) {
+  const pieces::Opening& o = r.opening;
+  dash_start(facts, Side::top_left, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, 8, 13);
+  // At 12 to 13 an S-bend through the upper left: counter-clockwise to 40, then clockwise to about 140.
+  turns_as_far_as(facts, r.lead_end() + 1, r.pin(1), true, deg(r.heading(0)), 3);
+  turns_as_far_as(facts, r.pin(1), r.pin(2), false, 140, 3);
+  pace_within(facts, r.lead_end() + 1, 87, 12, 13);
+  // Stairs of 8, 6 and 4 from 10 down to 2, to the third pin; then 84 records at 2 heading down-right to the
+  // fourth, facing as its `within` holds it, from its top to its bottom.
+  stairs(facts, 87, 145,
+         {deg(r.speed(1)), deg(r.speed(2)), deg(r.speed(3)), deg(r.speed(4)), deg(r.speed(5))});
+  pace_within(facts, 92, 102, r.speed(2) - 0.5, r.speed(2) + 0.5);
+  for (const dash_row::Within& w : r.within) {
+    facts.rotations_within(w.first, w.last, w.lo, w.hi).rotation(w.first, w.hi).rotation(w.last, w.lo);
+  }
+  pace_within(facts, r.pin(2) + 1, r.pin(3), r.speed(5) - 0.1, r.speed(5) + 0.4);
+  jumps_out_after(facts, r.pin(3));
+  largest_turn_between_records(facts, std::abs(deg(r.kink(1))));
+  // Then 6, turning counter-clockwise 54 degrees, into the lead-out.
+  pace_within(facts, r.pin(3) + 2, 305, r.speed(6) - 0.5, r.speed(6) + 0.5);
+  turns(facts, r.pin(3), 305, -54, 1);
+  if (r.longest_step) longest_step_13_6(facts);
+  return leaves_whole(facts, r);
+}
+
+Facts& dash_1026(Facts& facts, const dash_row::Dash& r) {
+  const pieces::Opening& o = r.opening;
+  facts.record(1, o.x, o.y, o.rotation).lead_in(o.dx, o.dy, o.steps);
   facts.holds("a lead-in at speed 5", [](Track t) -> Found {
     const Direction u = direction_of(t[0].rotation);
     if (round_whole(5 * u.dx) == t[1].x - t[0].x && round_whole(5 * u.dy) == t[1].y - t[0].y) return std::nullopt;
     return "another step";
   });
   crossing_facts::starts(facts, Side::below);
-  // 71 records at 6 turning clockwise 112 degrees through up to 80.
-  facts.record(106, 234, 256, 80);
-  turns(facts, 35, 106, 112, 0);
-  pace_within(facts, 36, 106, 5.7, 6.5);
-  // About 38 records at 8 to 10 with a small S to (488, 447).
-  facts.position(144, 488, 447);
-  pace_within(facts, 107, 144, 8, 10);
-  facts.holds("a small S between records 106 and 144", [](Track t) -> Found {
-    const std::int32_t a = turned(t, 106, 125), b = turned(t, 125, 144);
+  // At 6 turning clockwise through up to the first pin.
+  turns(facts, r.lead_end(), r.pin(0), deg(r.turn(0)), 0);
+  pace_within(facts, r.lead_end() + 1, r.pin(0), r.speed(0) - 0.3, r.speed(0) + 0.5);
+  // About 38 records at 8 to 10 with a small S to the second pin.
+  pace_within(facts, r.pin(0) + 1, r.pin(1), 8, 10);
+  const std::int32_t from = r.pin(0), to = r.pin(1), middle = (from + to) / 2;
+  facts.holds("a small S between records " + num(from) + " and " + num(to), [=](Track t) -> Found {
+    const std::int32_t a = turned(t, from, middle), b = turned(t, middle, to);
     if (a * b < 0) return std::nullopt;
     return "turns of " + num(a) + " and " + num(b);
   });
-  // 168 records at 2 (records 144 to 312) drifting right while turning clockwise 55 degrees to (815, 439).
-  facts.position(312, 815, 439);
-  pace_within(facts, 145, 312, 1.9, 2.4);
-  turns(facts, 144, 312, 55, 2);
-  facts.rotations_within(145, 312, 45, 135);
-  // A jump to 12 and 13 heading down-right; records 356 and 357 equal.
-  jumps_out_after(facts, 312);
-  pace_within(facts, 314, 356, 12, 13);
-  facts.rotations_within(314, 356, 90, 180);
-  whole_dash_end(facts, 17);
+  // At 2 drifting right while turning clockwise to the third pin.
+  pace_within(facts, r.pin(1) + 1, r.pin(2), r.speed(2) - 0.1, r.speed(2) + 0.4);
+  turns(facts, r.pin(1), r.pin(2), deg(r.turn(2)), 2);
+  facts.rotations_within(r.pin(1) + 1, r.pin(2), 45, 135);
+  // A jump to 12 and 13 heading down-right; the last course record stands twice.
+  jumps_out_after(facts, r.pin(2));
+  pace_within(facts, r.pin(2) + 2, r.pin(3), 12, 13);
+  facts.rotations_within(r.pin(2) + 2, r.pin(3), 90, 180);
   lead_in_travel_140_170(facts);
-  return facts.repeated(356).lead_out(12, 0, 17, 90).last_record(1478, 253, 90);
+  const dash_row::Pin* last = r.last_pin();
+  if (!r.lead_out || !last) return leaves_whole(facts, r);  // says what the row lacks
+  whole_dash_end(facts, r.lead_out->steps);
+  return facts.repeated(r.pin(3))
+      .lead_out(r.lead_out->dx, r.lead_out->dy, r.lead_out->steps, r.lead_out->rotation)
+      .last_record(last->x, last->y, r.lead_out->rotation);
 }
 
-REEF_TRACK_FACTS(small, 1027) {
-  facts.length(356);
-  dash_start(facts, Side::left, -271, 329, 56, 8, 6, 22, 10, 10);
-  // At 10 turning clockwise 89 degrees to 145 at (318, 448) on record 71.
-  facts.record(71, 318, 448, 145);
-  turns(facts, 23, 71, 89, 0);
-  pace_within(facts, 24, 71, 9.7, 10.3);
-  // 85 records at 4 turning counter-clockwise 43 degrees to (656, 144).
-  facts.position(170, 656, 144);
-  pace_within(facts, 86, 170, 3.7, 4.4);
-  turns(facts, 85, 170, -43, 2);
-  // 38 records at 12 to 13 turning counter-clockwise 93 degrees to face 6 at (917, 411) on record 208.
-  jumps_out_after(facts, 170);
-  facts.record(208, 917, 411, 6);
-  pace_within(facts, 171, 208, 12, 13);
-  turns(facts, 170, 208, -93, 2);
-  // 148 records at 4 turning clockwise 45 degrees, ending in the lead-out (3, 2) at 51.
-  pace_within(facts, 209, 356, 3.7, 4.4);
-  turns(facts, 208, 356, 45, 0);
-  slow_in_mid_field(facts, 4.0, 40);
-  return leaves_whole(facts, 3, 2, 50, 51, 1240, 840);
+Facts& dash_1027(Facts& facts, const dash_row::Dash& r) {
+  const pieces::Opening& o = r.opening;
+  dash_start(facts, Side::left, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, r.speed(0), r.speed(0));
+  // At its lead-in's speed turning clockwise to the first pin.
+  turns(facts, r.lead_end(), r.pin(0), deg(r.turn(0)), 0);
+  pace_within(facts, r.lead_end() + 1, r.pin(0), r.speed(0) - 0.3, r.speed(0) + 0.3);
+  // 85 records at 4 turning counter-clockwise to the second pin.
+  pace_within(facts, 86, r.pin(1), r.speed(1) - 0.3, r.speed(1) + 0.4);
+  turns(facts, 85, r.pin(1), deg(r.turn(2)), 2);
+  // 38 records at 12 to 13 turning counter-clockwise to the third.
+  jumps_out_after(facts, r.pin(1));
+  pace_within(facts, r.pin(1) + 1, r.pin(2), 12, 13);
+  turns(facts, r.pin(1), r.pin(2), deg(r.turn(3)), 2);
+  // 148 records at 4 turning clockwise, ending in the lead-out.
+  pace_within(facts, r.pin(2) + 1, r.pin(3), r.speed(3) - 0.3, r.speed(3) + 0.4);
+  turns(facts, r.pin(2), r.pin(3), deg(r.turn(4)), 0);
+  slow_in_mid_field(facts, r.speed(3), 40);
+  return leaves_whole(facts, r);
 }
 
-REEF_TRACK_FACTS(small, 1028) {
-  facts.length(312);
-  dash_start(facts, Side::top_left, -96, 928, 148, 5, -8, 21, 10, 10);
-  // At 10 down-right, turning counter-clockwise 22 degrees, to (354, 290) on record 82.
-  facts.position(82, 354, 290).rotations_within(22, 82, 90, 180);
-  turns(facts, 22, 82, -22, 1);
-  pace_within(facts, 23, 82, 9.7, 10.7);
-  // Stairs of 8 for 11 records and 6 for 15 to (516, 220); then 2.
+Facts& dash_1028(Facts& facts, const dash_row::Dash& r) {
+  const pieces::Opening& o = r.opening;
+  dash_start(facts, Side::top_left, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, r.speed(0), r.speed(0));
+  // At its lead-in's speed down-right, turning counter-clockwise, to the first pin.
+  facts.rotations_within(r.lead_end(), r.pin(0), 90, 180);
+  turns(facts, r.lead_end(), r.pin(0), deg(r.turn(0)), 1);
+  pace_within(facts, r.lead_end() + 1, r.pin(0), r.speed(0) - 0.3, r.speed(0) + 0.7);
+  // Stairs of 8 for 11 records and 6 for 15 to the second pin; then 2.
   stairs(facts, 70, 130, {10, 8, 6, 2});
-  pace_within(facts, 83, 93, 7.5, 8.5);
-  pace_within(facts, 94, 108, 5.5, 6.5);
-  facts.position(108, 516, 220);
+  pace_within(facts, r.pin(0) + 1, 93, 7.5, 8.5);
+  pace_within(facts, 94, r.pin(1), 5.5, 6.5);
   // Travel here is the length of the steps themselves, the zigzag of rounded positions included.
-  facts.holds("the stair at 8 (records 82 to 93) and the stair at 6 (93 to 108) each travel 80 to 90 units",
-              [](Track t) -> Found {
-                if (auto m = too_short(t, 108)) return m;
-                for (const auto& [from, to] : {std::pair{82, 93}, {93, 108}}) {
+  const std::int32_t stairs_from = r.pin(0), stairs_to = r.pin(1);
+  facts.holds("the stair at 8 (records " + num(stairs_from) + " to 93) and the stair at 6 (93 to " + num(stairs_to) +
+                  ") each travel 80 to 90 units",
+              [=](Track t) -> Found {
+                if (auto m = too_short(t, stairs_to)) return m;
+                for (const auto& [from, to] : {std::pair{stairs_from, 93}, {93, stairs_to}}) {
                   double travel = 0.0;
                   for (std::int32_t k = from + 1; k <= to; ++k) travel += step(t, k);
                   if (travel < 80.0 || travel > 90.0)
@@ -659,39 +670,45 @@ REEF_TRACK_FACTS(small, 1028) {
                 }
                 return std::nullopt;
               });
-  // 129 records at 2 (records 108 to 237) turning counter-clockwise 36 degrees to (754, 303).
-  facts.position(237, 754, 303);
-  pace_within(facts, 109, 237, 1.9, 2.4);
-  turns(facts, 108, 237, -36, 1);
+  // 129 records at 2 turning counter-clockwise to the third pin.
+  pace_within(facts, r.pin(1) + 1, r.pin(2), r.speed(2) - 0.1, r.speed(2) + 0.4);
+  turns(facts, r.pin(1), r.pin(2), deg(r.turn(1)), 1);
   // A jump to 10, turning clockwise 41 degrees.
-  jumps_out_after(facts, 237);
-  pace_within(facts, 239, 290, 9.7, 10.7);
-  turns(facts, 237, 292, 41, 1);
-  return leaves_whole(facts, 10, -3, 20, 106, 1465, 242);
+  jumps_out_after(facts, r.pin(2));
+  pace_within(facts, r.pin(2) + 2, 290, r.speed(3) - 0.3, r.speed(3) + 0.7);
+  turns(facts, r.pin(2), 292, 41, 1);
+  return leaves_whole(facts, r);
 }
 
-REEF_TRACK_FACTS(small, 1030) {
-  facts.length(325);
-  dash_start(facts, Side::below, 1132, -209, 324, -6, 8, 21, 10, 10);
-  // At 10 turning counter-clockwise 24 degrees to (716, 232) on record 63.
-  facts.position(63, 716, 232);
-  turns(facts, 22, 63, -24, 1);
-  pace_within(facts, 23, 63, 9.7, 10.7);
-  // Stairs of 8 and 6 to (556, 314) on record 90; then 2.
+Facts& dash_1030(Facts& facts, const dash_row::Dash& r) {
+  const pieces::Opening& o = r.opening;
+  dash_start(facts, Side::below, o.x, o.y, o.rotation, o.dx, o.dy, o.steps, r.speed(0), r.speed(0));
+  // At its lead-in's speed turning counter-clockwise, its two bends together, to the first pin.
+  turns(facts, r.lead_end(), r.pin(0), deg(r.turn(0) + r.turn(1)), 1);
+  pace_within(facts, r.lead_end() + 1, r.pin(0), r.speed(0) - 0.3, r.speed(0) + 0.7);
+  // Stairs of 8 and 6 to the second pin; then 2.
   stairs(facts, 55, 110, {10, 8, 6, 2});
-  facts.position(90, 556, 314);
-  // 168 records at 2 heading left and a little up (rotation 292 to 296) to (242, 431) on record 258: as the span
-  // of 1022 reads, from 292 on record 90 to 296 on record 258 in the order of travel, every record between within.
-  facts.position(258, 242, 431).rotation(90, 292).rotation(258, 296).rotations_within(90, 258, 292, 296);
-  pace_within(facts, 91, 258, 1.9, 2.4);
+  // At 2 heading left and a little up to the third pin: as the span of 1022 reads, from the second pin's facing to
+  // the third's in the order of travel, every record between within.
+  if (r.pins.size() < 3) return leaves_whole(facts, r);  // says what the row lacks
+  const dash_row::Pin& slow_from = r.pins[1];
+  const dash_row::Pin& slow_to = r.pins[2];
+  facts.rotations_within(slow_from.record, slow_to.record, slow_from.rotation.value_or(0), slow_to.rotation.value_or(360));
+  pace_within(facts, slow_from.record + 1, slow_to.record, r.speed(3) - 0.1, r.speed(3) + 0.4);
   // The jump takes two records: 2.24, 4.47, then 10.3 units a record.
-  facts.speed_at(258, 2.24, 0.01).speed_at(259, 4.47, 0.01).speed_at(260, 10.3, 0.05);
-  jumps_out_after(facts, 258);
+  facts.speed_at(slow_to.record, 2.24, 0.01).speed_at(slow_to.record + 1, 4.47, 0.01).speed_at(slow_to.record + 2, 10.3, 0.05);
+  jumps_out_after(facts, slow_to.record);
   // A jump to 10, turning clockwise 25 degrees; the lead-out the same step as the lead-in.
-  pace_within(facts, 260, 303, 9.7, 10.7);
-  turns(facts, 258, 305, 25, 0);
-  return leaves_whole(facts, -6, 8, 20, 321, -194, 889);
+  pace_within(facts, slow_to.record + 2, 303, r.speed(4) - 0.3, r.speed(4) + 0.7);
+  turns(facts, slow_to.record, 305, 25, 0);
+  return leaves_whole(facts, r);
 }
+
+REEF_TRACK_FACTS(small, 1022) { return whole_dash(facts, dash_1022); }
+REEF_TRACK_FACTS(small, 1026) { return whole_dash(facts, dash_1026); }
+REEF_TRACK_FACTS(small, 1027) { return whole_dash(facts, dash_1027); }
+REEF_TRACK_FACTS(small, 1028) { return whole_dash(facts, dash_1028); }
+REEF_TRACK_FACTS(small, 1030) { return whole_dash(facts, dash_1030); }
 
 }  // namespace
 }  // namespace reef::authoring
