@@ -228,4 +228,11 @@ Status AtomicFile::commit() {
   return {};
 }
 
+Status write_whole_file(const std::filesystem::path& target, std::string_view bytes) {
+  Result<AtomicFile> out = AtomicFile::create(target);
+  if (!out) return out.error();
+  if (const Status written = out->write(bytes); !written) return written;
+  return out->commit();
+}
+
 }  // namespace reef::cli

@@ -45,6 +45,10 @@ class AtomicFile {
   int fd_ = -1;
 };
 
+/// Writes `bytes` as the whole of `target` through an AtomicFile: all of them or, on any error, the old file as it
+/// was.
+Status write_whole_file(const std::filesystem::path& target, std::string_view bytes);
+
 /// `path: reason`, the words for the errno `error_number` on `path`.
 Error file_error(ErrorKind kind, const std::string& path, int error_number);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/reef/serve/design_api.hpp"
+#include "tools/reef/serve/edit_api.hpp"
 
 namespace reef::serve {
 namespace {
@@ -99,6 +100,14 @@ void handle(Call& call) {
       return answer_design(call);
     case Endpoint::events:
       return stream_events(call);
+    case Endpoint::row:
+      return answer_row(call);
+    case Endpoint::apply:
+      return answer_apply(call);
+    case Endpoint::save:
+      return answer_save(call);
+    case Endpoint::undo:
+      return answer_undo(call);
   }
 }
 

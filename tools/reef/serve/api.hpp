@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include "authoring/row_editor.hpp"
 #include "tools/reef/serve/event_hub.hpp"
 #include "tools/reef/serve/request_guard.hpp"
 #include "tools/reef/serve/server_timing.hpp"
@@ -16,6 +17,7 @@ struct ApiContext {
   Workbench& workbench;
   EventHub& events;
   GuardSettings guard;
+  authoring::RowEditor& rows;  ///< the edit form's rows, and the stack of its saves
 };
 
 /// One request as a handler sees it: let through by the guard, with its route, track and JSON body.

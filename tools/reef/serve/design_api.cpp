@@ -12,7 +12,8 @@ namespace {
 
 using authoring::FieldSpec;
 
-constexpr std::string_view kKindNames[] = {"whole", "number", "flag", "word", "point", "points", "pieces"};
+constexpr std::string_view kKindNames[] = {"whole",  "number", "flag",   "word", "point",
+                                           "points", "pieces", "wholes", "name"};
 
 const authoring::manifest::Track* manifest_row(SizeClass size, std::int32_t id) {
   const Result<authoring::manifest::Manifest>& manifest = authoring::manifest::current();
@@ -57,13 +58,14 @@ nlohmann::json fields_json(std::span<const FieldSpec> fields) {
       case FieldSpec::Kind::number:
       case FieldSpec::Kind::point:
       case FieldSpec::Kind::points:
+      case FieldSpec::Kind::wholes:
         one["lo"] = f.lo;
         one["hi"] = f.hi;
         break;
       default:
         break;
     }
-    if (f.kind == FieldSpec::Kind::points) one["most"] = f.most;
+    if (f.kind == FieldSpec::Kind::points || f.kind == FieldSpec::Kind::wholes) one["most"] = f.most;
     if (f.kind == FieldSpec::Kind::word) one["words"] = std::vector<std::string_view>(f.words.begin(), f.words.end());
     // What a field left out stands for: its stated value, false for a flag, none for points and pieces.
     if (!f.required && f.kind != FieldSpec::Kind::pieces && f.kind != FieldSpec::Kind::point &&

@@ -19,6 +19,10 @@ enum class Endpoint {
   track,     ///< GET /api/tracks/SIZE/ID: its records, shape, lint findings and facts
   design,    ///< GET /api/tracks/SIZE/ID/design: its design row and the row's fields
   events,    ///< GET /api/events: server-sent events, one each time the tree changed on disk
+  row,       ///< GET /api/tracks/SIZE/ID/row: its design row as the edit form shows it (edit_api.hpp)
+  apply,     ///< POST /api/tracks/SIZE/ID/apply: the row with changes, laid in memory
+  save,      ///< POST /api/tracks/SIZE/ID/save: the row with changes, written and its modules regenerated
+  undo,      ///< POST /api/undo: the last save gone back on
 };
 
 /// One row of the table. A pattern's segments are literal but for `{size}` (big or small) and `{id}` (a track ID
@@ -38,6 +42,10 @@ inline constexpr Route kRoutes[] = {
     {"GET", "/api/events", Endpoint::events},
     {"GET", "/api/tracks/{size}/{id}", Endpoint::track},
     {"GET", "/api/tracks/{size}/{id}/design", Endpoint::design},
+    {"GET", "/api/tracks/{size}/{id}/row", Endpoint::row},
+    {"POST", "/api/tracks/{size}/{id}/apply", Endpoint::apply, true},
+    {"POST", "/api/tracks/{size}/{id}/save", Endpoint::save, true},
+    {"POST", "/api/undo", Endpoint::undo, true},
 };
 
 /// A path matched against the table: the route and the track it names, if its pattern names one.

@@ -7,7 +7,9 @@
 
 #include <reef/tracks/catalogue.hpp>
 
+#include "authoring/row_editor.hpp"
 #include "tools/reef/app_root.hpp"
+#include "tools/reef/atomic_file.hpp"
 #include "tools/reef/commands.hpp"
 #include "tools/reef/serve/api.hpp"
 #include "tools/reef/serve/change_watcher.hpp"
@@ -37,7 +39,8 @@ void run_server(const ServeOptions& options) {
   Workbench workbench(tree, listed);
   EventHub events;
   workbench.reread();
-  ApiContext context{workbench, events, {}};
+  authoring::RowEditor rows(tree, cli::write_whole_file);
+  ApiContext context{workbench, events, {}, rows};
   context.guard.known_track = [listed](SizeClass size, std::int32_t id) { return listed.holds(size, id); };
   ListenError error;
   std::unique_ptr<Listener> listener = Listener::bind(
