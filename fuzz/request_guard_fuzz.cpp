@@ -2,6 +2,7 @@
 // its route table byte for byte, at the loopback and its port, a change only from its own page, a track of the
 // manifest, a body within the limit. The input is a request's head and body as they come over the wire.
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@ namespace {
 using reef::serve::RequestFacts;
 
 constexpr int kPort = 8357;
+
+// Routes that take a JSON object, as the edits of a track do.
+constexpr reef::serve::Route kJsonRoutes[] = {
+    {"POST", "/api/tracks/{size}/{id}/try", reef::serve::Endpoint::track, true},
+    {"PUT", "/api/tracks/{size}/{id}/design", reef::serve::Endpoint::design, true},
+};
 
 // Splits off the text up to the next line end ("\r\n" or "\n").
 std::string_view take_line(std::string_view& rest) {
@@ -43,6 +50,31 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
+// Judges `request` on its head and then with `body`, and holds both decisions to what the guard promises.
+void judge_both(RequestFacts request, std::string_view body, const reef::serve::GuardSettings& settings) {
+  const reef::serve::Verdict head = reef::serve::judge_request(request, settings);
+  request.body = body;
+  const reef::serve::Verdict whole = reef::serve::judge_request(request, settings);
+  for (const reef::serve::Verdict* v : {&head, &whole}) {
+    check(v->status == 0 || (v->status >= 400 && v->status < 600 && !v->reason.empty()));
+    if (*v) {
+      check(v->match.route != nullptr);
+      check(reef::serve::own_host(*request.host, kPort));
+      if (request.method != "GET" && request.method != "HEAD")
+        check(request.origin && reef::serve::own_origin(*request.origin, kPort));
+      // The path is the route's own, rebuilt from the (size class, ID) it named: nothing else of it is used.
+      check(track_path(v->match) == request.target);
+      if (v->match.size) check(settings.known_track(*v->match.size, v->match.id));
+    }
+  }
+  if (whole) {
+    check(body.size() <= settings.body_limit);
+    if (whole.match.route->json_body) check(whole.body.is_object());
+  }
+  // A request the head let through may still be refused for its body, never the other way round.
+  if (!head) check(!whole);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,31 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name == "Origin") request.origin = value;
     if (name == "Content-Length") request.content_length = value;
   }
-  // Judged on its head alone, as it comes in, and again with its body, as the handler sees it.
-  reef::serve::GuardSettings settings;
-  settings.port = kPort;
-  settings.body_limit = 64;
-  settings.known_track = [](reef::SizeClass s, std::int32_t id) { return s == reef::SizeClass::small && id == 10025; };
-  const reef::serve::Verdict head = reef::serve::judge_request(request, settings);
-  request.body = rest;
-  const reef::serve::Verdict whole = reef::serve::judge_request(request, settings);
-  for (const reef::serve::Verdict* v : {&head, &whole}) {
-    check(v->status == 0 || (v->status >= 400 && v->status < 600 && !v->reason.empty()));
-    if (*v) {
-      check(v->match.route != nullptr);
-      check(reef::serve::own_host(*request.host, kPort));
-      if (request.method != "GET" && request.method != "HEAD")
-        check(request.origin && reef::serve::own_origin(*request.origin, kPort));
-      // The path is the route's own, rebuilt from the (size class, ID) it named: nothing else of it is used.
-      check(track_path(v->match) == request.target);
-      if (v->match.size) check(settings.known_track(*v->match.size, v->match.id));
-    }
+  // Judged against the server's table and a table of routes that take JSON bodies, on its head alone, as it comes
+  // in, and again with its body, as the handler sees it.
+  for (const std::span<const reef::serve::Route> routes :
+       {std::span<const reef::serve::Route>(reef::serve::kRoutes), std::span<const reef::serve::Route>(kJsonRoutes)}) {
+    reef::serve::GuardSettings settings;
+    settings.port = kPort;
+    settings.body_limit = 64;
+    settings.known_track = [](reef::SizeClass s, std::int32_t id) {
+      return s == reef::SizeClass::small && id == 10025;
+    };
+    settings.routes = routes;
+    judge_both(request, rest, settings);
   }
-  if (whole) {
-    check(rest.size() <= settings.body_limit);
-    if (whole.match.route->json_body) check(whole.body.is_object());
-  }
-  // A request the head let through may still be refused for its body, never the other way round.
-  if (!head) check(!whole);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,9 +40,10 @@ std::optional<ChangedFile::Kind> watched_kind(std::string_view folder, std::stri
   return std::nullopt;
 }
 
-ChangeWatcher::ChangeWatcher(fs::path root, Callback changed) : root_(std::move(root)), changed_(std::move(changed)) {
+ChangeWatcher::ChangeWatcher(fs::path root, Callback changed, Way way)
+    : root_(std::move(root)), changed_(std::move(changed)) {
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
-  inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (way == Way::inotify) inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (inotify_ >= 0 && wake_[0] >= 0) {
     constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -108,7 +110,8 @@ void ChangeWatcher::run_inotify() {
 }
 
 void ChangeWatcher::run_polling() {
-  using Stamp = std::tuple<fs::file_time_type, std::uintmax_t>;
+  // A file renamed over another is a new inode, whatever its time and size.
+  using Stamp = std::tuple<ino_t, std::int64_t, std::int64_t, off_t>;
   const auto scan = [this] {
     std::map<std::string, std::pair<ChangedFile::Kind, Stamp>> seen;
     for (const std::string& folder : watched_folders()) {
@@ -116,9 +119,9 @@ void ChangeWatcher::run_polling() {
       for (fs::directory_iterator it(root_ / folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const std::optional<ChangedFile::Kind> kind = watched_kind(folder, name);
-        if (!kind) continue;
-        std::error_code stat_ec;
-        const Stamp stamp{it->last_write_time(stat_ec), it->file_size(stat_ec)};
+        struct stat st {};
+        if (!kind || ::stat(it->path().c_str(), &st) != 0) continue;
+        const Stamp stamp{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
         seen.emplace(folder + '/' + name, std::pair(*kind, stamp));
       }
     }

@@ -25,9 +25,12 @@ class ChangeWatcher {
  public:
   using Callback = std::function<void(std::vector<ChangedFile>)>;
 
+  enum class Way { inotify, polling };
+
   /// Watches `root`'s track folders and design folders, calling `changed` on its own thread with each batch of
-  /// changes (those that come within a few milliseconds of each other).
-  ChangeWatcher(std::filesystem::path root, Callback changed);
+  /// changes (those that come within a few milliseconds of each other). Polls where inotify cannot be had, or
+  /// when asked to.
+  ChangeWatcher(std::filesystem::path root, Callback changed, Way way = Way::inotify);
   ~ChangeWatcher();
   ChangeWatcher(const ChangeWatcher&) = delete;
   ChangeWatcher& operator=(const ChangeWatcher&) = delete;

@@ -42,9 +42,9 @@ bool loopback_at_port(std::string_view authority, int port) noexcept {
 
 bool changes_state(std::string_view method) noexcept { return method != "GET" && method != "HEAD"; }
 
-std::string allowed_methods(std::string_view path) {
+std::string allowed_methods(std::string_view path, std::span<const Route> routes) {
   std::string allow;
-  for (const Route& r : kRoutes) {
+  for (const Route& r : routes) {
     if (match_path(r.method, path, std::span(&r, 1)).match.route == nullptr) continue;
     if (!allow.empty()) allow += ", ";
     allow += r.method;
@@ -92,11 +92,11 @@ Verdict judge(const RequestFacts& r, const GuardSettings& s) {
   if (r.target.find("//") != std::string_view::npos || r.target.find("/.") != std::string_view::npos)
     return refuse(400, "the path holds an empty or dot segment");
 
-  const PathMatch found = match_path(r.method, r.target);
+  const PathMatch found = match_path(r.method, r.target, s.routes);
   if (found.routes == 0) return refuse(404, "no such page or API");
   if (!found.match.route) {
     Verdict v = refuse(405, std::string(r.method) + " is not answered here");
-    v.allow = allowed_methods(r.target);
+    v.allow = allowed_methods(r.target, s.routes);
     return v;
   }
   Verdict v;

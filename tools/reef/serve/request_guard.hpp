@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ struct GuardSettings {
   int port = 0;                                              ///< the port the server listens on
   std::size_t body_limit = 64 * 1024;                        ///< the most bytes a body may hold
   std::function<bool(SizeClass, std::int32_t)> known_track;  ///< whether the manifest lists a track
+  std::span<const Route> routes = kRoutes;                   ///< the table the paths are matched against
 };
 
 /// The longest request target answered; the routes' paths are far shorter.

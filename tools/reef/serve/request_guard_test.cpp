@@ -144,13 +144,35 @@ TEST(RequestGuard, NamesTheTrackAndTheAllowedMethods) {
   EXPECT_EQ(refused.allow, "GET, HEAD");
 }
 
-// A route that takes a JSON object: bodies are judged by their length before they are read, by their text after.
+// A route that takes a JSON object: its body is judged by its length before it is read, by its text after.
 TEST(RequestGuard, JudgesJsonBodies) {
   static constexpr Route kWithBody[] = {{"POST", "/api/tracks/{size}/{id}/try", Endpoint::track, true}};
-  const PathMatch m = match_path("POST", "/api/tracks/small/10025/try", kWithBody);
-  ASSERT_NE(m.match.route, nullptr);
-  EXPECT_EQ(match_path("GET", "/api/tracks/small/10025/try", kWithBody).routes, 1u);
-  EXPECT_EQ(match_path("GET", "/api/tracks/small/10025/try", kWithBody).match.route, nullptr);
+  GuardSettings s = settings();
+  s.routes = kWithBody;
+  RequestFacts post = page_request("/api/tracks/small/10025/try");
+  post.method = "POST";
+  post.origin = "http://127.0.0.1:8357";
+  post.content_length = "12";
+  EXPECT_TRUE(judge_request(post, s)) << "the head alone";
+  const struct {
+    const char* body;
+    int status;
+  } bodies[] = {
+      {R"({"speed": 3})", 0}, {R"({"speed": )", 400}, {"[1, 2]", 400}, {"", 400}, {"\xff", 400}, {R"({"a": 1} x)", 400},
+  };
+  for (const auto& b : bodies) {
+    post.body = b.body;
+    post.content_length = std::to_string(std::string_view(b.body).size());
+    const Verdict v = judge_request(post, s);
+    EXPECT_EQ(v.status, b.status) << b.body << ": " << v.reason;
+    if (v) {
+      EXPECT_EQ(v.body.at("speed"), 3);
+    }
+  }
+  const std::string long_body(101, ' ');
+  post.body = long_body;
+  post.content_length.reset();
+  EXPECT_EQ(judge_request(post, s).status, 413) << "a body longer than its limit, sent without a length";
 }
 
 TEST(RequestGuard, OwnOriginAndHost) {
