@@ -635,4 +635,12 @@ Result<Opening> opening_of(const DataRow& row, std::string_view file, SizeClass 
   return o;
 }
 
+std::optional<Goal> goal_of(const DataPiece& p) {
+  if (p.kind != reach && p.kind != corner && p.kind != ease_onto) return std::nullopt;
+  const DataValues& v = p.values;
+  const double heading = p.kind == reach ? reach_heading(v).value_or(std::numeric_limits<double>::quiet_NaN())
+                                         : v.number("heading");
+  return Goal{v.whole("record"), v.whole("x"), v.whole("y"), heading, v.number("speed")};
+}
+
 }  // namespace reef::authoring::pieces

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -49,5 +50,15 @@ struct Opening {
 /// The opening of `row` (of the design file `file`, size class `size`), or, where it lacks a start or a lead-in,
 /// what is wrong, said at the row.
 Result<Opening> opening_of(const DataRow& row, std::string_view file, SizeClass size);
+
+/// What a fitted piece (reach, corner, ease_onto) aims for, for the facts: on (x, y) at `record` facing `heading` (a
+/// reach `toward` a point: facing it; NaN where the reach faces neither or both) at `speed`.
+struct Goal {
+  std::int32_t record, x, y;
+  double heading, speed;
+};
+
+/// The goal of `p`, or nothing where it is no fitted piece with a goal.
+std::optional<Goal> goal_of(const DataPiece& p);
 
 }  // namespace reef::authoring::pieces

@@ -1,4 +1,5 @@
-// Stated facts of the whole small crossings 30003, 30004 and 30054, and the school.
+// Stated facts of the whole small crossings 30003, 30004 and 30054, and the school; the numbers their rows hold are
+// read from the rows (designs/small/whole_crossings.toml, school.toml).
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -8,8 +9,10 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/crossings_whole.hpp"
-#include "authoring/pieces.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/image_map.hpp"
+#include "authoring/pieces.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -42,79 +45,56 @@ Facts& never_still(Facts& f) {
   });
 }
 
-// What a whole crossing's pieces hold it to: its length and its last record (the pin on it), and, where its pieces
-// lay its own opening, record 1 and the lead-in. A row that cannot be read, or lacks them, is the fault instead.
-struct Whole {
-  std::int32_t length = 0;
-  TrackPoint last{};
-  std::optional<pieces::Opening> opening;
-};
-
-Result<Whole> whole_of(std::int32_t id) {
-  const Result<DataRow> row = whole_crossings::row(id);
-  if (!row) return row.error();
-  Whole w;
-  const std::span<const DataPiece> list = row->pieces("pieces");
-  if (const DataPiece* length = pieces::first_of(list, "length")) w.length = length->values.whole("records");
-  bool last = false;
-  for (const DataPiece& p : list) {
-    if (p.name != "pin" || p.values.whole("record") != w.length) continue;
-    w.last = {p.values.whole("x"), p.values.whole("y"), p.values.whole("rotation"), 0};
-    last = true;
-  }
-  if (w.length == 0 || !last) {
-    return Error{ErrorKind::invalid_value, "", row->at,
-                 track_name(SizeClass::small, id) + ": pieces: expected a length and a pin on the last record",
-                 std::string(whole_crossings::kFile)};
-  }
-  if (pieces::first_of(list, "start") != nullptr) {
-    Result<pieces::Opening> o = pieces::opening_of(*row, whole_crossings::kFile, SizeClass::small);
-    if (!o) return o.error();
-    w.opening = *o;
-  }
-  return w;
-}
+// A whole crossing's row in the crossings' data, which the facts read the numbers it holds from.
+PieceRow crossing(std::int32_t id) { return {whole_crossings::row(id), whole_crossings::kFile, SizeClass::small}; }
 
 // One straight line from record 1 to the last, the track's length and last record as its pieces hold it to.
-Facts& whole_line(Facts& f, const Whole& w, TrackPoint first) {
-  f.length(w.length).record(1, first.x, first.y, first.rotation).last_record(w.last.x, w.last.y, w.last.rotation);
-  f.rotations_within(1, w.length, first.rotation, first.rotation);
-  on_line(f, 1, w.length, first.x, first.y, w.last.x, w.last.y, 3.0);
+Facts& whole_line(Facts& f, PieceRow& r, TrackPoint first) {
+  const TrackPoint last = r.pin(r.length());
+  f.length(r.length()).record(1, first.x, first.y, first.rotation).last_record(last.x, last.y, last.rotation);
+  f.rotations_within(1, r.length(), first.rotation, first.rotation);
+  on_line(f, 1, r.length(), first.x, first.y, last.x, last.y, 3.0);
   crossing_facts::starts(f, Side::above);
   return crossing_facts::ends_beyond(f, 178, 428);
 }
 
 // 30003 opens as an image of 30004: its record 1 and lead-in are the text's; it never stands still.
 REEF_TRACK_FACTS(small, 30003) {
-  const Result<Whole> w = whole_of(facts.id());
-  if (!w) return row_reads(facts, w.error());
+  PieceRow r = crossing(facts.id());
   facts.lead_in(-4, -4, 35);
   never_still(facts);
-  return whole_line(facts, *w, {570, 775, 225, 0});
+  whole_line(facts, r, {570, 775, 225, 0});
+  return r.said(facts);
 }
 
 // 30004 lays its own opening; its records 150 and 151 stand still on the line.
 REEF_TRACK_FACTS(small, 30004) {
-  const Result<Whole> w = whole_of(facts.id());
-  if (!w) return row_reads(facts, w.error());
-  if (!w->opening) return row_reads(facts, Error{ErrorKind::invalid_value, "", {}, "small 30004: pieces: expected a start"});
-  const pieces::Opening& o = *w->opening;
+  PieceRow r = crossing(facts.id());
+  const pieces::Opening o = r.opening();
   facts.lead_in(o.dx, o.dy, o.steps).repeated(150);
-  return whole_line(facts, *w, {o.x, o.y, o.rotation, 0});
+  whole_line(facts, r, {o.x, o.y, o.rotation, 0});
+  return r.said(facts);
 }
 
-// Starts as the big 30054 does, on the same positions for 37 records, facing 50 where the big one faces 51.
+// Starts as the big 30054 does, on the same positions over the records its image takes, facing where the big one
+// faces a degree more; on along the line to the record that stands twice, and out as its pieces lead it.
 REEF_TRACK_FACTS(small, 30054) {
-  facts.length(231)
-      .record(1, 380, -168, 50)
+  PieceRow r = crossing(facts.id());
+  const DataValues& opening = r.nth("image");
+  const DataValues& line = r.nth("line_to");
+  const DataValues& out = r.nth("lead_out");
+  const std::int32_t facing = opening.whole("facing.rotation");
+  const TrackPoint last = r.pin(r.length());
+  facts.length(r.length())
+      .record(1, 380, -168, facing)
       .lead_in_at_least(5, 4, 35)
-      .near_image_of(SizeClass::big, 30054, Transform::shift(0, 0), 37, 0.0, 1)
-      .position(196, 1291, 588)
-      .repeated(196)
-      .lead_out(5, 4, 34, 50)
-      .last_record(1461, 724, 50)
-      .rotations_within(1, 231, 50, 50);
-  on_line(facts, 1, 231, 380, -168, 1461, 724, 5.0);  // the course runs a little more steeply
+      .near_image_of(SizeClass::big, opening.whole("of"), image_map(opening), opening.whole("records"), 0.0, 1)
+      .position(line.whole("record"), line.whole("x"), line.whole("y"))
+      .repeated(line.whole("record"))
+      .lead_out(out.whole("dx"), out.whole("dy"), out.whole("steps"), facing)
+      .last_record(last.x, last.y, facing)
+      .rotations_within(1, r.length(), facing, facing);
+  on_line(facts, 1, r.length(), 380, -168, last.x, last.y, 5.0);  // the course runs a little more steeply
   // Within 20 units of the big track's line (from its record 36 at (555, -28) to 165 at (1155, 462)) in the field.
   facts.holds("within 20 units of the big 30054's line across the field",
               [](std::span<const TrackPoint> t) -> std::optional<std::string> {
@@ -127,7 +107,8 @@ REEF_TRACK_FACTS(small, 30054) {
                 return std::nullopt;
               });
   crossing_facts::starts(facts, Side::below);
-  return crossing_facts::ends_beyond(facts, 178, 428);
+  crossing_facts::ends_beyond(facts, 178, 428);
+  return r.said(facts);
 }
 
 // ---- the school ---------------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The stated facts of the small cruises.
+// The stated facts of the whole small cruises; the numbers their rows of pieces hold are read from the rows
+// (designs/small/cruises_pieces.toml).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/cruises_pieces.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
 #include "tracks/rotation.hpp"
@@ -109,36 +112,80 @@ Facts& lead_in_speed(Facts& f, double lo, double hi, double by = 1.0) {
 
 // ---- whole cruises -------------------------------------------------------------------------------------------
 
+// A whole cruise's row in the cruises' data, which the facts read the numbers it holds from.
+PieceRow cruise(std::int32_t id) { return {piece_cruises::row(id), piece_cruises::kFile, SizeClass::small}; }
+
+// The whole turn from facing `from_deg` to facing `to_deg`, the shorter way round, in whole degrees.
+std::int32_t turn_between(double from_deg, double to_deg) {
+  return static_cast<std::int32_t>(std::lround(shortest_turn_deg(from_deg, to_deg)));
+}
+
+// The facing a goal states, in whole degrees.
+std::int32_t facing(const pieces::Goal& g) { return static_cast<std::int32_t>(std::lround(g.heading)); }
+
+// What every whole cruise states as its row holds it: its length, record 1 and lead-in exactly, the lead-out and the
+// last record (facing the lead-out), and an opening that reaches the field.
+Facts& whole_cruise(Facts& f, PieceRow& r) {
+  const pieces::Opening o = r.opening();
+  const DataValues& out = r.nth("lead_out");
+  const std::int32_t out_rotation = r.lead_out_rotation();
+  const TrackPoint last = r.pin(r.length());
+  f.length(r.length()).record(1, o.x, o.y, o.rotation).lead_in(o.dx, o.dy, o.steps);
+  f.lead_out(out.whole("dx"), out.whole("dy"), out.whole("steps"), out_rotation).last_record(last.x, last.y, out_rotation);
+  return opening_enters(f, true);
+}
+
+// The record after the lead-in's last and the one after that, where the course starts.
+std::int32_t lead_in_end(PieceRow& r) { return r.opening().steps + 1; }
+
 REEF_TRACK_FACTS(small, 103) {
-  facts.length(344).record(1, -285, -103, 75).lead_in(6, 2, 35).rotation(101, 17);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal out = r.goal(0), back = r.goal(1);
+  const DataValues& ease = r.nth("ease_onto");
+  // The eased turn onto the lead-out's facing is done `run` records before the last course record.
+  const std::int32_t turned_out = ease.whole("record") - ease.whole("run");
+  const std::int32_t leaves = r.lead_out_rotation();
+  facts.rotation(out.record, facing(out));
   lead_in_speed(facts, 6, 6);
-  near(facts, 101, 206, 195, 8);
-  // The swing: counter-clockwise to 17, back clockwise to about 95, then counter-clockwise to 34.
-  turned(facts, 36, 101, -58, 0);
-  turned(facts, 101, 241, 78, 3);
-  turned(facts, 241, 301, -61, 3);
-  facts.rotations_within(241, 241, 92, 98);
-  near(facts, 241, 932, 458, 8);
-  y_within(facts, 241, 289, 440, 470);
-  facts.rotation(301, 34);
-  near(facts, 301, 1275, 472, 8);
-  facts.repeated(309).lead_out(3, 5, 34, 34).last_record(1405, 681, 34).mean_speed(37, 309, 6, 0.4);
-  opening_enters(facts, true);
-  return facts;
+  near(facts, out.record, out.x, out.y, 8);
+  // The swing: counter-clockwise out, back clockwise to about its heading, then counter-clockwise to the lead-out's.
+  turned(facts, lead_in_end(r), out.record, turn_between(r.opening().rotation, out.heading), 0);
+  turned(facts, out.record, back.record, turn_between(out.heading, back.heading), 3);
+  turned(facts, back.record, turned_out, turn_between(back.heading, leaves), 3);
+  const auto back_heading = facing(back);
+  facts.rotations_within(back.record, back.record, back_heading - 3, back_heading + 3);
+  near(facts, back.record, back.x, back.y, 8);
+  y_within(facts, back.record, 289, 440, 470);
+  facts.rotation(turned_out, leaves);
+  near(facts, turned_out, 1275, 472, 8);
+  facts.repeated(ease.whole("record")).mean_speed(lead_in_end(r) + 1, ease.whole("record"), ease.number("speed"), 0.4);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 109) {
-  facts.length(378).record(1, -336, 389, 111).lead_in(6, -2, 35).position(122, 348, 136).mean_speed(37, 122, 6, 0.4);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal in = r.goal(0), level = r.goal(1);
+  const DataValues& burst = r.nth("lean_to");
+  const DataValues& slow = r.nth("arc_to");
+  const DataValues& bend = r.nth("bend");
+  const std::int32_t burst_ends = in.record + burst.whole("records");
+  const TrackPoint up = r.pin(burst_ends);
+  const std::int32_t bend_ends = slow.whole("record") + bend.whole("records");
+  facts.position(in.record, in.x, in.y).mean_speed(lead_in_end(r) + 1, in.record, in.speed, 0.4);
   lead_in_speed(facts, 6, 6);
-  facts.rotations_within(37, 122, 90, 180);  // down-right
-  facts.rotation(122, 98).record(146, 541, 291, 14).mean_speed(123, 146, 12, 1.0);
+  facts.rotations_within(lead_in_end(r) + 1, in.record, 90, 180);  // down-right
+  facts.rotation(in.record, facing(in)).record(burst_ends, up.x, up.y, up.rotation);
+  facts.mean_speed(in.record + 1, burst_ends, 12, 1.0);
   // The burst's whole steps, leaving out its half steps (under 0.7 of the middle step), go at 12 to 13.
-  facts.holds("the burst's steps go at 12 to 13", [](Track t) -> std::optional<std::string> {
+  facts.holds("the burst's steps go at 12 to 13", [first = in.record + 1, last = burst_ends](Track t) -> std::optional<std::string> {
     std::vector<double> steps;
-    for (std::int32_t k = 123; k <= 146; ++k) {
-      const TrackPoint& a = *record_of(t, k - 1);
-      const TrackPoint& b = *record_of(t, k);
-      steps.push_back(std::hypot(b.x - a.x, b.y - a.y));
+    for (std::int32_t k = first; k <= last; ++k) {
+      const TrackPoint* a = record_of(t, k - 1);
+      const TrackPoint* b = record_of(t, k);
+      if (!a || !b) return "no record " + num(k);
+      steps.push_back(std::hypot(b->x - a->x, b->y - a->y));
     }
     std::vector<double> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
@@ -147,94 +194,125 @@ REEF_TRACK_FACTS(small, 109) {
     for (const double v : steps) {
       if (v >= 0.7 * sorted[sorted.size() / 2]) sum += v, ++whole;
     }
-    if (sum / whole >= 12.0 && sum / whole <= 13.0) return std::nullopt;
-    return "at " + std::to_string(sum / whole);
+    if (whole > 0 && sum / whole >= 12.0 && sum / whole <= 13.0) return std::nullopt;
+    return "at " + std::to_string(whole > 0 ? sum / whole : 0.0);
   });
-  turned(facts, 122, 146, -84, 0);
-  facts.position(224, 592, 437).mean_speed(147, 224, 2, 0.15).mean_speed(225, 248, 4, 0.3);
-  turned(facts, 224, 248, 40, 2);
-  y_within(facts, 320, 378, 536, 536);
-  facts.mean_speed(250, 344, 6, 0.4);
-  facts.lead_out(6, 0, 33, 90).last_record(1430, 536, 90);
-  opening_enters(facts, true);
-  return facts;
+  turned(facts, in.record, burst_ends, turn_between(in.heading, up.rotation), 0);
+  facts.position(slow.whole("record"), slow.whole("x"), slow.whole("y"))
+      .mean_speed(burst_ends + 1, slow.whole("record"), r.nth("speed", 2).number("to"), 0.15)
+      .mean_speed(slow.whole("record") + 1, bend_ends, r.nth("speed", 3).number("to"), 0.3);
+  turned(facts, slow.whole("record"), bend_ends, static_cast<std::int32_t>(std::lround(bend.number("by"))), 2);
+  y_within(facts, level.record, r.length(), level.y, level.y);
+  facts.mean_speed(250, 344, level.speed, 0.4);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 2003) {
-  facts.length(314).record(1, 481, -243, 360).lead_in(0, 4, 52).position(141, 638, 269).position(161, 695, 323);
-  facts.rotations_within(141, 161, 42, 50).rotation(262, 1).position(262, 871, 666).repeated(262);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal out = r.goal(0), back = r.goal(1);
+  const DataValues& on = r.nth("arc_to");
+  const auto out_heading = facing(out);
+  facts.position(out.record, out.x, out.y).position(on.whole("record"), on.whole("x"), on.whole("y"));
+  facts.rotations_within(out.record, on.whole("record"), out_heading - 4, out_heading + 4)
+      .rotation(back.record, facing(back))
+      .position(back.record, back.x, back.y)
+      .repeated(back.record);
   lead_in_speed(facts, 4, 4);
-  // The swing: clockwise from up to about 46 by records 141 to 161, then back counter-clockwise to 1.
-  facts.rotations_within(53, 262, 360, 50);
-  turned(facts, 161, 262, -46, 4);
-  facts.lead_out(0, 4, 51, 1).last_record(871, 870, 1).mean_speed(54, 262, 4, 0.3);
-  opening_enters(facts, true);
-  return facts;
+  // The swing: clockwise from up to about its heading over the arc, then back counter-clockwise.
+  facts.rotations_within(lead_in_end(r), back.record, r.opening().rotation, 50);
+  turned(facts, on.whole("record"), back.record, turn_between(out.heading, back.heading), 4);
+  facts.mean_speed(lead_in_end(r) + 1, back.record, back.speed, 0.3);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 2010) {
-  facts.length(348).record(1, 960, 830, 209).lead_in(-2, -4, 34).position(105, 631, 377).rotation(105, 229);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal down = r.goal(0), out = r.goal(1);
+  facts.position(down.record, down.x, down.y).rotation(down.record, facing(down));
   lead_in_speed(facts, 5, 5);
   lead_in_travel(facts, 140, 170);
-  turned(facts, 35, 105, 20, 0);
-  turned(facts, 105, 298, 35, 0);
-  facts.mean_speed(36, 105, 6, 0.3).mean_speed(106, 348, 4, 0.2).lead_out(-4, 0, 50, 264).last_record(-256, 78, 264);
-  opening_enters(facts, true);
-  return facts;
+  turned(facts, lead_in_end(r), down.record, turn_between(r.opening().rotation, down.heading), 0);
+  turned(facts, down.record, 298, turn_between(down.heading, out.heading), 0);
+  facts.mean_speed(lead_in_end(r) + 1, down.record, down.speed, 0.3)
+      .mean_speed(down.record + 1, r.length(), out.speed, 0.2);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 30000) {
-  facts.length(215).record(1, 1061, -67, 297).lead_in(-4, 2, 37).position(119, 466, 187).mean_speed(39, 119, 6, 0.3);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal onto = r.goal(0), after = r.goal(1);
+  const DataValues& burst = r.nth("line_to");
+  const std::int32_t burst_ends = burst.whole("record");
+  const double burst_speed = r.nth("speed", 1).number("to");
+  facts.position(onto.record, onto.x, onto.y).mean_speed(lead_in_end(r) + 1, onto.record, onto.speed, 0.3);
   lead_in_speed(facts, 4, 4);
   lead_in_travel(facts, 140, 170);
-  facts.rotations_within(39, 119, 270, 360);  // up-left
-  facts.mean_speed(151, 178, 6, 0.4);         // again 6
-  facts.position(150, 174, 287).mean_speed(120, 150, 10, 0.1);
-  facts.holds("no step of the burst is under 9 or over 11 units", [](Track t) -> std::optional<std::string> {
-    for (std::int32_t k = 120; k <= 150; ++k) {
-      const TrackPoint& a = *record_of(t, k - 1);
-      const TrackPoint& b = *record_of(t, k);
-      const double v = std::hypot(b.x - a.x, b.y - a.y);
-      if (v < 9.0 || v > 11.0) return "a step of " + std::to_string(v) + " into record " + num(k);
-    }
-    return std::nullopt;
-  });
-  on_line(facts, 119, 150, 466, 187, 174, 287, 1.0);
-  facts.position(178, 17, 351).repeated(178).lead_out(-6, 2, 36, 291).last_record(-199, 423, 291);
-  opening_enters(facts, true);
-  return facts;
+  facts.rotations_within(lead_in_end(r) + 1, onto.record, 270, 360);  // up-left
+  facts.mean_speed(burst_ends + 1, after.record, after.speed, 0.4);   // again at the course speed
+  facts.position(burst_ends, burst.whole("x"), burst.whole("y")).mean_speed(onto.record + 1, burst_ends, burst_speed, 0.1);
+  facts.holds("no step of the burst is a unit or more off its speed",
+              [first = onto.record + 1, last = burst_ends, burst_speed](Track t) -> std::optional<std::string> {
+                for (std::int32_t k = first; k <= last; ++k) {
+                  const TrackPoint* a = record_of(t, k - 1);
+                  const TrackPoint* b = record_of(t, k);
+                  if (!a || !b) return "no record " + num(k);
+                  const double v = std::hypot(b->x - a->x, b->y - a->y);
+                  if (std::fabs(v - burst_speed) > 1.0) return "a step of " + std::to_string(v) + " into record " + num(k);
+                }
+                return std::nullopt;
+              });
+  on_line(facts, onto.record, burst_ends, onto.x, onto.y, burst.whole("x"), burst.whole("y"), 1.0);
+  facts.position(after.record, after.x, after.y).repeated(after.record);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 30058) {
-  facts.length(314).record(1, -435, 115, 90).lead_in(6, 0, 72).position(109, 205, 130).mean_speed(74, 109, 6, 0.3);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal in = r.goal(0), through = r.goal(1), lowest = r.goal(2), burst_ends = r.goal(3), out = r.goal(4);
+  facts.position(in.record, in.x, in.y).mean_speed(lead_in_end(r) + 1, in.record, in.speed, 0.3);
   lead_in_speed(facts, 6, 6);
-  facts.mean_speed(187, 246, 6, 0.3);  // at 6 turning clockwise to 76
-  facts.holds("turns counter-clockwise to 44 on the burst", [](Track t) -> std::optional<std::string> {
-    std::int32_t lowest = 360;
-    for (std::int32_t k = 109; k <= 186; ++k) lowest = std::min(lowest, record_of(t, k)->rotation);
-    if (lowest == 44) return std::nullopt;
-    return "lowest rotation " + num(lowest);
-  });
-  near(facts, 151, 577, 286, 2);
-  facts.record(186, 828, 517, 53).mean_speed(110, 186, 10, 0.5);
-  facts.rotation(246, 76).repeated(246).lead_out(6, 1, 67, 76).last_record(1564, 701, 76);
-  opening_enters(facts, true);
-  return facts;
+  facts.mean_speed(burst_ends.record + 1, out.record, out.speed, 0.3);  // at 6 turning clockwise to its facing
+  facts.holds("turns counter-clockwise to " + num(facing(lowest)) + " on the burst",
+              [first = in.record, last = burst_ends.record,
+               want = facing(lowest)](Track t) -> std::optional<std::string> {
+                std::int32_t least = 360;
+                for (std::int32_t k = first; k <= last; ++k) {
+                  const TrackPoint* p = record_of(t, k);
+                  if (!p) return "no record " + num(k);
+                  least = std::min(least, p->rotation);
+                }
+                if (least == want) return std::nullopt;
+                return "lowest rotation " + num(least);
+              });
+  near(facts, through.record, through.x, through.y, 2);
+  facts.record(burst_ends.record, burst_ends.x, burst_ends.y, facing(burst_ends))
+      .mean_speed(in.record + 1, burst_ends.record, burst_ends.speed, 0.5);
+  facts.rotation(out.record, facing(out)).repeated(out.record);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 30059) {
-  facts.length(264).record(1, 822, 921, 156).lead_in(2, -6, 35).position(64, 935, 552).mean_speed(37, 64, 6, 0.4);
-  facts.rotations_within(64, 64, 172, 182).record(114, 660, 311, 287).mean_speed(65, 114, 10, 0.8);
-  facts.record(200, 235, 272, 197).mean_speed(115, 200, 6, 0.4);
-  turned(facts, 114, 200, -90, 0);
+  PieceRow r = cruise(facts.id());
+  whole_cruise(facts, r);
+  const pieces::Goal down = r.goal(0), corner = r.goal(1), across = r.goal(2), out = r.goal(3);
+  const auto down_heading = facing(down);
+  facts.position(down.record, down.x, down.y).mean_speed(lead_in_end(r) + 1, down.record, down.speed, 0.4);
+  facts.rotations_within(down.record, down.record, down_heading - 5, down_heading + 5)
+      .record(corner.record, corner.x, corner.y, facing(corner))
+      .mean_speed(down.record + 1, corner.record, corner.speed, 0.8);
+  facts.record(across.record, across.x, across.y, facing(across))
+      .mean_speed(corner.record + 1, across.record, across.speed, 0.4);
+  turned(facts, corner.record, across.record, turn_between(corner.heading, across.heading), 0);
   // Its step (2, -6) at 156 belongs to speeds of about 6.1, to no whole speed.
   lead_in_speed(facts, 6.0, 6.2, 0.01);
-  turned(facts, 64, 114, 110, 3);
-  facts.mean_speed(201, 244, 10, 0.8);
-  turned(facts, 200, 244, 53, 0);
-  facts.lead_out(-9, -3, 20, 250).last_record(-226, -66, 250);
-  opening_enters(facts, true);
-  return facts;
+  turned(facts, down.record, corner.record, turn_between(down.heading, corner.heading), 3);
+  facts.mean_speed(across.record + 1, 244, out.speed, 0.8);
+  turned(facts, across.record, 244, turn_between(across.heading, out.heading), 0);
+  return r.said(facts);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// Stated facts of the U-turns 10008 to 10011.
+// Stated facts of the U-turns 10008 to 10011; the numbers their rows of pieces hold are read from the rows
+// (designs/small/uturns.toml).
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "authoring/conformance.hpp"
+#include "authoring/designs/small/uturns.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "tracks/rotation.hpp"
 #include "tracks/track_shape.hpp"
 
@@ -98,74 +103,77 @@ Facts& turns_round(Facts& facts, std::int32_t first, std::int32_t last, std::int
   });
 }
 
-// A whole U-turn of 373 records: record 1 and a 101-step lead-in, on round a circle of radius 210 from record 104
-// to 268, a repeated record 270, then 102 steps out facing the lead-out's rotation to the last record.
-struct Point {
-  std::int32_t x, y;
-};
+// The U-turn's row in the U-turns' data, which the facts read the numbers it holds from.
+PieceRow uturn(std::int32_t id) { return {uturns::row(id), uturns::kFile, SizeClass::small}; }
 
+// A whole U-turn: record 1 and its lead-in, the records the row pins on the way in, on round a circle of radius about
+// 210 from record 104 to 268 turning as its faces_round holds it, a repeated record 270, then steps out facing the
+// last record's rotation to the last record. `out` is the lead-out's step where the row lays none of its own (an
+// image of another U-turn).
 struct WholeUTurn {
   std::int32_t id;
-  std::int32_t x, y, rotation, dx, dy;
-  Point at102, at104;
-  Point centre;
-  Sense sense;
-  std::int32_t turn;
-  Point at271;
-  std::int32_t out_dx, out_dy, out_rotation;
-  Point last;
+  std::optional<std::pair<std::int32_t, std::int32_t>> out = {};
 };
 
-constexpr WholeUTurn kWholeUTurns[] = {
-    {.id = 10008, .x = -200, .y = 117, .rotation = 54, .dx = 2, .dy = 2, .at102 = {2, 319}, .at104 = {9, 324},
-     .centre = {144, 161}, .sense = Sense::clockwise, .turn = 169, .at271 = {286, 4}, .out_dx = -3, .out_dy = -3,
-     .out_rotation = 223, .last = {-20, -302}},
-    {.id = 10010, .x = -301, .y = 524, .rotation = 125, .dx = 3, .dy = -2, .at102 = {2, 322}, .at104 = {9, 317},
-     .centre = {143, 479}, .sense = Sense::counter_clockwise, .turn = -170, .at271 = {284, 635}, .out_dx = -3,
-     .out_dy = 3, .out_rotation = 315, .last = {-22, 941}},
-};
+constexpr WholeUTurn kWholeUTurns[] = {{.id = 10008}, {.id = 10010, .out = std::pair(-3, 3)}};
 
 Facts& whole_uturn(Facts& f, const WholeUTurn& u) {
-  f.length(373)
-      .record(1, u.x, u.y, u.rotation)
-      .lead_in(u.dx, u.dy, 101)
-      .position(102, u.at102.x, u.at102.y)
-      .position(104, u.at104.x, u.at104.y)
+  PieceRow r = uturn(u.id);
+  const pieces::Opening o = r.opening();
+  const DataValues& round = r.nth("faces_round");
+  const DataPoint centre = round.points.count("centre") ? round.points.at("centre").front() : DataPoint{};
+  const Sense sense = round.whole("sense") == 0 ? Sense::clockwise : Sense::counter_clockwise;
+  const std::int32_t turn = sense == Sense::clockwise ? round.whole("turn") : -round.whole("turn");
+  const TrackPoint at102 = r.pin(102), at104 = r.pin(104), at270 = r.pin(270), last = r.pin(r.length());
+  const auto [out_dx, out_dy] = u.out ? *u.out : std::pair(r.nth("lead_out").whole("dx"), r.nth("lead_out").whole("dy"));
+  const std::int32_t out_steps = r.length() - 271;
+  f.length(r.length())
+      .record(1, o.x, o.y, o.rotation)
+      .lead_in(o.dx, o.dy, o.steps)
+      .position(102, at102.x, at102.y)
+      .position(104, at104.x, at104.y)
       .repeated(270)
-      .record(271, u.at271.x, u.at271.y, u.out_rotation)
-      .lead_out(u.out_dx, u.out_dy, 102, u.out_rotation)
-      .last_record(u.last.x, u.last.y, u.out_rotation);
-  on_circle(f, 104, 268, u.centre.x, u.centre.y, 210, 5, u.sense);
+      .record(271, at270.x, at270.y, last.rotation)
+      .lead_out(out_dx, out_dy, out_steps, last.rotation)
+      .last_record(last.x, last.y, last.rotation);
+  on_circle(f, 104, 268, centre.x, centre.y, 210, 5, sense);
   half_step_spacing(f, 103, 270, 40, 50);
-  turns_by(f, u.turn);
-  turns_round(f, 104, 268, u.rotation, u.turn);
-  return f.rotations_within(268, 373, u.out_rotation, u.out_rotation);
+  turns_by(f, turn);
+  turns_round(f, 104, 268, o.rotation, turn);
+  f.rotations_within(268, r.length(), last.rotation, last.rotation);
+  f = r.said(f);
+  return f;
 }
 
 REEF_TRACK_FACTS_ROWS(small, kWholeUTurns, whole_uturn);
 
 REEF_TRACK_FACTS(small, 10008) { return facts.speed_at(2, 2.83, 0.01); }
 
-// 10009 and 10011, images of 10010 over their openings: record 1, the lead-in and the stated length.
+// 10009 and 10011, images of 10010 over their openings: record 1 as the row pins it, the lead-in's step (the image
+// of 10010's) and the stated length.
 struct ImageUTurn {
   std::int32_t id;
   std::int32_t about;
-  std::int32_t x, y, rotation, dx, dy;
+  std::int32_t dx, dy;
 };
 
 constexpr ImageUTurn kImageUTurns[] = {
-    {10009, 360, 1441, 521, 234, -3, -2},
-    {10011, 370, 1442, 118, 308, -3, 2},
+    {10009, 360, -3, -2},
+    {10011, 370, -3, 2},
 };
 
 Facts& image_uturn(Facts& f, const ImageUTurn& u) {
-  f.length_about(u.about).record(1, u.x, u.y, u.rotation).lead_in_at_least(u.dx, u.dy, 88);
-  return f.holds("outside the field over its opening", [](Track t) -> Found {
+  PieceRow r = uturn(u.id);
+  const TrackPoint first = r.pin(1);
+  f.length_about(u.about).record(1, first.x, first.y, first.rotation).lead_in_at_least(u.dx, u.dy, 88);
+  f.holds("outside the field over its opening", [](Track t) -> Found {
     for (std::size_t k = 0; k < 85 && k < t.size(); ++k) {
       if (inside_field(t[k])) return "record " + std::to_string(k + 1);
     }
     return std::nullopt;
   });
+  f = r.said(f);
+  return f;
 }
 
 REEF_TRACK_FACTS_ROWS(small, kImageUTurns, image_uturn);
