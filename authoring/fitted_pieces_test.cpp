@@ -1,5 +1,6 @@
-// A fitted piece whose goal no course meets fails its track with the place of the field that states the goal (or of
-// the piece, where what is missing is a field), never with a crash and never with a track laid anyway.
+// A fitted piece whose goal no course meets, or a piece whose fields cannot go together, fails its track with the
+// place of the field that states the goal (or of the piece, where what is missing is a field), never with a crash
+// and never with a track laid anyway.
 #include "authoring/fitted_pieces.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,11 @@ TEST(FittedPieces, AGoalNoCourseMeetsIsSaidAtItsField) {
        "slowest = 0.1, fastest = 0.2},",
        "designs/small/cruises_pieces.toml:5:84: small 2003: round_to.x: no rate from 0.1 to 0.2 degrees a record "
        "reaches (881, -35) on record 100"},
+      {"an image whose drift ends before it starts",
+       "  {piece = \"image\", of = 10008, records = 373, map = \"mirror_y\", a = 320, drift = {first = 271, last = 104, "
+       "dx = -2, dy = -2}},",
+       "designs/small/cruises_pieces.toml:5:104: small 2003: image.drift.last: expected a record after drift.first, "
+       "271, saw 104"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -83,21 +83,14 @@ constexpr FieldSpec kReach[] = {whole("record", 2, 10000),
                                 number("speed", 0.5, 13, "units per record"),
                                 // left out: the way the reach turns
                                 optional(word("next_turn", kSenses), -1)};
-constexpr FieldSpec kCorner[] = {whole("record", 2, 10000),
-                                 field_x("x"),
-                                 field_y("y"),
-                                 number("heading", -360, 720, "degrees"),
-                                 number("speed", 0.5, 13, "units per record"),
-                                 whole("turn_records", 1, 10000, "records"),
-                                 optional(word("next_turn", kSenses), -1)};
-constexpr FieldSpec kEaseOnto[] = {whole("record", 2, 10000),
-                                   field_x("x"),
-                                   field_y("y"),
-                                   number("heading", -360, 720, "degrees"),
-                                   number("speed", 0.5, 13, "units per record"),
-                                   number("by", -360, 360, "degrees"),
-                                   whole("turn_records", 2, 10000, "records"),
-                                   whole("run", 1, 10000, "records")};
+// The goal of a corner or an ease: on (x, y) at `record` facing `heading` at `speed`.
+constexpr FieldSpec kGoal[] = {whole("record", 2, 10000), field_x("x"), field_y("y"),
+                               number("heading", -360, 720, "degrees"), number("speed", 0.5, 13, "units per record")};
+constexpr FieldSpec kCornerOwn[] = {whole("turn_records", 1, 10000, "records"), optional(word("next_turn", kSenses), -1)};
+constexpr auto kCorner = joined(kGoal, kCornerOwn);
+constexpr FieldSpec kEaseOntoOwn[] = {number("by", -360, 360, "degrees"), whole("turn_records", 3, 10000, "records"),
+                                      whole("run", 1, 10000, "records")};
+constexpr auto kEaseOnto = joined(kGoal, kEaseOntoOwn);
 constexpr FieldSpec kLeanTo[] = {number("by", -360, 360, "degrees"), whole("records", 1, 10000, "records"),
                                  field_x("x"), field_y("y")};
 constexpr FieldSpec kRoundTo[] = {point("centre", -2000, 3000, "units"),
@@ -357,10 +350,14 @@ std::vector<dash_shapes::Turn> turns_of(const DataValues& v) {
 // Another track's first records under a map, moved (and the move drifting along them), facing as they do or as
 // the piece says. Where the design already holds records, the image's own of those numbers are left out: it goes
 // on with the other track from there.
-void lay_image(Design& d, const DataValues& v) {
+fitted::Fitted lay_image(Design& d, const DataValues& v) {
+  if (v.has("drift") && v.whole("drift.last") <= v.whole("drift.first")) {
+    return fitted::Miss{"drift.last", "expected a record after drift.first, " + std::to_string(v.whole("drift.first")) +
+                                          ", saw " + std::to_string(v.whole("drift.last"))};
+  }
   const SizeClass size = v.whole("size") < 0 ? d.size() : v.whole("size") == 0 ? SizeClass::big : SizeClass::small;
   const auto base = built_records(d, size, v.whole("of"));
-  if (d.failed()) return;
+  if (d.failed()) return std::nullopt;
   std::vector<TrackPoint> records = transformed(first(base, static_cast<std::size_t>(v.whole("records"))), image_map(v));
   const auto laid = static_cast<std::size_t>(d.record_count());
   records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(laid, records.size())));
@@ -383,6 +380,7 @@ void lay_image(Design& d, const DataValues& v) {
   } else {
     d.go_on_with(records);
   }
+  return std::nullopt;
 }
 
 Sense sense_of(const DataValues& v) { return v.whole("sense") == 0 ? Sense::clockwise : Sense::counter_clockwise; }
@@ -412,7 +410,7 @@ fitted::Fitted lay(Design& d, const DataPiece& p, Laying& laying) {
   const DataValues& v = p.values;
   switch (static_cast<Kind>(p.kind)) {
     case start: d.start(v.whole("x"), v.whole("y"), v.whole("rotation")); break;
-    case image: lay_image(d, v); break;
+    case image: return lay_image(d, v);
     case lead_in: d.lead_in(v.whole("dx"), v.whole("dy"), v.whole("steps")); break;
     case speed: d.speed(v.number("to"), v.flag("abrupt") ? Change::abrupt : Change::half_step); break;
     case half_steps: d.half_steps_every(v.number("every"), v.number("first")); break;
