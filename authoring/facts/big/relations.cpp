@@ -1,7 +1,9 @@
 // Stated relations between big tracks: near mirror images, level counterparts from either side and parallel
 // openings. Each is checked over the records the two tracks are stated to share the shape of, their lead-ins, to
 // within the stated offset.
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,10 +32,6 @@ struct Relation {
 };
 
 constexpr Relation kRelations[] = {
-    // 51001 mirrors 40000 about the vertical centre line, 9 units left of and 5 below its image (10.3 units), facing
-    // 300 against the image's 299, stepping (-1, 0) where 40000 steps (+1, 0): over both lead-ins, 89 records.
-    {.id = 51001, .of = 40000, .t = Transform::mirror_x(568), .records = 89, .units = 10.3, .degrees = 1,
-     .offset = {-9, -5}},
     // 30016 mirrors 30014 about the horizontal centre line, 19 units right of and 7 below its image (20.2 units),
     // facing exactly 122, stepping (+2, -1) where 30014 steps (+2, +1): over 30016's 85 lead-in steps.
     {.id = 30016, .of = 30014, .t = Transform::mirror_y(320), .records = 86, .units = 20.3, .offset = {19, -7}},
@@ -83,15 +81,34 @@ Facts& relation(Facts& facts, const Relation& r) {
 
 REEF_TRACK_FACTS_ROWS(big, kRelations, &relation);
 
-// 30056's 85 lead-in steps run parallel to 30020's, 7 units away: exactly 30020's moved from its start to 30056's,
-// over 30056's lead-in, as the two rows have them.
-REEF_TRACK_FACTS(big, 30056) {
-  const Result<big_rows::Member> of = big_rows::member(30020);
-  const Result<big_rows::Member> self = big_rows::member(facts.id());
-  if (!of || !self) return row_reads(facts, (!of ? of : self).error());
-  return relation(facts, {.id = self->id, .of = of->id, .t = Transform::shift(self->x - of->x, self->y - of->y),
-                          .records = self->lead_steps + 1, .exact = true});
+// An opening that its row states as another member's image (none: nothing more to say): exactly that image over the row's lead-in (30056's 85
+// lead-in steps run parallel to 30020's, 7 units away), or, where the lead-in is stated as at least so many steps,
+// near it over those (51001 mirrors 40000 about the vertical centre line, 9 units left of and 5 below its image,
+// facing 300 against the image's 299, stepping (-1, 0) where 40000 steps (+1, 0): over both lead-ins, 89 records).
+Facts image_row(Facts facts) {
+  const Result<big_rows::Member> row = big_rows::member(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const big_rows::Member& m = *row;
+  const big_rows::Image& i = m.image;
+  if (i.of == 0) return facts;
+  if (m.at_least == 0) {
+    const Transform moved = i.map.kind == Transform::Kind::shift ? Transform::shift(i.map.a + i.dx, i.map.b + i.dy)
+                                                                 : i.map;
+    return relation(facts, {.id = m.id, .of = i.of, .t = moved, .records = m.lead_steps + 1, .exact = true});
+  }
+  // Within the offset, to a tenth of a unit above it.
+  const double units = std::ceil(std::hypot(double(i.dx), double(i.dy)) * 10.0) / 10.0;
+  return relation(facts, {.id = m.id, .of = i.of, .t = i.map, .records = m.at_least + 1, .units = units,
+                          .degrees = std::abs(i.turn), .offset = {i.dx, i.dy}});
 }
+
+// Every row of the slow and the steered courses may open as an image.
+const bool kImageRows = (register_facts_of_rows(
+                             [](const manifest::Track& t) {
+                               return t.design == big_rows::kSlowFile || t.design == big_rows::kLevelFile;
+                             },
+                             &image_row, __FILE__),
+                         true);
 
 }  // namespace
 }  // namespace reef::authoring

@@ -14,7 +14,6 @@
 #include "authoring/conformance.hpp"
 #include "authoring/facts/big/member_facts.hpp"
 #include "authoring/facts/big/short_crossings.hpp"
-#include "authoring/track_families.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -121,12 +120,10 @@ Facts crossing(Facts f) {
   return big_facts::ends_beyond_edge(f, 178, 428);
 }
 
-const bool kCrossings = [] {
-  for (const std::int32_t id : families::kShortCrossings) {
-    FactsRegistration(Facts::Scope::track, SizeClass::big, id, &crossing, __FILE__);
-  }
-  return true;
-}();
+const bool kCrossings = (register_facts_of_rows(
+                             [](const manifest::Track& t) { return t.size == SizeClass::big && t.family == "short"; },
+                             &crossing, __FILE__),
+                         true);
 
 // The record `record` as the row states it; a fact that speaks of it fails where the row states no such record.
 const big_facts::StatedRecord& stated(const ShortCrossing& c, std::int32_t record) {
