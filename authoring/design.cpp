@@ -52,12 +52,12 @@ void Design::fail(std::string message) {
   error_ = std::move(message);
 }
 
-Design& Design::placed(std::optional<Place> place) {
+Design& Design::placed(std::optional<PiecePlace> place) {
   place_ = std::move(place);
   return *this;
 }
 
-Error Design::fault_at(const std::optional<Place>& place, std::string message) const {
+Error Design::fault_at(const std::optional<PiecePlace>& place, std::string message) const {
   if (!place) return Error{ErrorKind::invalid_value, name(), {}, name() + ": " + std::move(message)};
   // A piece's own fault already starts with its name ("line_to: expected ..."): said once.
   const std::string what = place->what + ": ";

@@ -143,7 +143,7 @@ class FillRun;
 /// Where a piece of a design that is data stands in its file: a fault met while it is laid, and a pin, a length
 /// or a finish it sets that the built track does not meet, are said there,
 /// `designs/small/dashes.toml:41:12: small 1030: pin: record 65: pinned (4, 457), got (5, 457) facing 89`.
-struct Place {
+struct PiecePlace {
   std::string file;
   SourcePos at;
   std::string what;  ///< the piece, said before the fault: "pin", "fit.eased_bend"
@@ -292,7 +292,7 @@ class Design {
   void fail(Error error);
   /// The place of the pieces laid from here on, until another is given (nothing: they have none); the pins and the
   /// finish they set keep it.
-  Design& placed(std::optional<Place> place);
+  Design& placed(std::optional<PiecePlace> place);
 
  private:
   friend class FillRun;  // fill(): its steps lay records with the pieces below
@@ -300,9 +300,9 @@ class Design {
   struct Pin {
     std::int32_t record;
     std::optional<std::int32_t> x, y, rotation;
-    std::optional<Place> place = {};
+    std::optional<PiecePlace> place = {};
   };
-  Error fault_at(const std::optional<Place>& place, std::string message) const;
+  Error fault_at(const std::optional<PiecePlace>& place, std::string message) const;
   enum class Cadence { none, units, records, listed };
 
   bool ready(const char* piece);
@@ -325,8 +325,8 @@ class Design {
   std::optional<Error> placed_error_;  // the fault, where it has a place of its own (a design file's row)
   std::vector<Pin> pins_;
   Finish finish_;
-  std::optional<Place> place_;         // where the pieces being laid stand, for a design that is data
-  std::optional<Place> finish_place_;  // where the finish was given
+  std::optional<PiecePlace> place_;         // where the pieces being laid stand, for a design that is data
+  std::optional<PiecePlace> finish_place_;  // where the finish was given
   double px_ = 0, py_ = 0, heading_ = 0;
   double speed_ = 0;
   bool speed_set_ = false;

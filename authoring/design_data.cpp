@@ -228,13 +228,18 @@ class TableReader {
     return std::nullopt;
   }
 
+  // `node` as an array of 1 to `f.most` items, said as `items` where it is not one.
+  std::optional<Error> sized_list(const toml::node& node, const FieldSpec& f, const char* items,
+                                  const toml::array*& list) const {
+    list = node.as_array();
+    if (list != nullptr && !list->empty() && list->size() <= f.most) return std::nullopt;
+    return fault(node.source(), label(f.name) + ": expected 1 to " + std::to_string(f.most) + " " + items + ", saw " +
+                                    (list ? std::to_string(list->size()) + " of them" : type_name(node)));
+  }
+
   std::optional<Error> read_wholes(const toml::node& node, const FieldSpec& f, std::vector<double>& out) const {
-    const toml::array* list = node.as_array();
-    if (list == nullptr || list->empty() || list->size() > f.most) {
-      return fault(node.source(), label(f.name) + ": expected 1 to " + std::to_string(f.most) +
-                                      " whole numbers [n, ...], saw " +
-                                      (list ? std::to_string(list->size()) + " of them" : type_name(node)));
-    }
+    const toml::array* list = nullptr;
+    if (auto e = sized_list(node, f, "whole numbers [n, ...]", list)) return e;
     for (const toml::node& n : *list) {
       const auto v = n.value_exact<std::int64_t>();
       if (!v) return fault(n.source(), label(f.name) + ": expected whole numbers [n, ...], saw " + type_name(n));
@@ -248,12 +253,8 @@ class TableReader {
 
   std::optional<Error> read_points(const toml::node& node, const FieldSpec& f, std::vector<DataPoint>& out) const {
     if (f.kind == FieldSpec::Kind::point) return read_point(node, f, out);
-    const toml::array* list = node.as_array();
-    if (list == nullptr || list->empty() || list->size() > f.most) {
-      return fault(node.source(), label(f.name) + ": expected 1 to " + std::to_string(f.most) +
-                                      " points [[x, y], ...], saw " +
-                                      (list ? std::to_string(list->size()) + " of them" : type_name(node)));
-    }
+    const toml::array* list = nullptr;
+    if (auto e = sized_list(node, f, "points [[x, y], ...]", list)) return e;
     for (const toml::node& p : *list) {
       if (auto e = read_point(p, f, out)) return e;
     }

@@ -188,13 +188,13 @@ struct Laying {
   std::string_view file;
   std::string within;  // "fit." inside a fit: said before a piece's kind
   Finish finish = {};
-  std::optional<Place> finish_place = {};
+  std::optional<PiecePlace> finish_place = {};
   std::vector<double>* misses = nullptr;  // inside a fit: each goal's miss, in order
 };
 
 void lay_list(Design& d, std::span<const DataPiece> list, Laying& laying);
 
-Place place_of(const Laying& laying, const DataPiece& p, std::string_view field = {}) {
+PiecePlace place_of(const Laying& laying, const DataPiece& p, std::string_view field = {}) {
   return {std::string(laying.file), p.at,
           laying.within + std::string(p.name) + (field.empty() ? "" : "." + std::string(field))};
 }
