@@ -36,7 +36,7 @@ Result<Dash> dash(std::int32_t id) {
   if (!row) return row.error();
   Result<pieces::Opening> opening = pieces::opening_of(*row, dashes::kFile, SizeClass::small);
   if (!opening) return opening.error();
-  Dash d{*opening, {}, {}, {}, {}, {}, {}, {}, false, 0, {}, {}, 0};
+  Dash d{*opening, {}, {}, {}, {}, {}, {}, {}, false, 0, 0, {}, {}, 0};
   const std::span<const DataPiece> list = row->pieces("pieces");
   for (const DataPiece& p : list) {
     const DataValues& v = p.values;
@@ -47,6 +47,8 @@ Result<Dash> dash(std::int32_t id) {
       d.lead_out = LeadOut{v.whole("dx"), v.whole("dy"), v.whole("steps"), v.whole("rotation")};
     } else if (p.name == "within") {
       d.within.push_back({v.whole("first"), v.whole("last"), v.whole("lo"), v.whole("hi")});
+    } else if (p.name == "smooth") {
+      d.course_end = v.whole("last");
     } else if (p.name == "longest_step") {
       d.longest_step = true;
     } else if (p.name == "fast_part") {

@@ -43,6 +43,7 @@ struct Dash {
   std::vector<double> kinks;        ///< every `kink.by`, in laying order
   std::vector<Within> within;       ///< its `within` pieces
   bool longest_step = false;        ///< whether it has a `longest_step`
+  std::int32_t course_end = 0;      ///< the last record of its `smooth`, where a whole dash's course ends (0: none)
   std::int32_t fast_to = 0;         ///< an open dash's `fast_part.to` (0: none)
   std::vector<Pace> paces;          ///< its `fast_part.paces`
   std::vector<double> fast_turns;   ///< the `by` of its `fast_part.turns`

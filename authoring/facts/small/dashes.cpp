@@ -582,8 +582,8 @@ Facts& dash_1022(Facts& facts, const dash_row::Dash& r) {
   jumps_out_after(facts, r.pin(3));
   largest_turn_between_records(facts, std::abs(deg(r.kink(1))));
   // Then 6, turning counter-clockwise 54 degrees, into the lead-out.
-  pace_within(facts, r.pin(3) + 2, 305, r.speed(6) - 0.5, r.speed(6) + 0.5);
-  turns(facts, r.pin(3), 305, -54, 1);
+  pace_within(facts, r.pin(3) + 2, r.course_end, r.speed(6) - 0.5, r.speed(6) + 0.5);
+  turns(facts, r.pin(3), r.course_end, -54, 1);
   if (r.longest_step) longest_step_13_6(facts);
   return leaves_whole(facts, r);
 }
@@ -673,10 +673,10 @@ Facts& dash_1028(Facts& facts, const dash_row::Dash& r) {
   // 129 records at 2 turning counter-clockwise to the third pin.
   pace_within(facts, r.pin(1) + 1, r.pin(2), r.speed(2) - 0.1, r.speed(2) + 0.4);
   turns(facts, r.pin(1), r.pin(2), deg(r.turn(1)), 1);
-  // A jump to 10, turning clockwise 41 degrees.
+  // A jump to 10, turning clockwise 41 degrees by the end of the split step.
   jumps_out_after(facts, r.pin(2));
-  pace_within(facts, r.pin(2) + 2, 290, r.speed(3) - 0.3, r.speed(3) + 0.7);
-  turns(facts, r.pin(2), 292, 41, 1);
+  pace_within(facts, r.pin(2) + 2, r.course_end, r.speed(3) - 0.3, r.speed(3) + 0.7);
+  turns(facts, r.pin(2), r.course_end + 2, 41, 1);
   return leaves_whole(facts, r);
 }
 
@@ -698,9 +698,10 @@ Facts& dash_1030(Facts& facts, const dash_row::Dash& r) {
   // The jump takes two records: 2.24, 4.47, then 10.3 units a record.
   facts.speed_at(slow_to.record, 2.24, 0.01).speed_at(slow_to.record + 1, 4.47, 0.01).speed_at(slow_to.record + 2, 10.3, 0.05);
   jumps_out_after(facts, slow_to.record);
-  // A jump to 10, turning clockwise 25 degrees; the lead-out the same step as the lead-in.
-  pace_within(facts, slow_to.record + 2, 303, r.speed(4) - 0.3, r.speed(4) + 0.7);
-  turns(facts, slow_to.record, 305, 25, 0);
+  // A jump to 10, turning clockwise 25 degrees by the end of the split step; the lead-out the same step as the
+  // lead-in.
+  pace_within(facts, slow_to.record + 2, r.course_end, r.speed(4) - 0.3, r.speed(4) + 0.7);
+  turns(facts, slow_to.record, r.course_end + 2, 25, 0);
   return leaves_whole(facts, r);
 }
 
