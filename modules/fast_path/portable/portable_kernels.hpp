@@ -5,11 +5,12 @@
 // multiplication), integers converted from one word each, and the structure count eight bytes at a time. Other
 // kernel sets take parts of these where their processor has nothing better.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "modules/fast_path/kernel_set.hpp"
 #include "modules/fast_path/structure_count.hpp"
@@ -26,16 +27,34 @@ inline constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
   return static_cast<std::uint32_t>(((top & kTopBits) * 0x0002040810204081ULL) >> 56);
 }
 
-/// The first 16 of the 32 bytes after a record's '{', looked at in one piece: bit i of a mask stands for byte i,
-/// and bits 16 to 31 are always clear. Sixteen bytes hold a track's record and the way to the next; a longer record
-/// is read the general way.
+/// The word the record window is looked at in: the processor's own, eight bytes on a 64-bit processor and four on a
+/// 32-bit one, where a product of eight-byte words takes many instructions.
+using WindowWord = std::conditional_t<(sizeof(std::size_t) >= 8), std::uint64_t, std::uint32_t>;
+
+// A byte repeated over a window word.
+[[gnu::always_inline]] constexpr WindowWord every_byte(unsigned char b) noexcept {
+  return static_cast<WindowWord>(kEveryByte * b);
+}
+
+// gather_top_bits for a window word: of four bytes, the multiplication moves byte i's top bit to bit 28 + i.
+[[gnu::always_inline]] inline std::uint32_t gather_window_top_bits(WindowWord top) noexcept {
+  if constexpr (sizeof(WindowWord) == 8) {
+    return gather_top_bits(top);
+  } else {
+    return ((top & 0x80808080u) * 0x00204081u) >> 28;
+  }
+}
+
+/// The first 16 of the 32 bytes after a record's '{', looked at in one piece, a processor's word at a time: bit i of
+/// a mask stands for byte i, and bits 16 to 31 are always clear. Sixteen bytes hold a track's record and the way to
+/// the next; a longer record is read the general way.
 class RecordWindow {
  public:
-  static constexpr std::size_t kBytes = 16;
+  static constexpr std::size_t kBytes = 24;
 
   [[gnu::always_inline]] explicit RecordWindow(const char* p) noexcept : p_(p) {
     std::memcpy(words_, p, kBytes);
-    for (std::size_t k = 0; k < kBytes / 8; ++k) low_[k] = words_[k] & 0x7F7F7F7F7F7F7F7FULL;
+    for (std::size_t k = 0; k < kWords; ++k) low_[k] = words_[k] & every_byte(0x7F);
   }
 
   /// The bytes equal to `c`.
@@ -45,9 +64,8 @@ class RecordWindow {
     } else {
       // A byte equals c when its low seven bits do and its top bit is clear (c is ASCII): the low bits differ
       // when adding 127 to their difference reaches the top bit, which marks the bytes that are not c.
-      const std::uint64_t low_c = kEveryByte * static_cast<unsigned char>(c);
-      return gather_none(
-          [low_c](std::uint64_t w, std::uint64_t low) { return ((low ^ low_c) + 0x7F7F7F7F7F7F7F7FULL) | w; });
+      const WindowWord low_c = every_byte(static_cast<unsigned char>(c));
+      return gather_none([low_c](WindowWord w, WindowWord low) { return ((low ^ low_c) + every_byte(0x7F)) | w; });
     }
   }
   /// The bytes '0' to '9'.
@@ -57,17 +75,22 @@ class RecordWindow {
     } else {
       // A byte less '0' is a digit when it is below 10: adding 118 to its low seven bits reaches the top bit
       // exactly from 10 on, and a byte whose own top bit is set is none either; the top bits mark those that are not.
-      return gather_none([](std::uint64_t w, std::uint64_t low) {
-        return ((low ^ (kEveryByte * '0')) + 0x7676767676767676ULL) | w;
-      });
+      return gather_none(
+          [](WindowWord w, WindowWord low) { return ((low ^ every_byte('0')) + every_byte(0x76)) | w; });
     }
   }
 
  private:
-  // The bytes whose top bit `other` leaves clear: the mask of those it sets, turned over once for both words.
+  static constexpr std::size_t kWords = kBytes / sizeof(WindowWord);
+
+  // The bytes whose top bit `other` leaves clear: the mask of those it sets, turned over once for all the words.
   template <class Other>
   [[gnu::always_inline]] std::uint32_t gather_none(Other other) const noexcept {
-    return (gather_top_bits(other(words_[0], low_[0])) | gather_top_bits(other(words_[1], low_[1])) << 8) ^ 0xFFFFu;
+    std::uint32_t others = 0;
+    for (std::size_t k = 0; k < kWords; ++k) {
+      others |= gather_window_top_bits(other(words_[k], low_[k])) << (k * sizeof(WindowWord));
+    }
+    return others ^ ((1u << kBytes) - 1);
   }
   template <class Is>
   std::uint32_t one_by_one(Is is) const noexcept {
@@ -77,8 +100,8 @@ class RecordWindow {
   }
 
   const char* p_;
-  std::uint64_t words_[kBytes / 8];
-  std::uint64_t low_[kBytes / 8];  // each byte's low seven bits
+  WindowWord words_[kWords];
+  WindowWord low_[kWords];  // each byte's low seven bits
 };
 
 // The values of two integers of one to four digits at once: `pair` holds the first integer's digit bytes in its low
@@ -90,9 +113,15 @@ class RecordWindow {
   return ((pair * 6553601) >> 16) & 0x0000FFFF0000FFFFULL;
 }
 
+// The value of an integer of one to four digits alone in a 32-bit word, as `two_short_values` reads each half.
+[[gnu::always_inline]] inline std::uint32_t short_value(std::uint32_t digits) noexcept {
+  digits = ((digits * 2561u) >> 8) & 0x00FF00FFu;
+  return (digits * 6553601u) >> 16;
+}
+
 // The digit bytes' low halves of the `n` (1 to 4) digits that end just before `end`, in the top n bytes of a
 // little-endian 32-bit word, the bytes before them cleared; the four bytes before `end` must be readable.
-[[gnu::always_inline]] inline std::uint64_t short_digits_before(const char* end, int n) noexcept {
+[[gnu::always_inline]] inline std::uint32_t short_digits_before(const char* end, int n) noexcept {
   static constexpr std::uint32_t kKeep[5] = {0, 0x0F000000u, 0x0F0F0000u, 0x0F0F0F00u, 0x0F0F0F0Fu};
   std::uint32_t w;
   std::memcpy(&w, end - 4, 4);
@@ -113,16 +142,21 @@ class RecordWindow {
     digits[k] = ends[k] - starts[k] - static_cast<int>(negative[k]);
   }
   std::uint32_t magnitudes[4];
-  if (std::endian::native == std::endian::little && ((digits[0] - 1) | (digits[1] - 1) | (digits[2] - 1) |
-                                                      (digits[3] - 1)) < 4) {
-    const std::uint64_t low = two_short_values(short_digits_before(p + ends[0], digits[0]) |
-                                               short_digits_before(p + ends[1], digits[1]) << 32);
-    const std::uint64_t high = two_short_values(short_digits_before(p + ends[2], digits[2]) |
-                                                short_digits_before(p + ends[3], digits[3]) << 32);
+  const bool short_ones = ((digits[0] - 1) | (digits[1] - 1) | (digits[2] - 1) | (digits[3] - 1)) < 4;
+  if (std::endian::native == std::endian::little && short_ones && sizeof(std::size_t) >= 8) {
+    const auto pair = [&](int k) {
+      return std::uint64_t{short_digits_before(p + ends[k], digits[k])} |
+             std::uint64_t{short_digits_before(p + ends[k + 1], digits[k + 1])} << 32;
+    };
+    const std::uint64_t low = two_short_values(pair(0));
+    const std::uint64_t high = two_short_values(pair(2));
     magnitudes[0] = static_cast<std::uint32_t>(low);
     magnitudes[1] = static_cast<std::uint32_t>(low >> 32);
     magnitudes[2] = static_cast<std::uint32_t>(high);
     magnitudes[3] = static_cast<std::uint32_t>(high >> 32);
+  } else if (std::endian::native == std::endian::little && short_ones) {
+    // A 32-bit processor: one integer to a word of its own.
+    for (int k = 0; k < 4; ++k) magnitudes[k] = short_value(short_digits_before(p + ends[k], digits[k]));
   } else {
     for (int k = 0; k < 4; ++k) {
       if constexpr (std::endian::native == std::endian::little) {
