@@ -5,7 +5,7 @@
 // (record_logic.inc), which is written once and compiled once for every set:
 //
 //   class RecordWindow       the 32 bytes after a record's '{' in one piece: RecordWindow(p), equal(c) and
-//                            digits() give masks, bit i for byte i, over its first kBytes (16 or 32)
+//                            digits() give masks, bit i for byte i, over its first kBytes (16, 24 or 32)
 //   read_four_integers(p, ends, at, out)   four integers of a record converted at once
 //   count_blocks(s, n, count)              the structure count over whole blocks from the start; gives the bytes
 //   four_integers(values, out)             a record of four integers out of the value tree
@@ -50,7 +50,7 @@ struct KernelSet {
   std::string_view name;
   /// Whether this processor runs the set's code.
   bool (*runs_here)() noexcept;
-  /// The bytes of the window its record shapes are read from, 16 or 32.
+  /// The bytes of the window its record shapes are read from, 16, 24 or 32.
   std::size_t window_bytes;
   /// Whether the set's processor has AVX, for which the play field builds a loop that places two circles at once.
   bool wide_doubles;

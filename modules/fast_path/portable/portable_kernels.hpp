@@ -1,9 +1,9 @@
 #pragma once
 
-// The kernels for any processor, in portable C++: the record window as four eight-byte words whose bytes are
-// compared all at once (a byte's top bit says whether it matched, and the eight top bits are gathered with one
-// multiplication), integers converted from one word each, and the structure count eight bytes at a time. Other
-// kernel sets take parts of these where their processor has nothing better.
+// The kernels for any processor, in portable C++: the record window as words of the processor's size whose bytes
+// are compared all at once (a byte's top bit says whether it matched, and a word's top bits are gathered with one
+// multiplication), short integers converted two to a word (one on a 32-bit processor), and the structure count
+// eight bytes at a time. Other kernel sets take parts of these where their processor has nothing better.
 
 #include <algorithm>
 #include <bit>
@@ -45,9 +45,9 @@ using WindowWord = std::conditional_t<(sizeof(std::size_t) >= 8), std::uint64_t,
   }
 }
 
-/// The first 16 of the 32 bytes after a record's '{', looked at in one piece, a processor's word at a time: bit i of
-/// a mask stands for byte i, and bits 16 to 31 are always clear. Sixteen bytes hold a track's record and the way to
-/// the next; a longer record is read the general way.
+/// The first 24 of the 32 bytes after a record's '{', looked at in one piece, a processor's word at a time: bit i of
+/// a mask stands for byte i, and bits 24 to 31 are always clear. Twenty-four bytes hold every track record and the
+/// way to the next, whatever its indentation; a longer record is read the general way.
 class RecordWindow {
  public:
   static constexpr std::size_t kBytes = 24;
