@@ -406,6 +406,15 @@ std::span<const DataPoint> DataRow::points(std::string_view name) const {
   return it->second;
 }
 
+Opening opening_of(const DataRow& row) {
+  return {.x = row.whole("x"),
+          .y = row.whole("y"),
+          .rotation = row.whole("rotation"),
+          .dx = row.whole("dx"),
+          .dy = row.whole("dy"),
+          .lead_steps = row.whole("lead_steps")};
+}
+
 Result<DataRow> DataRows::row(std::int32_t id) const {
   if (file_error) return *file_error;
   if (const auto it = row_errors.find(id); it != row_errors.end()) return it->second;

@@ -200,6 +200,17 @@ struct DataRow {
   std::span<const DataPiece> pieces(std::string_view name) const;
 };
 
+/// The opening most families' rows hold, as `kOpeningFields` lists it: record 1 at (x, y) facing `rotation`, and a
+/// lead-in of `lead_steps` steps of (dx, dy). A family's row derives from it, so its layout and its facts read
+/// `c.x` and `c.lead_steps` as they are written in the row.
+struct Opening {
+  std::int32_t x = 0, y = 0, rotation = 0;
+  std::int32_t dx = 0, dy = 0, lead_steps = 0;
+};
+
+/// The opening of `row`, a row read against `kOpeningFields`.
+Opening opening_of(const DataRow& row);
+
 /// The rows of a family file: those that read clean, and the faults of those that did not (or of the file).
 struct DataRows {
   std::string file;                                   ///< from the root of the tree

@@ -56,30 +56,26 @@ Turn turn_of(const DataRow& r, const std::string& name) {
 }
 
 Member member_of(const DataRow& r) {
-  Member m{.id = r.id,
-           .x = r.whole("x"),
-           .y = r.whole("y"),
-           .rotation = r.whole("rotation"),
-           .dx = r.whole("dx"),
-           .dy = r.whole("dy"),
-           .lead_steps = r.whole("lead_steps"),
-           .at_least = r.whole("at_least"),
-           .about = r.whole("about"),
-           .pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")},
-           .speed = r.number("speed"),
-           .straight_speed = r.number("straight_speed"),
-           .half_every = r.number("half_every"),
-           .half_first = r.number("half_first"),
-           .straight = r.whole("straight"),
-           .turns = {turn_of(r, "turn"), turn_of(r, "then_turn")},
-           .swing = {.by = r.number("swing.by"), .out = r.whole("swing.out"), .back = r.whole("swing.back")},
-           .image = {.of = r.whole("image.of"),
-                     .map = image_map(r.values, "image."),
-                     .dx = r.whole("image.dx"),
-                     .dy = r.whole("image.dy"),
-                     .turn = r.whole("image.turn")},
-           .total = r.whole("total"),
-           .seed = static_cast<std::uint32_t>(r.number("seed"))};
+  Member m{opening_of(r)};
+  m.id = r.id;
+  m.at_least = r.whole("at_least");
+  m.about = r.whole("about");
+  m.pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")};
+  m.speed = r.number("speed");
+  m.straight_speed = r.number("straight_speed");
+  m.half_every = r.number("half_every");
+  m.half_first = r.number("half_first");
+  m.straight = r.whole("straight");
+  m.turns[0] = turn_of(r, "turn");
+  m.turns[1] = turn_of(r, "then_turn");
+  m.swing = {.by = r.number("swing.by"), .out = r.whole("swing.out"), .back = r.whole("swing.back")};
+  m.image = {.of = r.whole("image.of"),
+             .map = image_map(r.values, "image."),
+             .dx = r.whole("image.dx"),
+             .dy = r.whole("image.dy"),
+             .turn = r.whole("image.turn")};
+  m.total = r.whole("total");
+  m.seed = static_cast<std::uint32_t>(r.number("seed"));
   const auto through = r.points("route.through");
   for (std::size_t k = 0; k < through.size(); ++k) m.route.through[k] = {through[k].x, through[k].y};
   if (const auto exit = r.points("route.exit"); !exit.empty()) m.route.exit = {exit.front().x, exit.front().y};

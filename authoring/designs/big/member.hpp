@@ -11,6 +11,7 @@
 #include <reef/modules/result.hpp>
 
 #include "authoring/design.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/image_map.hpp"
 #include "authoring/transform.hpp"
 
@@ -80,10 +81,8 @@ struct Image {
 /// with `half_first` 0.5, which ends the lead-in where the course would round to its step again), straight for
 /// `straight` records, through its turns and its swing, and then wanders to `total` records, about `about` as
 /// stated.
-struct Member {
-  std::int32_t id;
-  std::int32_t x, y, rotation;
-  std::int32_t dx, dy, lead_steps;
+struct Member : Opening {
+  std::int32_t id = 0;
   std::int32_t at_least = 0;  // 0: the lead-in's length is stated exactly
   std::int32_t about = 0;
   Pin pin = {};

@@ -52,32 +52,28 @@ constexpr auto kFields = joined(kOpeningFields, kOwnFields);
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "crossings", kFields); }
 
 Crossing crossing_of(const DataRow& r) {
-  return {.id = r.id,
-          .x = r.whole("x"),
-          .y = r.whole("y"),
-          .rotation = r.whole("rotation"),
-          .dx = r.whole("dx"),
-          .dy = r.whole("dy"),
-          .lead_steps = r.whole("lead_steps"),
-          .about = r.whole("about"),
-          .image = {.of = r.whole("image.of"),
-                    .t = image_map(r.values, "image."),
-                    .then = Transform::shift(r.whole("image.dx"), r.whole("image.dy")),
-                    .up = r.flag("image.up_as_zero") ? UpAs::deg0 : UpAs::deg360,
-                    .whole = r.flag("image.whole")},
-          .speed = r.number("speed"),
-          .straight = r.whole("straight"),
-          .turn = r.number("turn"),
-          .turn_records = r.whole("turn_records"),
-          .then_speed = r.number("then_speed"),
-          .total = r.whole("total"),
-          .half_step_first = r.flag("half_step_first"),
-          .avoid_up = r.flag("avoid_up"),
-          .end_beyond_min = r.number("end_beyond_min"),
-          .end_beyond_max = r.number("end_beyond_max"),
-          .half_steps_after_straight = r.flag("half_steps_after_straight"),
-          .keep_rotations_through = r.whole("keep_rotations_through"),
-          .pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")}};
+  Crossing c{opening_of(r)};
+  c.id = r.id;
+  c.about = r.whole("about");
+  c.image = {.of = r.whole("image.of"),
+             .t = image_map(r.values, "image."),
+             .then = Transform::shift(r.whole("image.dx"), r.whole("image.dy")),
+             .up = r.flag("image.up_as_zero") ? UpAs::deg0 : UpAs::deg360,
+             .whole = r.flag("image.whole")};
+  c.speed = r.number("speed");
+  c.straight = r.whole("straight");
+  c.turn = r.number("turn");
+  c.turn_records = r.whole("turn_records");
+  c.then_speed = r.number("then_speed");
+  c.total = r.whole("total");
+  c.half_step_first = r.flag("half_step_first");
+  c.avoid_up = r.flag("avoid_up");
+  c.end_beyond_min = r.number("end_beyond_min");
+  c.end_beyond_max = r.number("end_beyond_max");
+  c.half_steps_after_straight = r.flag("half_steps_after_straight");
+  c.keep_rotations_through = r.whole("keep_rotations_through");
+  c.pin = {.record = r.whole("pin.record"), .x = r.whole("pin.x"), .y = r.whole("pin.y")};
+  return c;
 }
 
 }  // namespace

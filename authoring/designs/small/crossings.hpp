@@ -9,6 +9,7 @@
 #include <reef/modules/result.hpp>
 
 #include "authoring/design.hpp"
+#include "authoring/design_data.hpp"
 #include "authoring/transform.hpp"
 
 namespace reef::authoring::crossings {
@@ -38,10 +39,8 @@ struct Pin {
 /// the straight course repeats that step until its first half step, so `half_step_first` puts that half step on
 /// the first course step: the lead-in a reader sees then ends where the design's does. A row with an image takes
 /// its opening from the other track, and record 1 is pinned to the row's.
-struct Crossing {
-  std::int32_t id;
-  std::int32_t x, y, rotation;
-  std::int32_t dx, dy, lead_steps;
+struct Crossing : Opening {
+  std::int32_t id = 0;
   std::int32_t about = 0;  // the stated length, "about N" records; 0 where only the series' range is stated
   Image image = {};
   double speed = 0.0;  // 0 with a whole image: no course of its own

@@ -45,24 +45,19 @@ Facing ends_facing(const Cruise& c) {
 Result<Cruise> cruise(std::int32_t id) {
   Result<DataRow> r = rows().row(id);
   if (!r) return r.error();
-  const Cruise c{.id = r->id,
-                 .x = r->whole("x"),
-                 .y = r->whole("y"),
-                 .rotation = r->whole("rotation"),
-                 .dx = r->whole("dx"),
-                 .dy = r->whole("dy"),
-                 .lead_steps = r->whole("lead_steps"),
-                 .speed = r->number("speed"),
-                 .turn_by = r->number("turn.by"),
-                 .turn_until = r->whole("turn.until"),
-                 .hold_facing = r->whole("hold.facing"),
-                 .hold_until = r->whole("hold.until"),
-                 .then_by = r->number("then_turn.by"),
-                 .then_records = r->whole("then_turn.records"),
-                 .exact = r->whole("hold.until") > 0 ||
-                          (r->whole("then_turn.records") > 0 ? r->flag("then_turn.exact") : r->flag("turn.exact")),
-                 .about = r->whole("about"),
-                 .total = r->whole("total")};
+  Cruise c{opening_of(*r)};
+  c.id = r->id;
+  c.speed = r->number("speed");
+  c.turn_by = r->number("turn.by");
+  c.turn_until = r->whole("turn.until");
+  c.hold_facing = r->whole("hold.facing");
+  c.hold_until = r->whole("hold.until");
+  c.then_by = r->number("then_turn.by");
+  c.then_records = r->whole("then_turn.records");
+  c.exact = r->whole("hold.until") > 0 ||
+            (r->whole("then_turn.records") > 0 ? r->flag("then_turn.exact") : r->flag("turn.exact"));
+  c.about = r->whole("about");
+  c.total = r->whole("total");
   // The turn is done after the lead-in, and a hold or a further turn comes after it; not both.
   if (c.turn_until <= c.lead_steps + 1) return rows().fault(*r, SizeClass::small, "turn.until: expected a record after the lead-in");
   if (c.hold_until > 0 && c.hold_until <= c.turn_until) return rows().fault(*r, SizeClass::small, "hold.until: expected a record after turn.until");

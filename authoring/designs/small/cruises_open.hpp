@@ -7,6 +7,8 @@
 
 #include <reef/modules/result.hpp>
 
+#include "authoring/design_data.hpp"
+
 namespace reef::authoring::open_cruises {
 
 /// The file of the open cruises' rows, from the root of the data tree.
@@ -17,13 +19,11 @@ inline constexpr std::string_view kFile = "designs/small/cruises_open.toml";
 /// no hold), then turns by `then_by` over `then_records` (0: no such turn), and wanders to `total` records, about
 /// `about` as stated (0: none stated). Where the last turn is `exact` (a hold always is), the record it ends on faces
 /// as the turns add up, as stated.
-struct Cruise {
-  std::int32_t id;
-  std::int32_t x, y, rotation;
-  std::int32_t dx, dy, lead_steps;
-  double speed;
-  double turn_by;
-  std::int32_t turn_until;
+struct Cruise : Opening {
+  std::int32_t id = 0;
+  double speed = 0.0;
+  double turn_by = 0.0;
+  std::int32_t turn_until = 0;
   std::int32_t hold_facing = 0, hold_until = 0;
   double then_by = 0.0;
   std::int32_t then_records = 0;
