@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -293,6 +294,8 @@ struct Kept {
   std::filesystem::path root;
   std::optional<Result<Manifest>> manifest;
   std::uint64_t serial = 0;
+  // Readings replaced while the tool runs stay, so that what was made from one (a design's file name) stays valid.
+  std::list<Result<Manifest>> retired;
 };
 
 Kept& kept() {
@@ -315,6 +318,13 @@ const Result<Manifest>& current() {
 std::uint64_t current_serial() {
   current();
   return kept().serial;
+}
+
+const Result<Manifest>& read_current_again() {
+  Kept& k = kept();
+  if (k.manifest) k.retired.push_back(std::move(*k.manifest));
+  k.manifest.reset();
+  return current();
 }
 
 }  // namespace reef::authoring::manifest

@@ -65,4 +65,8 @@ const Result<Manifest>& current();
 /// A number that changes whenever current() reads another manifest, so that what is made from one can tell.
 std::uint64_t current_serial();
 
+/// Reads the manifest of the tree again, for a tool that stays running while a designer changes it; what the
+/// old reading gave stays valid, and current_serial() changes.
+const Result<Manifest>& read_current_again();
+
 }  // namespace reef::authoring::manifest

@@ -3,7 +3,8 @@
 # requests it refuses (a foreign Host, escapes out of its paths, a change from elsewhere, an oversize body) and
 # serving on after them, a port already taken, a design file saved the way editors save it (renamed over the old)
 # that regenerates the modules made from it and reaches a page's event stream, a faulty design that leaves its
-# module alone and says where it is wrong, and SIGTERM. Usage: serve.sh REEF SOURCE_DIR WORK_DIR
+# module alone and says where it is wrong, a row gone from the track manifest, and SIGTERM.
+# Usage: serve.sh REEF SOURCE_DIR WORK_DIR
 set -euo pipefail
 reef=$1
 source_dir=$2
@@ -91,7 +92,7 @@ set -e
 grep -q "another program has the port" taken.err || fail "a port in use: said $(cat taken.err)"
 
 # A page's event stream while a design file is saved as editors save it: a new file renamed over the old.
-curl -s -N --max-time 20 "${url}api/events" >events.txt &
+curl -s -N --max-time 280 "${url}api/events" >events.txt &
 pids+=($!)
 sleep 0.5
 module=tree/res/GameReefHuntRes/config/track/small/10023.cfg
@@ -119,6 +120,19 @@ for _ in $(seq 50); do
 done
 grep -q 'designs/small/rings.toml:[0-9]*:[0-9]*: small 10023' events.txt || fail "a faulty design: not said ($(tail -3 events.txt))"
 [[ $(md5sum <"$module") == "$sum" ]] || fail "a faulty design: its module changed"
+
+# A row gone from the track manifest: the track is no longer served, the pages are told to load again, and a track
+# made from it says why it cannot be laid out. Every track is laid out again, which takes a while in a debug build.
+grep -v 'id = 10023,' tree/designs/tracks.toml >tree/designs/.tracks.toml.new
+mv tree/designs/.tracks.toml.new tree/designs/tracks.toml
+for _ in $(seq 2400); do
+  grep -q '"reload":true' events.txt && break
+  sleep 0.1
+done
+grep -q '"reload":true' events.txt || fail "a manifest row removed: no reload ($(tail -2 events.txt))"
+expect "a track gone from the manifest" 404 GET /api/tracks/small/10023
+grep -q 'small 10027: small 10023: expected a row in designs/tracks.toml' events.txt ||
+  fail "a manifest row removed: its image's fault not said"
 
 # SIGTERM: exit status 0, soon, and no temporary file left beside the modules.
 kill -TERM "$server"

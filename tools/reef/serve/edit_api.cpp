@@ -81,7 +81,9 @@ std::optional<FieldValue> value_of(const nlohmann::json& j, const FieldSpec& spe
   const auto is_point = [](const nlohmann::json& p) {
     return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
   };
-  const auto point = [](const nlohmann::json& p) { return authoring::DataPoint{p[0].get<double>(), p[1].get<double>()}; };
+  const auto point = [](const nlohmann::json& p) {
+    return authoring::DataPoint{p[0].get<double>(), p[1].get<double>()};
+  };
   switch (spec.kind) {
     case Kind::whole:
     case Kind::number:
@@ -141,9 +143,10 @@ std::optional<FieldValue> value_of(const nlohmann::json& j, const FieldSpec& spe
       why = "expected a field of a piece (pieces[2].by), not the list itself";
       return std::nullopt;
   }
-  why = spec.kind == Kind::flag ? "expected true or false" : spec.kind == Kind::points ? "expected points [[x, y], ...]"
-        : spec.kind == Kind::wholes                                                      ? "expected whole numbers [n, ...]"
-                                                                                         : "expected a text";
+  why = spec.kind == Kind::flag     ? "expected true or false"
+        : spec.kind == Kind::points ? "expected points [[x, y], ...]"
+        : spec.kind == Kind::wholes ? "expected whole numbers [n, ...]"
+                                    : "expected a text";
   return std::nullopt;
 }
 
@@ -220,8 +223,12 @@ nlohmann::json applied_json(const authoring::AppliedRow& a, std::size_t undo_dep
 nlohmann::json saved_json(const authoring::SavedRow& s) {
   nlohmann::json problems = nlohmann::json::array();
   for (const Error& e : s.problems) problems.push_back(e.to_string());
-  return {{"size", size_class_name(s.size)}, {"id", s.id},         {"file", s.file},
-          {"modules", s.modules},            {"problems", problems}, {"undo", s.undo_depth}};
+  return {{"size", size_class_name(s.size)},
+          {"id", s.id},
+          {"file", s.file},
+          {"modules", s.modules},
+          {"problems", problems},
+          {"undo", s.undo_depth}};
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ void run_server(const ServeOptions& options) {
   workbench.reread();
   authoring::RowEditor rows(tree, cli::write_whole_file);
   ApiContext context{workbench, events, {}, rows};
-  context.guard.known_track = [listed](SizeClass size, std::int32_t id) { return listed.holds(size, id); };
+  // From the latest view: the manifest itself may be read again on another thread while requests come.
+  context.guard.known_track = [&workbench](SizeClass size, std::int32_t id) {
+    return workbench.view()->listed.count({size, id}) > 0;
+  };
   ListenError error;
   std::unique_ptr<Listener> listener = Listener::bind(
       options.port, [&context](httplib::Server& s) { install_api(s, context); }, error);

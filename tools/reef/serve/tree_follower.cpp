@@ -1,5 +1,6 @@
 #include "tools/reef/serve/tree_follower.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -85,6 +86,9 @@ std::optional<std::vector<std::pair<SizeClass, std::int32_t>>> rows_changed(cons
 }  // namespace
 
 void TreeFollower::changed(const std::vector<ChangedFile>& files) {
+  const bool manifest = std::any_of(files.begin(), files.end(),
+                                    [](const ChangedFile& f) { return f.path == authoring::manifest::kFile; });
+  if (manifest) return manifest_changed(files);
   ServerTiming timing;
   {
     std::lock_guard lock(workbench_.authoring());
@@ -101,6 +105,29 @@ void TreeFollower::changed(const std::vector<ChangedFile>& files) {
   }
   timing.mark("layout");
   // The modules just written are read here; their own events come after and change nothing more.
+  const TreeChange change = workbench_.reread(design_problems());
+  timing.mark("read");
+  publish(change, timing.header());
+}
+
+void TreeFollower::manifest_changed(const std::vector<ChangedFile>& files) {
+  // Tracks may have come, gone or moved to another file: every one is laid out again, as reef gen would.
+  ServerTiming timing;
+  {
+    std::lock_guard lock(workbench_.authoring());
+    problems_.clear();
+    for (const ChangedFile& f : files) authoring::forget_design_file(f.path);
+    const Result<authoring::manifest::Manifest>& manifest = authoring::manifest::read_current_again();
+    if (!manifest) {
+      problems_[std::string(authoring::manifest::kFile)].push_back(manifest.error().to_string());
+    } else {
+      for (const authoring::manifest::Track& t : manifest->tracks) {
+        if (std::optional<std::string> problem = write_module(workbench_.root(), t.size, t.id))
+          problems_[t.design].push_back(std::move(*problem));
+      }
+    }
+  }
+  timing.mark("layout");
   const TreeChange change = workbench_.reread(design_problems());
   timing.mark("read");
   publish(change, timing.header());

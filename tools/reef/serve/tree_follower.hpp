@@ -28,6 +28,8 @@ class TreeFollower {
   std::vector<std::string> design_problems() const;
 
  private:
+  // The track manifest changed (with `files`): read again, and every track it lists laid out.
+  void manifest_changed(const std::vector<ChangedFile>& files);
   Workbench& workbench_;
   EventHub& events_;
   std::map<std::string, std::vector<std::string>> problems_;  // by design file

@@ -43,6 +43,8 @@ TreeChange Workbench::reread(std::vector<std::string> extra) {
     std::lock_guard lock(authoring_);
     ModuleLoader loader(root_);  // a new loader reads every file again
     contents = cli::gather_atlas_contents(loader, listed_);
+    for (const SizeClass size : kSizeClasses)
+      for (const std::int32_t id : listed_.ids(size)) next->listed.emplace(size, id);
     next->manifest = manifest_json();
   }
   for (std::size_t i = 0; i < contents.tracks.size(); ++i) {
@@ -71,6 +73,7 @@ TreeChange Workbench::reread(std::vector<std::string> extra) {
     }
     change.reload = change.reload || before->tracks.size() != next->tracks.size();
   }
+  change.reload = change.reload || (before && before->listed != next->listed);
   const bool same = before && !change.reload && change.changed.empty() && before->problems == next->problems;
   next->version = same ? change.since : change.since + 1;
   change.version = next->version;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ struct TreeView {
   std::string manifest;       ///< every track's size class, ID, family, part and design file
   std::map<std::string, std::string> tracks;  ///< each track's data by track_key
   std::vector<std::string> problems;          ///< what of the tree cannot be read or laid out, file:line:column first
+  std::set<std::pair<SizeClass, std::int32_t>> listed;  ///< the tracks the tree lists, readable or not
 };
 
 /// What a new reading changed.
