@@ -92,12 +92,15 @@ constexpr FieldSpec track_length(std::string_view name) { return whole(name, 17,
 inline constexpr FieldSpec kOpeningFields[] = {field_x("x"), field_y("y"), facing("rotation"),
                                                step("dx"),   step("dy"),   whole("lead_steps", 1, 10000, "steps")};
 
-/// The fields `a` and then `b`, as one list.
-template <std::size_t N, std::size_t M>
-constexpr std::array<FieldSpec, N + M> joined(const FieldSpec (&a)[N], const FieldSpec (&b)[M]) {
-  std::array<FieldSpec, N + M> all{};
-  for (std::size_t k = 0; k < N; ++k) all[k] = a[k];
-  for (std::size_t k = 0; k < M; ++k) all[N + k] = b[k];
+/// The fields of each list in turn, as one list.
+template <std::size_t... N>
+constexpr std::array<FieldSpec, (N + ...)> joined(const FieldSpec (&... lists)[N]) {
+  std::array<FieldSpec, (N + ...)> all{};
+  std::size_t k = 0;
+  const auto put = [&](const auto& list) {
+    for (const FieldSpec& f : list) all[k++] = f;
+  };
+  (put(lists), ...);
   return all;
 }
 

@@ -16,6 +16,17 @@ namespace reef::authoring {
 /// The words a design file names an image's map by, in the order of `Transform::Kind`.
 inline constexpr std::string_view kImageMaps[] = {"mirror_x", "mirror_y", "half_turn", "shift"};
 
+/// The fields of a row's `image` table, an opening that is another track's: the track `of`, the `map` and its `a`
+/// and `b`, and the move (dx, dy) after it; `image_map(row.values, "image.")` is its map.
+inline constexpr FieldSpec kImageFields[] = {
+    whole("image.of", 1, 999999999),
+    word("image.map", kImageMaps),
+    whole("image.a", -2000, 2000, "units"),
+    optional(whole("image.b", -2000, 2000, "units"), 0),
+    optional(whole("image.dx", -2000, 2000, "units"), 0),
+    optional(whole("image.dy", -2000, 2000, "units"), 0),
+};
+
 /// The map of the fields `<prefix>map`, `<prefix>a` and `<prefix>b` of `v`: a mirror about a, a half turn about
 /// (a, b) or a shift by (a, b).
 inline Transform image_map(const DataValues& v, std::string_view prefix = {}) {

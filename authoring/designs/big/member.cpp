@@ -32,19 +32,14 @@ constexpr FieldSpec kOwnFields[] = {
     optional(number("swing.by", -360, 360, "degrees"), 0),
     whole("swing.out", 1, 10000, "records"),
     whole("swing.back", 1, 10000, "records"),
-    whole("image.of", 1, 999999999),
-    word("image.map", kImageMaps),
-    whole("image.a", -2000, 2000, "units"),
-    optional(whole("image.b", -2000, 2000, "units"), 0),
-    optional(whole("image.dx", -2000, 2000, "units"), 0),
-    optional(whole("image.dy", -2000, 2000, "units"), 0),
-    optional(whole("image.turn", -360, 360, "degrees"), 0),
     optional(track_length("total"), 0),
     optional(whole("seed", 1, 4294967295.0), Member{}.seed),
     points("route.through", std::size(Route{}.through), -504, 1664, "units"),
     point("route.exit", -504, 1664, "units"),
 };
-constexpr auto kFields = joined(kOpeningFields, kOwnFields);
+// An image facing a degree or so off the other track: a parallel opening.
+constexpr FieldSpec kImageTurn[] = {optional(whole("image.turn", -360, 360, "degrees"), 0)};
+constexpr auto kFields = joined(kOpeningFields, kOwnFields, kImageFields, kImageTurn);
 
 const DataRows& rows(std::string_view file) { return read_rows(file, SizeClass::big, {}, "members", kFields); }
 

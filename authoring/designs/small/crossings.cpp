@@ -21,14 +21,8 @@ namespace {
 
 
 // Beside the opening's fields.
+constexpr FieldSpec kAbout[] = {optional(track_length("about"), 0)};
 constexpr FieldSpec kOwnFields[] = {
-    optional(track_length("about"), 0),
-    whole("image.of", 1, 999999999),
-    word("image.map", kImageMaps),
-    whole("image.a", -2000, 2000, "units"),
-    optional(whole("image.b", -2000, 2000, "units"), 0),
-    optional(whole("image.dx", -2000, 2000, "units"), 0),
-    optional(whole("image.dy", -2000, 2000, "units"), 0),
     flag("image.up_as_zero"),
     flag("image.whole"),
     optional(number("speed", 0.5, 13, "units per record"), 0),
@@ -47,7 +41,7 @@ constexpr FieldSpec kOwnFields[] = {
     field_x("pin.x"),
     field_y("pin.y"),
 };
-constexpr auto kFields = joined(kOpeningFields, kOwnFields);
+constexpr auto kFields = joined(kOpeningFields, kAbout, kImageFields, kOwnFields);
 
 const DataRows& rows() { return read_rows(kFile, SizeClass::small, {}, "crossings", kFields); }
 
