@@ -290,19 +290,6 @@ pinch, + and &#8722;: zoom &#183; drag: pan &#183; 0: reset the view &#183; clic
 
 }  // namespace
 
-std::int32_t record_named_in(std::string_view text) noexcept {
-  constexpr std::string_view kWord = "record ";
-  for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
-    std::int64_t n = 0;
-    std::size_t i = at + kWord.size();
-    // A whole word only: "records 5" names no one record.
-    if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 1'000'000'000; ++i) n = n * 10 + (text[i] - '0');
-    if (i > at + kWord.size() && n > 0 && n < 1'000'000'000) return static_cast<std::int32_t>(n);
-  }
-  return 0;
-}
-
 void write_atlas_data(std::ostream& out, const AtlasContents& contents) {
   std::vector<TrackShape> shapes;
   shapes.reserve(contents.tracks.size());

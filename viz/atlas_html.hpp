@@ -60,9 +60,6 @@ struct AtlasContents {
   std::string kinds_note;
 };
 
-/// The record a finding's text names first ("... record 57 at ..."), 0 when it names none.
-std::int32_t record_named_in(std::string_view text) noexcept;
-
 /// The bytes of an embedded page asset ("atlas.css", "atlas.js"), empty for an unknown name.
 std::string_view atlas_asset(std::string_view name) noexcept;
 

@@ -7,8 +7,7 @@
 #include <reef/fish/fish_type_table.hpp>
 #include <reef/tracks/track_library.hpp>
 
-#include "authoring/conformance.hpp"
-#include "authoring/lint.hpp"
+#include "authoring/track_notes.hpp"
 
 namespace reef::cli {
 
@@ -20,22 +19,11 @@ constexpr std::int32_t kAtlasToll = 1;
 // What the lint finds on a track and how each of its stated facts stands, as the viewer lists them.
 viz::AtlasNotes notes_of(SizeClass size, std::int32_t id, const TrackSet& track,
                          const std::vector<authoring::Facts>& facts, const authoring::TrackSource& source) {
+  authoring::TrackNotes found = authoring::track_notes(size, id, track.points(), facts, source);
   viz::AtlasNotes notes;
-  for (const authoring::Finding& f : authoring::lint_track(size, id, track.points()).findings)
-    notes.findings.push_back({f.record, f.rule, f.message});
-  for (const authoring::Facts& set : facts) {
-    if (set.size() != size || set.id() != id) continue;
-    for (const authoring::Facts::Fact& fact : set.facts()) {
-      viz::AtlasFact shown{fact.says, true, {}, 0};
-      if (const std::optional<std::string> found = fact.check(track.points(), source)) {
-        shown.held = false;
-        shown.found = *found;
-        shown.record = viz::record_named_in(*found);
-        if (shown.record == 0) shown.record = viz::record_named_in(fact.says);
-      }
-      notes.facts.push_back(std::move(shown));
-    }
-  }
+  for (authoring::Finding& f : found.findings) notes.findings.push_back({f.record, f.rule, std::move(f.message)});
+  for (authoring::FactOutcome& f : found.facts)
+    notes.facts.push_back({std::move(f.says), f.held, std::move(f.found), f.held ? 0 : f.record});
   return notes;
 }
 
