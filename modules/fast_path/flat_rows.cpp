@@ -1,7 +1,6 @@
 #include "modules/fast_path/flat_rows.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "modules/fast_path/kernel_set.hpp"
 #include "modules/interpreter_limits.hpp"
@@ -49,26 +48,50 @@ class Cursor {
   const char* end_;
 };
 
-// The records from the '{' at `q` on: the text's windows first, then the last records from a copy with room after
-// them. Gives the byte after the last one, or nothing.
+// One record of four integers at the '{' at `p`, in the compact form the windows take, read a byte at a time: a
+// record longer than a window, and the last ones, which no window reaches. Gives the byte after its '}', or nothing.
+const char* record_alone(const char* p, const char* end, std::int32_t* out) noexcept {
+  ++p;  // the '{'
+  for (int k = 0;; ++k) {
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    std::int32_t value = 0;  // seven digits at most: it fits, and so does its negation
+    while (p != end && p - digits < 8 && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    const std::ptrdiff_t n = p - digits;
+    if (n == 0 || n > 7 || (*digits == '0' && n > 1) || p == end) return nullptr;
+    out[k] = negative ? -value : value;
+    if (k < 3) {
+      if (*p++ != ',') return nullptr;
+      continue;
+    }
+    if (*p == ',') ++p;
+    return p != end && *p == '}' ? p + 1 : nullptr;
+  }
+}
+
+// The records from the '{' at `q` on, by the set's windows where they reach and one at a time where they do not.
+// Gives the byte after the last one, or nothing.
 const char* records(const KernelSet& set, const char* base, const char* end, const char* q, std::int32_t* out,
-                    std::size_t room, std::size_t& rows) {
+                    std::size_t room, std::size_t& rows) noexcept {
   const char* const last_window = end - base >= static_cast<std::ptrdiff_t>(kRecordWindowReach)
                                       ? end - kRecordWindowReach
                                       : base;
-  const char* next = nullptr;
-  const char* after = set.flat_rows(q, last_window, out, room, rows, next);
-  if (next == nullptr) return after;
-  // Stopped at a record: what the window could not reach is read from a copy, zeros after it.
-  if (next < last_window) return nullptr;
-  char tail[8 + 2 * kRecordWindowReach] = {};
-  const char* const from = next - 8;
-  std::memcpy(tail, from, static_cast<std::size_t>(end - from));
-  const char* tail_next = nullptr;
-  const char* const tail_after = set.flat_rows(tail + 8, tail + sizeof tail - kRecordWindowReach, out + 4 * rows,
-                                               room - rows, rows, tail_next);
-  if (tail_next != nullptr || tail_after == nullptr) return nullptr;
-  return from + (tail_after - tail);
+  for (;;) {
+    const char* next = nullptr;
+    const char* const after = set.flat_rows(q, last_window, out + 4 * rows, room - rows, rows, next);
+    if (next == nullptr) return after;
+    if (rows == room) return nullptr;
+    const char* const alone = record_alone(next, end, out + 4 * rows);
+    if (alone == nullptr) return nullptr;
+    ++rows;
+    // What the windows would see after it: a comma, blanks and line feeds, and the next record's '{'.
+    const char* p = alone;
+    if (p == end || *p != ',') return alone;
+    for (++p; p != end && (*p == ' ' || *p == '\n');) ++p;
+    if (p == end || *p != '{') return alone;
+    q = p;
+  }
 }
 
 }  // namespace

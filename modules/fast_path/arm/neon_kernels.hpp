@@ -8,6 +8,7 @@
 #include <arm_neon.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -35,6 +36,20 @@ class NeonRecordWindow {
   [[gnu::always_inline]] std::uint32_t digits() const noexcept {
     const uint8x16_t zero = vdupq_n_u8('0'), nine = vdupq_n_u8(9);
     return mask(vcleq_u8(vsubq_u8(low_, zero), nine), vcleq_u8(vsubq_u8(high_, zero), nine));
+  }
+  /// The bytes equal to each of four, in one gathering: the four masks of equal(), in order.
+  [[gnu::always_inline]] std::array<std::uint32_t, 4> equal_four(char a, char b, char c, char d) const noexcept {
+    const uint8x16_t bits = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const auto pairs = [&](char x) {
+      const uint8x16_t byte = vdupq_n_u8(static_cast<std::uint8_t>(x));
+      return vpaddq_u8(vandq_u8(vceqq_u8(low_, byte), bits), vandq_u8(vceqq_u8(high_, byte), bits));
+    };
+    // Each round adds neighbours: the four masks end up side by side, four bytes each.
+    const uint8x16_t sums = vpaddq_u8(vpaddq_u8(pairs(a), pairs(b)), vpaddq_u8(pairs(c), pairs(d)));
+    const uint64x2_t words = vreinterpretq_u64_u8(sums);
+    const std::uint64_t first = vgetq_lane_u64(words, 0), second = vgetq_lane_u64(words, 1);
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
+            static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
   }
 
  private:
