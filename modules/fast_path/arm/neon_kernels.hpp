@@ -71,31 +71,34 @@ class NeonRecordWindow {
 [[gnu::always_inline]] inline uint32x4_t four_values_neon(const char* p, const int (&ends)[4]) noexcept {
   // Each integer's eight bytes up to its end, a 64-bit lane each: its digits in the top bytes, after at least one
   // byte that is not a digit, the '-', ',' or '{' before them.
-  const auto word = [p](int end) { return vld1_u8(reinterpret_cast<const std::uint8_t*>(p + end - 8)); };
+  const std::uint8_t* const before_p = reinterpret_cast<const std::uint8_t*>(p) - 8;  // within the text's reach
+  const auto word = [before_p](int end) { return vld1_u8(before_p + end); };
   const uint8x16_t words[2] = {vcombine_u8(word(ends[0]), word(ends[1])), vcombine_u8(word(ends[2]), word(ends[3]))};
-  uint32x4_t halves[2];  // the magnitudes, and whether each is negative, in the low and high 32 bits of a lane
+  uint32x4_t fours[2];       // each integer's high four digits and its low four, side by side
+  uint64x2_t negatives[2];   // all ones in the lane of an integer that is negative
   for (int k = 0; k < 2; ++k) {
     const uint8x16_t w = words[k];
     // Bytes that are not digits, spread down to every lower byte of the lane: what is left above is the integer.
-    const uint64x2_t other = vreinterpretq_u64_u8(vcgtq_u8(vsubq_u8(w, vdupq_n_u8('0')), vdupq_n_u8(9)));
+    const uint8x16_t offsets = vsubq_u8(w, vdupq_n_u8('0'));
+    const uint64x2_t other = vreinterpretq_u64_u8(vcgtq_u8(offsets, vdupq_n_u8(9)));
     uint64x2_t before = vorrq_u64(other, vshrq_n_u64(other, 8));
     before = vorrq_u64(before, vshrq_n_u64(before, 16));
     before = vorrq_u64(before, vshrq_n_u64(before, 32));
-    const uint8x16_t digits = vbicq_u8(vandq_u8(w, vdupq_n_u8(0x0F)), vreinterpretq_u8_u64(before));
+    // Above them every byte is a digit, its value the byte less '0'.
+    const uint8x16_t digits = vbicq_u8(offsets, vreinterpretq_u8_u64(before));
     // The byte just before the digits is a '-' in a lane whose integer is negative.
     const uint64x2_t lead = vbicq_u64(before, vshrq_n_u64(before, 8));
     const uint64x2_t minus = vandq_u64(lead, vreinterpretq_u64_u8(vceqq_u8(w, vdupq_n_u8('-'))));
-    // Digits to pairs, pairs to fours, fours to the whole integer; the first byte of a lane is the highest digit.
+    negatives[k] = vtstq_u64(minus, minus);
+    // Digits to pairs, pairs to fours; the first byte of a lane is the highest digit.
     const uint8x16_t tens = {10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1};
     const uint16x8_t hundreds = {100, 1, 100, 1, 100, 1, 100, 1};
-    const uint32x4_t ten_thousands = {10000, 1, 10000, 1};
-    const uint16x8_t pairs = vpaddlq_u8(vmulq_u8(digits, tens));
-    const uint32x4_t fours = vpaddlq_u16(vmulq_u16(pairs, hundreds));
-    const uint64x2_t whole = vpaddlq_u32(vmulq_u32(fours, ten_thousands));
-    halves[k] = vreinterpretq_u32_u64(vorrq_u64(whole, vshlq_n_u64(vtstq_u64(minus, minus), 32)));
+    fours[k] = vpaddlq_u16(vmulq_u16(vpaddlq_u8(vmulq_u8(digits, tens)), hundreds));
   }
-  const uint32x4_t magnitudes = vuzp1q_u32(halves[0], halves[1]);
-  const uint32x4_t negative = vuzp2q_u32(halves[0], halves[1]);
+  // The high fours of all four integers, and the low ones, make the whole integers in one multiplication.
+  const uint32x4_t magnitudes = vmlaq_n_u32(vuzp2q_u32(fours[0], fours[1]), vuzp1q_u32(fours[0], fours[1]), 10000);
+  const uint32x4_t negative =
+      vuzp1q_u32(vreinterpretq_u32_u64(negatives[0]), vreinterpretq_u32_u64(negatives[1]));
   // (x ^ n) - n: x when n is 0, -x when n is all ones.
   return vsubq_u32(veorq_u32(magnitudes, negative), negative);
 }
@@ -153,6 +156,7 @@ class NeonRecordWindow {
 struct NeonKernels {
   static constexpr std::string_view kName = "neon";
   static constexpr bool kWideDoubles = false;
+  static constexpr bool kSpareRegisters = true;  // thirty-one: a loop's constants stay in them
   static bool runs_here() noexcept { return true; }  // part of every 64-bit ARM processor
   using RecordWindow = NeonRecordWindow;
   [[gnu::always_inline]] static void read_four_integers(const char* p, const int (&ends)[4], std::uint32_t at,
