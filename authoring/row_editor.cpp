@@ -131,7 +131,7 @@ FieldResult<Laid> lay_changed(const DesignRow& saved, const std::string& text, c
                               RowsInMemory& memory) {
   const DataRows* rows = kept_rows(saved.file);
   if (rows == nullptr) return row_error(Error{ErrorKind::invalid_value, "", {}, "the row was not read", saved.file});
-  const std::string_view rows_key = rows->rows_key;
+  const std::string rows_key = rows->rows_key;  // a copy: reading the changed text drops the kept rows
   const std::span<const FieldSpec> fields = rows->fields;
   FieldResult<std::string> changed = with_changes(text, saved.file, rows_key, fields, saved.id, changes);
   if (!changed) return changed.error();
