@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace reef::authoring {
 namespace {
@@ -40,6 +42,33 @@ TEST(PieceRow, ReadsWhatTheRowHolds) {
   facts.length(91);
   EXPECT_EQ(r.said(facts).facts().size(), 1u);
   EXPECT_EQ(r.said(facts).facts().front().says, facts.facts().front().says);
+}
+
+// Each stretch leaves out the half step that opens it: a half_step_first's, or a change of speed's that is not
+// abrupt; the stretches end where a piece lays records the row does not count.
+TEST(PieceRow, ReadsTheStretchesItsPiecesLayAtOneSpeed) {
+  PieceRow r(row_of("  {piece = \"start\", x = 1, y = 2, rotation = 90}, {piece = \"lead_in\", dx = 3, dy = 0, steps = 20},\n"
+                    "  {piece = \"half_step_first\", speed = 3}, {piece = \"straight\", records = 10},\n"
+                    "  {piece = \"speed\", to = 4}, {piece = \"pin\", record = 31, x = 88, y = 2},\n"
+                    "  {piece = \"bend\", by = 5, records = 5}, {piece = \"speed\", to = 6, abrupt = true},\n"
+                    "  {piece = \"turn_to\", heading = 80, records = 4}, {piece = \"fill\", total = 200, speed = 6},\n"
+                    "  {piece = \"straight\", records = 9},"),
+             kFile, SizeClass::small);
+  const std::vector<PieceRow::Stretch> s = r.stretches();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(std::tuple(s[0].first, s[0].last, s[0].speed), std::tuple(22, 32, 3.0));
+  EXPECT_EQ(std::tuple(s[1].first, s[1].last, s[1].speed), std::tuple(33, 37, 4.0));
+  EXPECT_EQ(std::tuple(s[2].first, s[2].last, s[2].speed), std::tuple(37, 41, 6.0));
+
+  PieceRow none(row_of("  {piece = \"start\", x = 1, y = 2, rotation = 90}, {piece = \"lead_in\", dx = 3, dy = 0, steps = 20},\n"
+                       "  {piece = \"fill\", total = 200, speed = 6},"),
+                kFile, SizeClass::small);
+  EXPECT_TRUE(none.stretches().empty());
+  Facts facts(SizeClass::small, 7);
+  facts.length(91);
+  EXPECT_EQ(first_found(none.said(facts)),
+            "designs/small/cruises_pieces.toml:1:1: small 7: pieces: expected a speed after the lead-in and the records "
+            "laid at it");
 }
 
 TEST(PieceRow, ARowThatLacksWhatAFactReadsIsTheOneFactThatFails) {

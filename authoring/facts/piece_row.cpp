@@ -1,6 +1,8 @@
 #include "authoring/facts/piece_row.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -85,6 +87,36 @@ std::int32_t PieceRow::lead_out_rotation() {
   const std::int32_t own = nth("lead_out").whole("rotation");
   if (own >= 0) return own;
   return static_cast<std::int32_t>(std::lround(last_goal().heading));
+}
+
+std::vector<PieceRow::Stretch> PieceRow::stretches() {
+  std::vector<Stretch> out;
+  std::int32_t at = opening().steps + 1;  // the last record laid so far
+  std::optional<Stretch> open;
+  const auto close = [&] {
+    if (open && at > open->first) out.push_back({open->first, at, open->speed});
+  };
+  // The pieces that lay no record of their own, or only where the course already is.
+  constexpr std::string_view kAside[] = {"start", "lead_in", "half_steps", "no_half_steps", "pin", "faces", "length"};
+  for (const DataPiece& p : list_of(row_)) {
+    const DataValues& v = p.values;
+    if (p.name == "half_step_first") {
+      close();
+      at += 1;
+      open = Stretch{at, 0, v.number("speed")};
+    } else if (p.name == "speed") {
+      const bool halves = open && !v.flag("abrupt") && v.number("to") != open->speed;
+      close();
+      open = Stretch{at + (halves ? 1 : 0), 0, v.number("to")};
+    } else if (p.name == "straight" || p.name == "bend" || p.name == "turn_to") {
+      at += v.whole("records");
+    } else if (std::find(std::begin(kAside), std::end(kAside), p.name) == std::end(kAside)) {
+      break;
+    }
+  }
+  close();
+  if (out.empty()) lacks("a speed after the lead-in and the records laid at it");
+  return out;
 }
 
 Facts PieceRow::said(Facts facts) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <reef/modules/result.hpp>
 #include <reef/tracks/track_point.hpp>
@@ -38,6 +39,16 @@ class PieceRow {
   std::int32_t length();
   /// The rotation of the lead-out: its lead_out's own, or the facing of the last goal the course comes out of.
   std::int32_t lead_out_rotation();
+
+  /// A stretch its pieces lay at one speed: the steps arriving at records `first` + 1 to `last`.
+  struct Stretch {
+    std::int32_t first, last;
+    double speed;
+  };
+  /// The stretches at one speed its pieces lay from the lead-in's end on, in order, as far as its pieces say how
+  /// many records they lay (half_step_first, speed, straight, bend, turn_to): each without the half step that opens
+  /// it, the first step of a half_step_first or of a change of speed that is not abrupt.
+  std::vector<Stretch> stretches();
 
   /// `facts` as stated, or, where the row cannot be read or lacks what they read, only the fact that says so.
   Facts said(Facts facts) const;

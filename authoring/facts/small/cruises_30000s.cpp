@@ -7,9 +7,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/cruises_pieces.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/pieces.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
@@ -41,103 +44,99 @@ Facts& along_heading(Facts& f, std::int32_t from, std::int32_t to, double headin
                  });
 }
 
-// A mean speed over a stretch of records, within a tolerance.
-struct Mean {
-  std::int32_t first = 0, last = 0;  // 0: none
-  double speed = 0, tolerance = 0;
-};
-
-// What the text states of the opening of one cruise of the row beyond its pieces (record 1 and the lead-in's step
-// are read from its start and lead-in): the lead-in's steps (at least `at_least`, or 0: exactly its piece's), the
-// travel it covers, the whole speed its step is the rounded facing of (0: none), the mean speeds after it and how
-// little it turns by record 85 (0: no such statement).
+// What the text states of the opening of one cruise of the row beyond its pieces (record 1, the lead-in and the
+// speeds its course is laid at are read from its row): the travel its lead-in covers, whether its step is the
+// rounded facing of the course's first speed, and how little it turns within the opening (0: no such statement).
 struct Opening {
   std::int32_t id;
-  std::int32_t at_least = 0;
   double travel_lo = 185, travel_hi = 245;
-  std::int32_t speed = 0;
-  Mean means[2] = {};
+  bool step_at_course_speed = true;
   std::int32_t turns_at_most = 0;
 };
 
 constexpr Opening kOpenings[] = {
-    {.id = 30001, .at_least = 17, .speed = 6, .means = {{40, 85, 6, 0.4}}, .turns_at_most = 8},
-    {.id = 30005, .at_least = 17, .speed = 6, .means = {{37, 101, 6, 0.4}}},
-    {.id = 30006, .at_least = 17, .travel_lo = 140, .travel_hi = 170, .speed = 3,
-     .means = {{53, 72, 3, 0.3}, {75, 101, 4, 0.3}}},
-    {.id = 30007, .at_least = 17, .speed = 4, .means = {{55, 85, 4, 0.3}}, .turns_at_most = 8},
+    {.id = 30001, .turns_at_most = 8},
+    {.id = 30005},
+    {.id = 30006, .travel_lo = 140, .travel_hi = 170},
+    {.id = 30007, .turns_at_most = 8},
     // Its stated step (1, 3) at 30 is the rounded facing of no whole speed.
-    {.id = 30017, .at_least = 17, .means = {{71, 85, 3, 0.3}}, .turns_at_most = 8},
-    {.id = 30023, .travel_lo = 140, .travel_hi = 170, .speed = 2, .means = {{66, 75, 2, 0.2}, {77, 95, 3, 0.3}}},
-    {.id = 30057, .travel_lo = 390, .travel_hi = 430, .speed = 6, .means = {{72, 110, 6, 0.4}}},
+    {.id = 30017, .step_at_course_speed = false, .turns_at_most = 8},
+    {.id = 30023, .travel_lo = 140, .travel_hi = 170},
+    {.id = 30057, .travel_lo = 390, .travel_hi = 430},
 };
 
-// What a cruise's pieces say of its opening, read from the cruises' data; a row that cannot be read, or lacks a
-// start or a lead-in, is the fault instead.
-Result<pieces::Opening> opened(std::int32_t id) {
-  const Result<DataRow> row = piece_cruises::row(id);
-  if (!row) return row.error();
-  return pieces::opening_of(*row, piece_cruises::kFile, SizeClass::small);
-}
+// A stretch at one speed keeps to it on average within this part of it: the half steps of every 85 units and the
+// rounded positions take a little off.
+constexpr double kMeanTolerance = 0.07;
 
-// The same, for a fact about the last facing the pieces hold the cruise to: without one, what is missing.
-Result<pieces::Opening> opened_facing(std::int32_t id) {
-  Result<pieces::Opening> o = opened(id);
-  if (o && o->faces.empty()) {
-    return Error{ErrorKind::invalid_value, "", {}, track_name(SizeClass::small, id) + ": pieces: expected a faces",
-                 std::string(piece_cruises::kFile)};
-  }
-  return o;
-}
+// A cruise's row in the cruises' data, which the facts read the numbers it holds from.
+PieceRow cruise(std::int32_t id) { return {piece_cruises::row(id), piece_cruises::kFile, SizeClass::small}; }
 
-// The open cruises of the row run about 400 to 660 records, and their openings reach the field; each facing a piece
-// holds the design to is the module's.
+// The open cruises of the row run about 400 to 660 records, and their openings reach the field; each stretch its
+// pieces lay at one speed moves at it, and each facing a piece holds the design to is the module's.
 Facts& opening(Facts& f, const Opening& o) {
-  const Result<pieces::Opening> row = opened(o.id);
-  if (!row) return row_reads(f, row.error());
-  const pieces::Opening& c = *row;
-  f.length_between(380, 693).record(1, c.x, c.y, c.rotation);
-  if (o.at_least == 0) {
-    f.lead_in(c.dx, c.dy, c.steps);
-  } else {
-    f.lead_in_at_least(c.dx, c.dy, o.at_least);
-  }
+  PieceRow r = cruise(o.id);
+  const pieces::Opening c = r.opening();
+  const std::vector<PieceRow::Stretch> stretches = r.stretches();
+  f.length_between(380, 693).record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
   opening_facts::lead_in_travel(f, o.travel_lo, o.travel_hi);
-  for (const Mean& m : o.means) {
-    if (m.last > 0) f.mean_speed(m.first, m.last, m.speed, m.tolerance);
-  }
+  for (const PieceRow::Stretch& s : stretches) f.mean_speed(s.first, s.last, s.speed, kMeanTolerance * s.speed);
   if (o.turns_at_most > 0) opening_facts::turns_at_most(f, 85, o.turns_at_most);
-  if (o.speed > 0) opening_facts::lead_in_at_speed(f, o.speed);
+  if (o.step_at_course_speed && !stretches.empty()) {
+    opening_facts::lead_in_at_speed(f, static_cast<std::int32_t>(std::lround(stretches.front().speed)));
+  }
   for (const auto& [record, rotation] : c.faces) f.rotation(record, rotation);
-  return opening_facts::opening_reaches_field(f);
+  opening_facts::opening_reaches_field(f);
+  f = r.said(std::move(f));
+  return f;
 }
 
 REEF_TRACK_FACTS_ROWS(small, kOpenings, opening);
+
+// The last facing the pieces hold a cruise to, its record and rotation; without one, the row lacks a faces.
+std::pair<std::int32_t, std::int32_t> last_faces(PieceRow& r) {
+  const std::vector<std::pair<std::int32_t, std::int32_t>> faces = r.opening().faces;
+  if (faces.empty()) {
+    r.nth("faces");
+    return {1, 0};
+  }
+  return faces.back();
+}
 
 // 30005 turns one way only from the lead-in's end to the record it faces up by; 30006 turns only between its start's
 // facing and the one it reaches; 30023 holds its start's facing through the record it is held to, running along it
 // from the lead-in's end.
 REEF_TRACK_FACTS(small, 30005) {
-  const Result<pieces::Opening> c = opened_facing(facts.id());
-  if (!c) return row_reads(facts, c.error());
-  return opening_facts::turns_one_way(facts, c->steps + 1, c->faces.back().first, Sense::counter_clockwise);
+  PieceRow r = cruise(facts.id());
+  opening_facts::turns_one_way(facts, r.opening().steps + 1, last_faces(r).first, Sense::counter_clockwise);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 30006) {
-  const Result<pieces::Opening> c = opened_facing(facts.id());
-  if (!c) return row_reads(facts, c.error());
-  return facts.rotations_within(1, c->faces.back().first, c->rotation, c->faces.back().second);
+  PieceRow r = cruise(facts.id());
+  const auto [by, rotation] = last_faces(r);
+  facts.rotations_within(1, by, r.opening().rotation, rotation);
+  return r.said(facts);
 }
 
 REEF_TRACK_FACTS(small, 30023) {
-  const Result<pieces::Opening> c = opened_facing(facts.id());
-  if (!c) return row_reads(facts, c.error());
-  facts.rotations_within(1, c->faces.back().first, c->rotation, c->rotation);
-  return along_heading(facts, c->steps + 1, c->faces.back().first, c->rotation, 1.0);
+  PieceRow r = cruise(facts.id());
+  const pieces::Opening c = r.opening();
+  const std::int32_t by = last_faces(r).first;
+  facts.rotations_within(1, by, c.rotation, c.rotation);
+  along_heading(facts, c.steps + 1, by, c.rotation, 1.0);
+  return r.said(facts);
 }
 
-// 30057 faces 271 to 300 on the first course record, as stated.
-REEF_TRACK_FACTS(small, 30057) { return facts.rotations_within(72, 72, 271, 300); }
+// 30057 runs straight through its lead-in and then turns clockwise: its first course record faces past its start's
+// facing, by at most 30 degrees.
+REEF_TRACK_FACTS(small, 30057) {
+  PieceRow r = cruise(facts.id());
+  const pieces::Opening c = r.opening();
+  const std::int32_t first = c.steps + 2;
+  facts.rotations_within(first, first, (c.rotation + 1) % 360, (c.rotation + 30) % 360);
+  return r.said(facts);
+}
 
 }  // namespace
 }  // namespace reef::authoring
