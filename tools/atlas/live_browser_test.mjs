@@ -4,7 +4,7 @@
 // and a second page hears of it too. Prints how long the change took to show; REEF_SERVE_MAX_MS=1000 fails above.
 // Run by run_browser_test.sh, which sets ATLAS_REEF, ATLAS_WORK, ATLAS_ROOT and ATLAS_CHROMIUM.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -30,10 +30,10 @@ let url;
 let context;
 let userDataDir;
 
-// Starts reef serve on any free port and waits for the URL it prints.
-function startServer() {
+// Starts reef serve on `port` (any free one for 0) and waits for the URL it prints.
+function startServer(port = 0) {
   return new Promise((resolve, reject) => {
-    server = spawn(reef, ['serve', '--root', tree, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server = spawn(reef, ['serve', '--root', tree, '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
@@ -61,14 +61,17 @@ before(async () => {
   });
 });
 
+async function stopServer() {
+  if (!server || server.exitCode !== null) return;
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  server.kill('SIGTERM');
+  assert.equal(await ended, 0, 'reef serve ends with status 0 on SIGTERM');
+}
+
 after(async () => {
   if (context) await context.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
-  if (server && server.exitCode === null) {
-    const ended = new Promise((resolve) => server.on('exit', resolve));
-    server.kill('SIGTERM');
-    assert.equal(await ended, 0, 'reef serve ends with status 0 on SIGTERM');
-  }
+  await stopServer();
 });
 
 // A page of the server, with everything that would show it broken or reaching beyond the server recorded.
@@ -177,5 +180,22 @@ test('a design that cannot be laid out is listed on the page with its place', as
   saveRow(10023, (row) => row.replace(/about = \d+/, 'about = 2700'));
   await page.waitForFunction(() => document.getElementById('live-problems').hidden, null, { timeout: 10000 });
   assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a page open while the server restarts catches up on what changed meanwhile', async () => {
+  const { page, problems } = await openPage('#small/10024');
+  await page.waitForFunction(() => document.getElementById('viewer').open);
+  assert.match((await viewOf(page)).facts, /^2800 records/);
+  await stopServer();
+  await page.waitForFunction(() => document.getElementById('live-status').textContent.startsWith('not connected'));
+  // Changed while no server runs: the design, and its module by reef gen.
+  saveRow(10024, (row) => row.replace('about = 2800', 'about = 2810'));
+  execFileSync(reef, ['gen', 'small', '10024', '--root', tree], { stdio: 'ignore' });
+  url = await startServer(Number(new URL(url).port));
+  await page.waitForFunction(() => /^2810 records/.test(document.getElementById('viewer-facts').textContent), null,
+                             { timeout: 15000 });
+  // The browser's own reports of the refused connections while no server ran are the only console errors.
+  assert.deepEqual(problems.filter((p) => !p.includes('ERR_CONNECTION_REFUSED')), []);
   await page.close();
 });

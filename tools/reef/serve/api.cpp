@@ -67,7 +67,11 @@ void stream_events(Call& call) {
           return sent;
         }
         const std::optional<std::string> event = hub.next(*seen, kStreamPause);
-        if (hub.stopped()) return false;
+        // The server stops: the stream ends whole, and the page tries again until one answers.
+        if (hub.stopped()) {
+          sink.done();
+          return true;
+        }
         const std::string text = event ? *event : std::string(": still here\n\n");
         return sink.write(text.data(), text.size());
       },

@@ -1,5 +1,6 @@
 #include "tools/reef/serve/workbench.hpp"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -34,7 +35,11 @@ std::string track_key(SizeClass size, std::int32_t id) {
 }
 
 Workbench::Workbench(std::filesystem::path root, cli::TreeTracks listed)
-    : root_(std::move(root)), listed_(std::move(listed)) {}
+    : root_(std::move(root)),
+      listed_(std::move(listed)),
+      first_version_(static_cast<std::uint64_t>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count())) {}
 
 TreeChange Workbench::reread(std::vector<std::string> extra) {
   auto next = std::make_shared<TreeView>();
@@ -62,7 +67,9 @@ TreeChange Workbench::reread(std::vector<std::string> extra) {
   std::lock_guard lock(view_mutex_);
   TreeChange change;
   const TreeView* before = view_.get();
-  change.since = before ? before->version : 0;
+  // A server's first version is the time it started, in milliseconds: a page still open from an earlier run sees
+  // another version when it reconnects and reads the whole tree again.
+  change.since = before ? before->version : first_version_ - 1;
   if (before) {
     for (const auto& [key, data] : next->tracks) {
       const auto it = before->tracks.find(key);

@@ -23,7 +23,7 @@ std::string track_key(SizeClass size, std::int32_t id);
 
 /// One reading of the tree, shared by every request that started while it was the latest.
 struct TreeView {
-  std::uint64_t version = 0;  ///< 1 for the first reading, one more for each that changed anything
+  std::uint64_t version = 0;  ///< the first reading's own to this run of the server, one more for each change
   std::string page;           ///< the served atlas page
   std::string atlas;          ///< the page's data: what `reef atlas` embeds, with the version and problems
   std::string manifest;       ///< every track's size class, ID, family, part and design file
@@ -61,6 +61,7 @@ class Workbench {
  private:
   std::filesystem::path root_;
   cli::TreeTracks listed_;
+  std::uint64_t first_version_;
   mutable std::mutex view_mutex_;
   std::shared_ptr<const TreeView> view_;
   std::mutex authoring_;
