@@ -348,8 +348,9 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents, AtlasPag
     write_atlas_data(out, contents);
     out << "</script>\n<script>\n" << atlas_asset("atlas.js") << "</script>\n";
   } else {
-    // The viewer first, then what fetches its data and follows the server's changes.
+    // The viewer first, then what fetches its data and follows the server's changes, then the edit form.
     out << "<script>\n" << atlas_asset("atlas.js") << "</script>\n<script>\n" << atlas_asset("atlas_live.js")
+        << "</script>\n<script>\n" << atlas_asset("atlas_edit.js")
         << "</script>\n";
   }
   out << "</body>\n</html>\n";

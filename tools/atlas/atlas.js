@@ -364,6 +364,8 @@ window.reefAtlas.start = function (data) {
     otherFish = swimming.querySelector('#other-fish');
     fishShape(otherFish, null);
     setKind();
+    // For the parts of the page that draw on the track (the edit form's trial track).
+    document.dispatchEvent(new CustomEvent('reef-stage-built', { detail: { size: t.size, id: t.id } }));
   }
 
   // A dark outline under the speed colours keeps the pale ones readable on the field; one polyline per run of one
@@ -1083,6 +1085,7 @@ window.reefAtlas.start = function (data) {
     showHover(null);
     pause();
     playButton.focus();
+    document.dispatchEvent(new CustomEvent('reef-viewer-opened', { detail: { size: t.size, id: t.id } }));
   }
 
   playButton.addEventListener('click', () => (playing ? pause() : play()));
@@ -1166,6 +1169,7 @@ window.reefAtlas.start = function (data) {
     replaceTrack: replaceTrack,
     // What the viewer shows, for the parts of the page beside it.
     current: () => (dialog.open ? current : null),
+    seek: (k) => { if (dialog.open) seek(k); },
     names: () => tracks.map((t) => t.size + '/' + t.id),
   };
 };
