@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "authoring/design_data.hpp"
+#include "authoring/file_text.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/writer.hpp"
 
@@ -45,16 +44,9 @@ class RowsInMemory {
 FieldError row_error(Error e) { return FieldError{"", std::move(e)}; }
 
 Result<std::string> file_text(const fs::path& root, const std::string& file) {
-  std::error_code ec;
-  const fs::path path = root / file;
-  if (!fs::is_regular_file(path, ec)) {
-    return Error{ErrorKind::not_found, "", {}, "expected a design file, saw none under " + root.string(), file};
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) return Error{ErrorKind::io, "", {}, "cannot read the design file", file};
-  return std::move(text).str();
+  std::optional<std::string> text = regular_file_text(root / file);
+  if (!text) return Error{ErrorKind::io, "", {}, "expected a design file to read, saw none under " + root.string(), file};
+  return std::move(*text);
 }
 
 // The design file of a track whose design is a row of data.
@@ -144,16 +136,6 @@ FieldResult<Laid> lay_changed(const DesignRow& saved, const std::string& text, c
   if (!built) return laying_error(built.error(), laid.row);
   laid.records = std::move(*built);
   return laid;
-}
-
-std::optional<std::string> current_bytes(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  return std::move(text).str();
 }
 
 }  // namespace
@@ -259,7 +241,7 @@ FieldResult<SavedRow> RowEditor::write_design(SizeClass size, std::int32_t id, c
       continue;
     }
     const fs::path path = track_file(root_, e.size, e.id);
-    if (current_bytes(path) == *module) continue;
+    if (regular_file_text(path) == *module) continue;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (const Status wrote = write_(path, *module); !wrote) {

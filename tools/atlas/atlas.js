@@ -4,6 +4,43 @@
 // from reef serve by atlas_live.js, which hands it to reefAtlas.start and then each changed track to the viewer.
 'use strict';
 window.reefAtlas = window.reefAtlas || {};
+
+// Lists a track's lint findings and stated facts into `where` (the lists and their counts), each record named a
+// button `seekButton(record)` makes: the viewer's notes, and the edit form's of a trial track.
+window.reefAtlas.listNotes = function (where, lint, facts, seekButton) {
+  const html = (name, attrs, text) => {
+    const e = document.createElement(name);
+    for (const key in attrs) e.setAttribute(key, attrs[key]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+  where.lint.textContent = '';
+  where.lintCount.textContent = lint.length ? lint.length + (lint.length === 1 ? ' finding' : ' findings') : 'clean';
+  for (const f of lint) {
+    const li = html('li', { class: 'finding' });
+    if (f.record > 0) li.append(seekButton(f.record), ' ');
+    li.append(html('strong', {}, f.rule), ': ' + f.message);
+    where.lint.appendChild(li);
+  }
+  if (!lint.length) where.lint.appendChild(html('li', { class: 'muted' }, 'The lint finds nothing.'));
+  where.facts.textContent = '';
+  const broken = facts.filter((f) => !f.held).length;
+  where.factsCount.textContent =
+      facts.length ? (broken ? broken + ' of ' + facts.length + ' broken' : facts.length + ' held') : '';
+  for (const f of facts) {
+    const li = html('li', { class: f.held ? 'fact held' : 'fact broken' });
+    li.appendChild(html('span', { class: 'state' }, f.held ? 'held' : 'broken'));
+    li.append(' ' + f.says);
+    if (!f.held) {
+      li.append(html('br'), f.record > 0 ? 'broken at ' : 'found ');
+      if (f.record > 0) li.append(seekButton(f.record), ': found ');
+      li.append(f.found);
+    }
+    where.facts.appendChild(li);
+  }
+  if (!facts.length) where.facts.appendChild(html('li', { class: 'muted' }, 'No facts stated about this track.'));
+};
+
 window.reefAtlas.start = function (data) {
   const SVG = 'http://www.w3.org/2000/svg';
   const FIELD_W = 1136;
@@ -982,34 +1019,10 @@ window.reefAtlas.start = function (data) {
   }
 
   function fillNotes(t) {
-    const lint = document.getElementById('lint');
-    lint.textContent = '';
-    document.getElementById('lint-count').textContent =
-        t.lint.length ? t.lint.length + (t.lint.length === 1 ? ' finding' : ' findings') : 'clean';
-    for (const f of t.lint) {
-      const li = html('li', { class: 'finding' });
-      if (f.record > 0) li.append(seekButton(f.record), ' ');
-      li.append(html('strong', {}, f.rule), ': ' + f.message);
-      lint.appendChild(li);
-    }
-    if (!t.lint.length) lint.appendChild(html('li', { class: 'muted' }, 'The lint finds nothing.'));
-    const facts = document.getElementById('facts');
-    facts.textContent = '';
-    const broken = t.facts.filter((f) => !f.held).length;
-    document.getElementById('facts-count').textContent =
-        t.facts.length ? (broken ? broken + ' of ' + t.facts.length + ' broken' : t.facts.length + ' held') : '';
-    for (const f of t.facts) {
-      const li = html('li', { class: f.held ? 'fact held' : 'fact broken' });
-      li.appendChild(html('span', { class: 'state' }, f.held ? 'held' : 'broken'));
-      li.append(' ' + f.says);
-      if (!f.held) {
-        li.append(html('br'), f.record > 0 ? 'broken at ' : 'found ');
-        if (f.record > 0) li.append(seekButton(f.record), ': found ');
-        li.append(f.found);
-      }
-      facts.appendChild(li);
-    }
-    if (!t.facts.length) facts.appendChild(html('li', { class: 'muted' }, 'No facts stated about this track.'));
+    window.reefAtlas.listNotes({ lint: document.getElementById('lint'), lintCount: document.getElementById('lint-count'),
+                                 facts: document.getElementById('facts'),
+                                 factsCount: document.getElementById('facts-count') },
+                               t.lint, t.facts, seekButton);
   }
 
   // ---- Export --------------------------------------------------------------------------------------------------

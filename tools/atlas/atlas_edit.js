@@ -403,34 +403,8 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
                   '(' + c.after.end.slice(0, 2).join(', ') + ') facing ' + c.after.end[2] + '. ');
     if (c.first_moved) change.append('First record moved: ', seekButton(c.first_moved), '.');
     else change.append('No record moved.');
-    const lint = $('edit-lint');
-    lint.textContent = '';
-    $('edit-lint-count').textContent = trial.lint.length ? trial.lint.length + ' findings' : 'clean';
-    for (const f of trial.lint) {
-      const li = html('li', { class: 'finding' });
-      if (f.record > 0) li.append(seekButton(f.record), ' ');
-      li.append(html('strong', {}, f.rule), ': ' + f.message);
-      lint.appendChild(li);
-    }
-    if (!trial.lint.length) lint.appendChild(html('li', { class: 'muted' }, 'The lint finds nothing.'));
-    const facts = $('edit-facts');
-    facts.textContent = '';
-    const broken = trial.facts.filter((f) => !f.held).length;
-    $('edit-facts-count').textContent = trial.facts.length
-        ? (broken ? broken + ' of ' + trial.facts.length + ' broken' : trial.facts.length + ' held') : '';
-    for (const f of trial.facts) {
-      const li = html('li', { class: f.held ? 'fact held' : 'fact broken' });
-      li.appendChild(html('span', { class: 'state' }, f.held ? 'held' : 'broken'));
-      li.append(' ' + f.says);
-      if (f.record > 0 && f.held) li.append(' ', seekButton(f.record));
-      if (!f.held) {
-        li.append(html('br'), f.record > 0 ? 'broken at ' : 'found ');
-        if (f.record > 0) li.append(seekButton(f.record), ': found ');
-        li.append(f.found);
-      }
-      facts.appendChild(li);
-    }
-    if (!trial.facts.length) facts.appendChild(html('li', { class: 'muted' }, 'No facts stated about this track.'));
+    window.reefAtlas.listNotes({ lint: $('edit-lint'), lintCount: $('edit-lint-count'), facts: $('edit-facts'),
+                                 factsCount: $('edit-facts-count') }, trial.lint, trial.facts, seekButton);
     $('edit-result').hidden = false;
   }
 

@@ -1,15 +1,14 @@
 // reef gen [big|small [ID...]] [--root DIR] [--out DIR]: writes the track modules of the designed tracks.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "authoring/design_data.hpp"
+#include "authoring/file_text.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/track_manifest.hpp"
 #include "authoring/writer.hpp"
@@ -31,16 +30,6 @@ namespace fs = std::filesystem;
 // What became of one module.
 enum class Outcome { unchanged, written, replaced, failed };
 
-std::optional<std::string> current_text(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;  // never read a FIFO that stands in its place
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  return std::move(text).str();
-}
-
 // Writes one module whole or not at all (AtomicFile), and leaves a module with the same bytes alone, so its time
 // stamp says when it last changed.
 Outcome generate(const std::string& root, SizeClass size, std::int32_t id, ProgressMeter& meter) {
@@ -51,7 +40,7 @@ Outcome generate(const std::string& root, SizeClass size, std::int32_t id, Progr
     return Outcome::failed;
   }
   const fs::path file = authoring::track_file(root, size, id).lexically_normal();
-  const std::optional<std::string> old = current_text(file);
+  const std::optional<std::string> old = authoring::regular_file_text(file);
   if (old == *text) return Outcome::unchanged;
   const auto fail = [&file, &meter](const std::string& why) {
     meter.clear();

@@ -1,16 +1,15 @@
 #include "tools/reef/serve/tree_follower.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "authoring/design_data.hpp"
+#include "authoring/file_text.hpp"
 #include "authoring/registry.hpp"
 #include "authoring/track_manifest.hpp"
 #include "authoring/writer.hpp"
@@ -23,22 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> file_text(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  return std::move(text).str();
-}
-
 // Writes the module of (size, id) whole when its bytes change; gives the problem, if any.
 std::optional<std::string> write_module(const fs::path& root, SizeClass size, std::int32_t id) {
   const Result<std::string> text = authoring::generated_module(size, id);
   if (!text) return text.error().to_string();
   const fs::path file = authoring::track_file(root, size, id);
-  if (file_text(file) == *text) return std::nullopt;
+  if (authoring::regular_file_text(file) == *text) return std::nullopt;
   Result<cli::AtomicFile> out = cli::AtomicFile::create(file);
   if (!out) return out.error().to_string();
   if (const Status s = out->write(*text); !s) return s.error().to_string();
