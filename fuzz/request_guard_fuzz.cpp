@@ -60,8 +60,8 @@ void judge_both(RequestFacts request, std::string_view body, const reef::serve::
     if (*v) {
       check(v->match.route != nullptr);
       check(reef::serve::own_host(*request.host, kPort));
-      if (request.method != "GET" && request.method != "HEAD")
-        check(request.origin && reef::serve::own_origin(*request.origin, kPort));
+      if (request.method != "GET" && request.method != "HEAD") check(request.origin.has_value());
+      if (request.origin) check(reef::serve::own_origin(*request.origin, kPort));
       // The path is the route's own, rebuilt from the (size class, ID) it named: nothing else of it is used.
       check(track_path(v->match) == request.target);
       if (v->match.size) check(settings.known_track(*v->match.size, v->match.id));

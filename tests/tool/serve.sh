@@ -66,6 +66,7 @@ expect "an escaped slash" 400 GET /api/tracks/small%2f10025
 expect "a track outside the manifest" 404 GET /api/tracks/small/99999
 expect "a change without an Origin" 403 POST /api/manifest
 expect "a change from elsewhere" 403 POST /api/manifest -H "Origin: http://rebound.example"
+expect "an event stream for a page elsewhere" 403 GET /api/events -H "Origin: http://rebound.example"
 head -c 200000 /dev/zero | tr '\0' x >big.txt
 expect "an oversize body" 413 POST /api/manifest -H "Origin: http://127.0.0.1:$port" --data-binary @big.txt
 expect "serving on after them" 200 GET /api/manifest

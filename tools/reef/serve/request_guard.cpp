@@ -66,10 +66,10 @@ Verdict judge(const RequestFacts& r, const GuardSettings& s) {
   if (!r.host) return refuse(421, "no Host header");
   if (!own_host(*r.host, s.port))
     return refuse(421, "this server answers only to 127.0.0.1, [::1] or localhost at its port");
-  if (changes_state(r.method)) {
-    if (!r.origin) return refuse(403, "a change needs the Origin of this server's own page");
-    if (!own_origin(*r.origin, s.port)) return refuse(403, "a change is taken only from this server's own page");
-  }
+  if (changes_state(r.method) && !r.origin) return refuse(403, "a change needs the Origin of this server's own page");
+  // A page elsewhere may still make the browser ask (an event stream, a script's fetch); it says where it is from,
+  // and gets nothing, not even a stream's place held open.
+  if (r.origin && !own_origin(*r.origin, s.port)) return refuse(403, "this server answers only its own page");
 
   // A body past the limit is refused whatever it is sent to, before anything of it is read.
   std::size_t length = 0;

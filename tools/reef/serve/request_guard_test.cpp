@@ -83,6 +83,10 @@ TEST(RequestGuard, TableOfRequests) {
               r.origin = "http://evil.example";
             }),
        403},
+      {"a read from a page elsewhere",
+       with(page_request("/api/events"), [](RequestFacts& r) { r.origin = "http://evil.example"; }), 403},
+      {"a read from the page itself",
+       with(page_request("/api/events"), [](RequestFacts& r) { r.origin = "http://localhost:8357"; }), 0},
       {"a change from the null Origin",
        with(page_request("/"),
             [](RequestFacts& r) {
