@@ -87,8 +87,7 @@ bool read_at_start(int fd, char* into, std::size_t size, std::size_t& done, bool
 }
 
 // Waits for a write to the file that is under way to end: file systems hold a file locked while they write to it,
-// and looking for its data takes the same lock. Where it does not, this costs a call and waits for nothing. Only a
-// reading made again needs it: the first is taken at once when the file's times show no write near it.
+// and looking for its data takes the same lock. Where it does not, this costs a call and waits for nothing.
 void wait_for_writes(int fd) {
 #if defined(SEEK_DATA)
   (void)::lseek(fd, 0, SEEK_DATA);
@@ -181,10 +180,12 @@ Result<std::string_view> read_looked_at(int fd, const struct stat* looked, std::
   // reading within the tick of the last one leaves them as they were. A file whose times lie within a few ticks of
   // a reading is not yet settled, and is read again, after any write under way has ended, until two readings agree.
   for (int reading = 0; reading < kMostReadings; ++reading) {
+    // Every reading, the first too, waits for a write under way: one that began ticks ago and still copies would
+    // leave times that look settled over bytes half old and half new.
+    wait_for_writes(fd);
     const timespec began = now();
     char* into = bytes;
     if (reading > 0) {
-      wait_for_writes(fd);
       try {
         again.resize(size + 1);
       } catch (const std::bad_alloc&) {
