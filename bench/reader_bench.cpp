@@ -1,4 +1,5 @@
-// Reading one large track module: text to value tree, and text to TrackSet through the value tree.
+// Reading one large track module: text to value tree, text to TrackSet through the value tree, and text straight
+// to TrackSet.
 #include <benchmark/benchmark.h>
 
 #include <reef/modules/reader.hpp>
@@ -39,6 +40,21 @@ void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
   state.counters["track_bytes_per_record"] = static_cast<double>(held) / kRecords;
 }
 BENCHMARK(BM_ReadTrackSetThroughValueTree);
+
+// The same text read as the library reads a track's file: straight into the track, no value tree.
+void BM_ReadTrackSetStraight(benchmark::State& state) {
+  const std::string text = reef::bench::synthetic_track_module(kRecords);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    auto track = reef::TrackSet::from_text("res/GameReefHuntRes/config/track/small/10025", text);
+    benchmark::DoNotOptimize(track);
+    held = track->bytes_held();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.counters["track_bytes_per_record"] = static_cast<double>(held) / kRecords;
+}
+BENCHMARK(BM_ReadTrackSetStraight);
 
 // A module of records just under 1 MiB and one just over it: the second must read as fast per byte as the first,
 // since nothing about the way records are read depends on a module's size.
