@@ -26,12 +26,13 @@ void BM_ReadModuleIntoValueTree(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadModuleIntoValueTree);
 
-void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
+// The large module into a TrackSet by `read`, which takes the module path and the text.
+template <class Read>
+void read_track_set(benchmark::State& state, Read read) {
   const std::string text = reef::bench::synthetic_track_module(kRecords);
   std::size_t held = 0;
   for (auto _ : state) {
-    auto module = reef::read_module("res/GameReefHuntRes/config/track/small/10025", text);
-    auto track = reef::TrackSet::from_table(*module->returned());
+    auto track = read("res/GameReefHuntRes/config/track/small/10025", text);
     benchmark::DoNotOptimize(track);
     held = track->bytes_held();
   }
@@ -39,20 +40,20 @@ void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.counters["track_bytes_per_record"] = static_cast<double>(held) / kRecords;
 }
+
+void BM_ReadTrackSetThroughValueTree(benchmark::State& state) {
+  read_track_set(state, [](std::string_view path, std::string_view text) {
+    auto module = reef::read_module(path, text);
+    return reef::TrackSet::from_table(*module->returned());
+  });
+}
 BENCHMARK(BM_ReadTrackSetThroughValueTree);
 
 // The same text read as the library reads a track's file: straight into the track, no value tree.
 void BM_ReadTrackSetStraight(benchmark::State& state) {
-  const std::string text = reef::bench::synthetic_track_module(kRecords);
-  std::size_t held = 0;
-  for (auto _ : state) {
-    auto track = reef::TrackSet::from_text("res/GameReefHuntRes/config/track/small/10025", text);
-    benchmark::DoNotOptimize(track);
-    held = track->bytes_held();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.SetItemsProcessed(state.iterations() * kRecords);
-  state.counters["track_bytes_per_record"] = static_cast<double>(held) / kRecords;
+  read_track_set(state, [](std::string_view path, std::string_view text) {
+    return reef::TrackSet::from_text(path, text);
+  });
 }
 BENCHMARK(BM_ReadTrackSetStraight);
 
