@@ -11,6 +11,13 @@
 //   four_integers(values, out)             a record of four integers out of the value tree
 //   kWideDoubles                           whether the processor has AVX (the play field's wide loops)
 //
+// and, where a processor does better with them, any of:
+//
+//   RecordWindow::equal_four(a, b, c, d)   four masks of equal() gathered at once
+//   read_four_values(p, ends, out)         the four integers' values alone, for the rows of a flat module
+//   count_bits(v)                          a count of bits, where the processor has no instruction for it
+//   kSpareRegisters                        a loop's constants are kept in registers
+//
 // kernel_sets() lists the compiled sets, best first; the first whose processor runs here is chosen. A new
 // processor is a folder with its kernels and its set's .cpp, and one line in kernel_sets.cpp.
 
