@@ -33,6 +33,7 @@ section.edit .edit-buttons button { font: inherit; }
 section.edit .edit-note { margin: 2px 0; font-size: 13px; color: #1a7837; }
 section.edit .edit-change { margin: 6px 0; font-size: 13px; font-variant-numeric: tabular-nums; }
 section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
+#viewer-title[data-unsaved=yes]::after { content: ' \\25cf'; color: #b35806; }
 #stage .edited { fill: none; stroke: #e66100; stroke-width: 2.5px; stroke-dasharray: 9 4; stroke-linejoin: round;
   vector-effect: non-scaling-stroke; }
 #stage .edited-mark { fill: none; stroke: #e66100; stroke-width: 2.5px; vector-effect: non-scaling-stroke; }
