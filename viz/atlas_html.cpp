@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include <reef/tracks/catalogue.hpp>
@@ -128,6 +129,12 @@ void write_relations_json(std::ostream& out) {
   out << ']';
 }
 
+// The tracks of a size class the page's counts are out of.
+std::span<const std::int32_t> listed_ids(const AtlasContents& c, SizeClass size) {
+  const std::vector<std::int32_t>& ids = c.listed[size == SizeClass::big ? 0 : 1];
+  return ids.empty() ? catalogue(size) : std::span<const std::int32_t>(ids);
+}
+
 void write_data(std::ostream& out, const AtlasContents& c, const std::vector<TrackShape>& shapes,
                 const std::vector<const TrackGroup*>& groups) {
   out << "{\"bands\":[";
@@ -142,7 +149,7 @@ void write_data(std::ostream& out, const AtlasContents& c, const std::vector<Tra
   out << "],\n\"catalogue\":{";
   for (SizeClass size : kSizeClasses) {
     out << (size == SizeClass::big ? "" : ",") << '"' << size_class_name(size) << "\":[";
-    const auto ids = catalogue(size);
+    const auto ids = listed_ids(c, size);
     for (std::size_t i = 0; i < ids.size(); ++i) out << (i ? "," : "") << ids[i];
     out << ']';
   }
@@ -225,7 +232,7 @@ void write_gallery(std::ostream& out, const AtlasContents& c, const std::vector<
     for (const PlotTrack& t : c.tracks) count += t.size == size;
     out << "<section class=\"size\" aria-labelledby=\"size-" << size_class_name(size) << "\"><h2 id=\"size-"
         << size_class_name(size) << "\">" << size_class_name(size) << " <span class=\"count\">" << count << " of "
-        << catalogue(size).size() << " tracks</span></h2>\n";
+        << listed_ids(c, size).size() << " tracks</span></h2>\n";
     for (const FamilySection& f : sections) {
       if (f.size != size) continue;
       out << "<section class=\"family\" id=\"" << size_class_name(size) << '-' << f.key << "\"><h3>" << f.title
@@ -311,7 +318,7 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents, AtlasPag
   std::vector<const TrackGroup*> groups;
   for (const PlotTrack& t : contents.tracks) groups.push_back(track_group(t.size, t.id));
   std::size_t total = 0;
-  for (SizeClass size : kSizeClasses) total += catalogue(size).size();
+  for (SizeClass size : kSizeClasses) total += listed_ids(contents, size).size();
 
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

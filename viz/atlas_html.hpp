@@ -58,6 +58,9 @@ struct AtlasContents {
   std::vector<AtlasFishKind> kinds;
   /// Why `kinds` is empty, when it is.
   std::string kinds_note;
+  /// The IDs of the tree's tracks, big then small (the manifest's rows), that the counts are out of; the
+  /// catalogue's where a size class has none here.
+  std::vector<std::int32_t> listed[2];
 };
 
 /// The bytes of an embedded page asset ("atlas.css", "atlas.js"), empty for an unknown name.

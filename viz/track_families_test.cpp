@@ -1,15 +1,22 @@
 #include "viz/track_families.hpp"
 
+#include "authoring/conformance.hpp"
+#include "viz/atlas_html.hpp"
+
 #include "authoring/design_data.hpp"
 #include "authoring/track_manifest.hpp"
 
 #include <reef/modules/loader.hpp>
 #include <reef/tracks/track_library.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -124,6 +131,72 @@ TEST(TrackRelations, HoldOverTheShippedTracks) {
       }
     }
   }
+}
+
+// A track's family stands in the manifest alone: with 50011's and 50012's families swapped there, the family facts
+// hold each to its new family's opening (and find it broken) and the atlas files each under the other's heading.
+TEST(TrackFamilies, FollowTheManifestWhenTwoTracksSwapFamilies) {
+  namespace fs = std::filesystem;
+  const fs::path tree = fs::path(testing::TempDir()) / "swapped-families";
+  fs::remove_all(tree);
+  fs::create_directories(tree);
+  fs::copy(fs::path(REEF_SOURCE_DIR) / "designs", tree / "designs", fs::copy_options::recursive);
+  std::ifstream in(tree / "designs/tracks.toml");
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string manifest = text.str();
+  const auto swap_family = [&manifest](const std::string& id, const std::string& from, const std::string& to) {
+    const std::size_t row = manifest.find("id = " + id + ",");
+    ASSERT_NE(row, std::string::npos) << id;
+    const std::size_t at = manifest.find("family = \"" + from + "\"", row);
+    ASSERT_LT(at, manifest.find('\n', row)) << id;
+    manifest.replace(at, from.size() + 11, "family = \"" + to + "\"");
+  };
+  swap_family("50011", "rising-below-right", "falling-above-right");
+  swap_family("50012", "falling-above-right", "rising-below-right");
+  std::ofstream(tree / "designs/tracks.toml") << manifest;
+
+  ModuleLoader loader(REEF_SOURCE_DIR);
+  TrackLibrary library(loader);
+  const authoring::TrackSource shipped = [&](SizeClass size, std::int32_t id) -> std::optional<std::vector<TrackPoint>> {
+    const FoundTrack found = library.find(size, id);
+    if (!found) return std::nullopt;
+    return std::vector<TrackPoint>(found->points().begin(), found->points().end());
+  };
+  const auto family_facts = [&] {
+    std::vector<authoring::Facts> facts;
+    for (authoring::Facts& f : authoring::registered_facts())
+      if (f.scope() == authoring::Facts::Scope::folder && f.size() == SizeClass::big) facts.push_back(std::move(f));
+    return authoring::check_facts(facts, shipped);
+  };
+  const auto gallery = [&] {
+    AtlasContents c;
+    for (const std::int32_t id : {50011, 50012}) c.tracks.push_back({SizeClass::big, id, library.find(SizeClass::big, id).track});
+    std::ostringstream page;
+    write_atlas_html(page, c);
+    return page.str();
+  };
+  ASSERT_THAT(family_facts(), testing::IsEmpty());
+  const TrackGroup* below = track_group(SizeClass::big, 50011);
+  const TrackGroup* above = track_group(SizeClass::big, 50012);
+  ASSERT_TRUE(below && above);
+  const std::string below_title(below->title), above_title(above->title);
+  EXPECT_THAT(gallery(), testing::HasSubstr("aria-label=\"big 50011, " + below_title + ","));
+
+  authoring::set_design_root(tree);
+  EXPECT_EQ(track_group(SizeClass::big, 50011)->family, "falling-above-right");
+  EXPECT_EQ(track_group(SizeClass::big, 50012)->family, "rising-below-right");
+  const std::string page = gallery();
+  EXPECT_THAT(page, testing::HasSubstr("aria-label=\"big 50011, " + above_title + ","));
+  EXPECT_THAT(page, testing::HasSubstr("aria-label=\"big 50012, " + below_title + ","));
+  EXPECT_THAT(family_facts(),
+              testing::IsSupersetOf({testing::AllOf(testing::HasSubstr("falling-above-right: "),
+                                                    testing::HasSubstr("found 50011 faces ")),
+                                     testing::AllOf(testing::HasSubstr("rising-below-right: "),
+                                                    testing::HasSubstr("found 50012 faces "))}));
+  authoring::set_design_root(REEF_SOURCE_DIR);
+  EXPECT_EQ(track_group(SizeClass::big, 50011)->family, "rising-below-right");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ viz::AtlasContents gather_atlas_contents(ModuleLoader& loader, const TreeTracks&
     return std::vector<TrackPoint>(found.track->points().begin(), found.track->points().end());
   };
   for (SizeClass size : kSizeClasses) {
+    contents.listed[size == SizeClass::big ? 0 : 1] = listed.ids(size);
     for (std::int32_t id : listed.ids(size)) {
       FoundTrack found = library.find(size, id);
       const std::string name = std::string(size_class_name(size)) + ' ' + std::to_string(id);

@@ -116,7 +116,7 @@ void write_bash_completion(std::ostream& out, const CLI::App& app) {
   out << "  esac\n"
       << "  case ${COMP_WORDS[at]} in\n"
       << per_command.str() << "  esac\n"
-      << "  # The size class is given once; the IDs then come from the catalogue, as reef list prints it.\n"
+      << "  # The size class is given once; the IDs then come from reef list, the tracks of the app root.\n"
       << "  for ((i = at + 1; i < COMP_CWORD; i++)); do\n"
       << "    case ${COMP_WORDS[i]} in\n"
       << "      big|small) size=${COMP_WORDS[i]} ;;\n"
