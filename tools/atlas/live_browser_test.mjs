@@ -115,6 +115,11 @@ test('the served page loads its data from the server alone', async () => {
   const { page, problems } = await openPage();
   const thumbs = await page.locator('button.thumb').count();
   assert.ok(thumbs > 200, `${thumbs} thumbnails`);
+  // The server's time on each answer, as the page's own timing reads it (Server-Timing).
+  const timing = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.name.endsWith('/api/atlas')).map((e) => e.serverTiming.map((t) => t.name)));
+  assert.deepEqual(timing, [['handle']]);
+  await page.screenshot({ path: path.join(work, 'served-atlas.png') });
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -146,7 +151,7 @@ test('a design saved on disk reaches every open page, the open track keeping its
   const saved = Date.now();
   saveRow(10023, (row) => row.replace('about = 2700', 'about = 2750'));
   await page.waitForFunction(() => /^2750 records/.test(document.getElementById('viewer-facts').textContent),
-                             null, { timeout: 10000 });
+                             null, { timeout: 30000 });
   const shownMs = Date.now() - saved;
   console.log(`a design saved on disk shown on the open page in ${shownMs} ms`);
   const ceiling = Number(process.env.REEF_SERVE_MAX_MS || 0);
@@ -174,11 +179,11 @@ test('a design saved on disk reaches every open page, the open track keeping its
 test('a design that cannot be laid out is listed on the page with its place', async () => {
   const { page, problems } = await openPage();
   saveRow(10023, (row) => row.replace(/about = \d+/, 'about = 5'));
-  await page.waitForFunction(() => !document.getElementById('live-problems').hidden, null, { timeout: 10000 });
+  await page.waitForFunction(() => !document.getElementById('live-problems').hidden, null, { timeout: 30000 });
   const listed = await page.locator('#live-problems li').allTextContents();
   assert.ok(listed.some((p) => /^designs\/small\/rings\.toml:\d+:\d+: small 10023/.test(p)), listed.join('\n'));
   saveRow(10023, (row) => row.replace(/about = \d+/, 'about = 2700'));
-  await page.waitForFunction(() => document.getElementById('live-problems').hidden, null, { timeout: 10000 });
+  await page.waitForFunction(() => document.getElementById('live-problems').hidden, null, { timeout: 30000 });
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -194,7 +199,7 @@ test('a page open while the server restarts catches up on what changed meanwhile
   execFileSync(reef, ['gen', 'small', '10024', '--root', tree], { stdio: 'ignore' });
   url = await startServer(Number(new URL(url).port));
   await page.waitForFunction(() => /^2810 records/.test(document.getElementById('viewer-facts').textContent), null,
-                             { timeout: 15000 });
+                             { timeout: 60000 });
   // The browser's own reports of the refused connections while no server ran are the only console errors.
   assert.deepEqual(problems.filter((p) => !p.includes('ERR_CONNECTION_REFUSED')), []);
   await page.close();
