@@ -9,20 +9,7 @@ set -euo pipefail
 reef=$1
 source_dir=$2
 work=$3
-if ! command -v curl >/dev/null; then
-  echo "curl is not on PATH; 'apt-get install curl' to run this test"
-  [[ -n ${CI:-} ]] && exit 1
-  exit 77
-fi
-rm -rf "$work"
-mkdir -p "$work/tree"
-cp -r "$source_dir/res" "$source_dir/designs" "$work/tree/"
-cd "$work"
-failed=0
-fail() {
-  echo "FAIL $1" >&2
-  failed=1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/serve_scratch.sh"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 

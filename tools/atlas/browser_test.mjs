@@ -4,22 +4,16 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this through run_browser_test.sh`);
-  return value;
-};
+import { env, launchChromium } from './browser_session.mjs';
+
 const reef = env('ATLAS_REEF');
 const work = env('ATLAS_WORK');
 const realRoot = env('ATLAS_ROOT');
 const fixtureRoot = env('ATLAS_FIXTURE');
-const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
 
 const TRACK_FOLDER = 'res/GameReefHuntRes/config/track';
 // The catalogue as `reef list` gives it: the track manifest's rows, the one place they are counted.
@@ -44,26 +38,16 @@ function posesOf(root, size, id) {
 let shipped = null;
 const shippedAtlas = () => (shipped ??= writeAtlas(realRoot, 'atlas.html'));
 
+let browser;
 let context;
-let userDataDir;
 
 before(async () => {
-  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-atlas-chromium-'));
-  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: env('ATLAS_CHROMIUM'),
-    headless: true,
-    // Chromium's sandbox cannot start as root; everywhere else it stays on.
-    chromiumSandbox: !asRoot,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1400, height: 900 },
-  });
+  browser = await launchChromium();
+  context = browser.context;
 });
 
 after(async () => {
-  if (context) await context.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
+  if (browser) await browser.close();
 });
 
 // Opens a page and records everything that would show it is broken or not self-contained.

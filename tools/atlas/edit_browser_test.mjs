@@ -6,71 +6,33 @@
 // trial track drawn and printed; REEF_APPLY_MAX_MS=300 fails above that.
 // Run by run_browser_test.sh, which sets ATLAS_REEF, ATLAS_WORK, ATLAS_ROOT and ATLAS_CHROMIUM.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this through run_browser_test.sh`);
-  return value;
-};
-const reef = env('ATLAS_REEF');
-const work = env('ATLAS_WORK');
-const realRoot = env('ATLAS_ROOT');
-const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
+import { env, launchChromium, scratchTree, startServe } from './browser_session.mjs';
 
-const tree = path.join(work, 'edit-tree');
+const tree = path.join(env('ATLAS_WORK'), 'edit-tree');
 const SCHOOL = path.join(tree, 'designs/small/school.toml');
 const MODULE = path.join(tree, 'res/GameReefHuntRes/config/track/small/11103.cfg');
 const ROW = '{id = 11103, x = 602, y = 943, about = 440, straight = 65, total = 440, avoid_up = true}';
 
-let server;
+let serve;
 let url;
+let browser;
 let context;
-let userDataDir;
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn(reef, ['serve', '--root', tree, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /^(http:\/\/127\.0\.0\.1:\d+\/)\n/.exec(out);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`reef serve ended with ${code} before saying its URL`)));
-  });
-}
 
 before(async () => {
-  fs.rmSync(tree, { recursive: true, force: true });
-  fs.mkdirSync(tree, { recursive: true });
-  for (const part of ['res', 'designs']) fs.cpSync(path.join(realRoot, part), path.join(tree, part), { recursive: true });
-  url = await startServer();
-  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-edit-chromium-'));
-  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: env('ATLAS_CHROMIUM'),
-    headless: true,
-    chromiumSandbox: !asRoot,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1400, height: 900 },
-  });
+  scratchTree(tree);
+  serve = await startServe(tree);
+  url = serve.url;
+  browser = await launchChromium();
+  context = browser.context;
 });
 
 after(async () => {
-  if (context) await context.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
-  if (server && server.exitCode === null) {
-    const ended = new Promise((resolve) => server.on('exit', resolve));
-    server.kill('SIGTERM');
-    assert.equal(await ended, 0, 'reef serve ends with status 0 on SIGTERM');
-  }
+  if (browser) await browser.close();
+  if (serve) await serve.stop();
 });
 
 // A page of the server open on a track, once its form has the track's row.

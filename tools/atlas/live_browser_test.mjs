@@ -4,73 +4,44 @@
 // and a second page hears of it too. Prints how long the change took to show; REEF_SERVE_MAX_MS=1000 fails above.
 // Run by run_browser_test.sh, which sets ATLAS_REEF, ATLAS_WORK, ATLAS_ROOT and ATLAS_CHROMIUM.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set; run this through run_browser_test.sh`);
-  return value;
-};
+import { env, launchChromium, scratchTree, startServe } from './browser_session.mjs';
+
 const reef = env('ATLAS_REEF');
 const work = env('ATLAS_WORK');
-const realRoot = env('ATLAS_ROOT');
-const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
 
 const tree = path.join(work, 'live-tree');
 const RINGS = path.join(tree, 'designs/small/rings.toml');
 const MODULE = path.join(tree, 'res/GameReefHuntRes/config/track/small/10023.cfg');
 
-let server;
+let serve;
 let url;
+let browser;
 let context;
-let userDataDir;
 
-// Starts reef serve on `port` (any free one for 0) and waits for the URL it prints.
-function startServer(port = 0) {
-  return new Promise((resolve, reject) => {
-    server = spawn(reef, ['serve', '--root', tree, '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /^(http:\/\/127\.0\.0\.1:\d+\/)\n/.exec(out);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`reef serve ended with ${code} before saying its URL`)));
-  });
+// Starts reef serve on `port` (any free one for 0) and gives the URL it prints.
+async function startServer(port = 0) {
+  serve = await startServe(tree, port);
+  return serve.url;
 }
 
 before(async () => {
-  fs.rmSync(tree, { recursive: true, force: true });
-  fs.mkdirSync(tree, { recursive: true });
-  for (const part of ['res', 'designs']) fs.cpSync(path.join(realRoot, part), path.join(tree, part), { recursive: true });
+  scratchTree(tree);
   url = await startServer();
-  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-live-chromium-'));
-  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: env('ATLAS_CHROMIUM'),
-    headless: true,
-    chromiumSandbox: !asRoot,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1400, height: 900 },
-  });
+  browser = await launchChromium();
+  context = browser.context;
 });
 
 async function stopServer() {
-  if (!server || server.exitCode !== null) return;
-  const ended = new Promise((resolve) => server.on('exit', resolve));
-  server.kill('SIGTERM');
-  assert.equal(await ended, 0, 'reef serve ends with status 0 on SIGTERM');
+  if (serve) await serve.stop();
 }
 
 after(async () => {
-  if (context) await context.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
+  if (browser) await browser.close();
   await stopServer();
 });
 
