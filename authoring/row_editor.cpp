@@ -138,31 +138,41 @@ FieldResult<Laid> lay_changed(const DesignRow& saved, const std::string& text, c
   return laid;
 }
 
+// A track's design file and its text as it stands now.
+struct DesignText {
+  std::string file;
+  std::string text;
+};
+
+Result<DesignText> design_text(const fs::path& root, SizeClass size, std::int32_t id) {
+  Result<std::string> file = design_file(size, id);
+  if (!file) return file.error();
+  Result<std::string> text = file_text(root, *file);
+  if (!text) return text.error();
+  return DesignText{std::move(*file), std::move(*text)};
+}
+
 }  // namespace
 
 RowEditor::RowEditor(std::filesystem::path root, WholeFileWriter write) : root_(std::move(root)), write_(std::move(write)) {}
 
 FieldResult<DesignRow> RowEditor::row(SizeClass size, std::int32_t id) {
-  const Result<std::string> file = design_file(size, id);
-  if (!file) return row_error(file.error());
-  const Result<std::string> text = file_text(root_, *file);
-  if (!text) return row_error(text.error());
+  const Result<DesignText> design = design_text(root_, size, id);
+  if (!design) return row_error(design.error());
   RowsInMemory memory(root_);
-  Result<DesignRow> row = row_in(size, id, *file, *text, memory);
+  Result<DesignRow> row = row_in(size, id, design->file, design->text, memory);
   if (!row) return row_error(row.error());
   return std::move(*row);
 }
 
 FieldResult<AppliedRow> RowEditor::apply(SizeClass size, std::int32_t id, const FieldChanges& changes) {
-  const Result<std::string> file = design_file(size, id);
-  if (!file) return row_error(file.error());
-  const Result<std::string> text = file_text(root_, *file);
-  if (!text) return row_error(text.error());
+  const Result<DesignText> design = design_text(root_, size, id);
+  if (!design) return row_error(design.error());
   RowsInMemory memory(root_);
-  Result<DesignRow> saved = row_in(size, id, *file, *text, memory);
+  Result<DesignRow> saved = row_in(size, id, design->file, design->text, memory);
   if (!saved) return row_error(saved.error());
   const Result<std::vector<TrackPoint>> before = built_track(size, id);
-  FieldResult<Laid> laid = lay_changed(*saved, *text, changes, memory);
+  FieldResult<Laid> laid = lay_changed(*saved, design->text, changes, memory);
   if (!laid) return laid.error();
   // The facts are stated afresh, reading the changed row, and relate the track to the others as laid with it.
   const std::vector<Facts> facts = registered_facts(size, id);
@@ -178,20 +188,18 @@ FieldResult<AppliedRow> RowEditor::apply(SizeClass size, std::int32_t id, const 
 }
 
 FieldResult<SavedRow> RowEditor::save(SizeClass size, std::int32_t id, const FieldChanges& changes) {
-  const Result<std::string> file = design_file(size, id);
-  if (!file) return row_error(file.error());
-  const Result<std::string> text = file_text(root_, *file);
-  if (!text) return row_error(text.error());
+  const Result<DesignText> design = design_text(root_, size, id);
+  if (!design) return row_error(design.error());
   std::string changed;
   {
     RowsInMemory memory(root_);
-    Result<DesignRow> saved = row_in(size, id, *file, *text, memory);
+    Result<DesignRow> saved = row_in(size, id, design->file, design->text, memory);
     if (!saved) return row_error(saved.error());
-    FieldResult<Laid> laid = lay_changed(*saved, *text, changes, memory);
+    FieldResult<Laid> laid = lay_changed(*saved, design->text, changes, memory);
     if (!laid) return laid.error();
     changed = std::move(laid->text);
   }
-  FieldResult<SavedRow> written = write_design(size, id, *file, *text, changed);
+  FieldResult<SavedRow> written = write_design(size, id, design->file, design->text, changed);
   if (written) written->undo_depth = undo_.size();
   return written;
 }
