@@ -166,7 +166,8 @@ class ModuleLoader {
   /// the most rows there can be and gives the first of 4 * rows integers, which need not be initialised; the rows
   /// are written there in order, and the number written is given. Gives nothing for a module this loader keeps,
   /// for any other module and on any failure: `load` (or `load_as`) then reads it to the same values, or gives the
-  /// error with its line and column. Nothing is kept either way.
+  /// error with its line and column. Nothing is kept either way. `room` may throw std::bad_alloc, which gives
+  /// nothing too, and nothing else.
   template <class Room>
   std::optional<std::size_t> read_rows_of_four(std::string_view module_path, Room&& room) noexcept {
     using RoomType = std::remove_reference_t<Room>;
