@@ -9,6 +9,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/facts/small/crossings_common.hpp"
+#include "authoring/number_text.hpp"
 
 namespace reef::authoring {
 namespace {
@@ -19,18 +20,22 @@ using crossing_facts::starts;
 using crossing_facts::straight_opening_outside;
 using crossings::Crossing;
 
-// After the 68-step lead-in the positions are those of the rotation's own direction at 3 units per record,
-// rounded, through the end of the opening.
-Facts& kinked(Facts& f, std::int32_t rotation) {
-  return f.holds("after 68 steps, rounded positions along the rotation " + std::to_string(rotation) + " at 3",
-                 [=](std::span<const TrackPoint> t) -> std::optional<std::string> {
+// After the lead-in the positions are those of the rotation's own direction at the course speed, rounded, through
+// the end of the opening.
+Facts& kinked(Facts& f, const Crossing& c) {
+  const std::int32_t lead = c.lead_steps;
+  const double speed = c.speed;
+  return f.holds("after " + std::to_string(lead) + " steps, rounded positions along the rotation " +
+                     std::to_string(c.rotation) + " at " + number_text(speed),
+                 [=, rotation = c.rotation](std::span<const TrackPoint> t) -> std::optional<std::string> {
+                   if (t.size() < 85 || t.size() <= std::size_t(lead)) return "the track holds only " + std::to_string(t.size());
                    const double a = rotation * 3.14159265358979323846 / 180.0;
-                   const TrackPoint& o = t[68];
-                   for (std::int32_t k = 1; 69 + k <= 85; ++k) {
-                     const TrackPoint& p = t[std::size_t(68 + k)];
-                     const long ex = std::lround(o.x + 3.0 * k * std::sin(a));
-                     const long ey = std::lround(o.y + 3.0 * k * std::cos(a));
-                     if (p.x != ex || p.y != ey) return "record " + std::to_string(69 + k) + " at " + at(p);
+                   const TrackPoint& o = t[std::size_t(lead)];
+                   for (std::int32_t k = 1; lead + 1 + k <= 85; ++k) {
+                     const TrackPoint& p = t[std::size_t(lead + k)];
+                     const long ex = std::lround(o.x + speed * k * std::sin(a));
+                     const long ey = std::lround(o.y + speed * k * std::cos(a));
+                     if (p.x != ex || p.y != ey) return "record " + std::to_string(lead + 1 + k) + " at " + at(p);
                    }
                    return std::nullopt;
                  });
@@ -69,7 +74,7 @@ enum class Coordinate { none, x, y };
 
 // What the text states of one crossing beyond its design's row. Every crossing's opening is straight at its
 // start rotation with the lead-in's step through record 85, all of it outside the field; 3001 and 3002 kink after
-// 68 steps and go on along the rotation itself instead.
+// their 68-step lead-in and go on along the rotation itself instead.
 struct Stated {
   std::int32_t id;
   bool start = false;  // record 1 and the length ("about N") its row holds
@@ -145,13 +150,13 @@ constexpr Stated kStated[] = {
     {.id = 30066, .start = true, .lengths = {k30000s, kSpeed2}},
 };
 
-// The opening as the row lays it: straight, or kinked after 68 steps and holding its rotation through the record
+// The opening as the row lays it: straight, or kinked after its lead-in and holding its rotation through the record
 // the row keeps it to.
-Facts& opening(Facts& f, const Crossing& c, bool kinked_after_68) {
-  if (!kinked_after_68) return straight_opening_outside(f, c.rotation, c.dx, c.dy);
+Facts& opening(Facts& f, const Crossing& c, bool kinked_after_lead_in) {
+  if (!kinked_after_lead_in) return straight_opening_outside(f, c.rotation, c.dx, c.dy);
   f.rotation(1, c.rotation).lead_in_at_least(c.dx, c.dy, c.lead_steps);
   f.rotations_within(1, c.keep_rotations_through, c.rotation, c.rotation);
-  kinked(f, c.rotation);
+  kinked(f, c);
   crossing_facts::outside_through(f, 85);
   crossing_facts::lead_in_ends_near(f);
   return crossing_facts::ends_beyond(f);
@@ -180,7 +185,12 @@ Facts& stated_facts(Facts& f, const Stated& s) {
 
 REEF_TRACK_FACTS_ROWS(small, kStated, stated_facts);
 
-REEF_TRACK_FACTS(small, 4001) { return facts.position(93, -259, 287); }
+// 4001 is still 259 units left of the field after its first 93 records, on its start's level.
+REEF_TRACK_FACTS(small, 4001) {
+  const Result<Crossing> row = crossings::crossing(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  return facts.position(93, -259, row->y);
+}
 
 // ---- 10025 -------------------------------------------------------------------------------------------------------
 

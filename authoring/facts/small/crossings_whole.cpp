@@ -67,11 +67,11 @@ REEF_TRACK_FACTS(small, 30003) {
   return r.said(facts);
 }
 
-// 30004 lays its own opening; its records 150 and 151 stand still on the line.
+// 30004 lays its own opening; the record its line runs to and the next stand still on the line.
 REEF_TRACK_FACTS(small, 30004) {
   PieceRow r = crossing(facts.id());
   const pieces::Opening o = r.opening();
-  facts.lead_in(o.dx, o.dy, o.steps).repeated(150);
+  facts.lead_in(o.dx, o.dy, o.steps).repeated(r.nth("line_to", 1).whole("record"));
   whole_line(facts, r, {o.x, o.y, o.rotation, 0});
   return r.said(facts);
 }

@@ -40,7 +40,8 @@ Facts diagonal_opening(Facts f) {
   const bool mirrored = d.imaged && d.map.kind != Transform::Kind::half_turn;
   const Sense towards_level = mirrored ? Sense::clockwise : Sense::counter_clockwise;
   const std::int32_t rotation = d.start.rotation;
-  f.record(1, d.start.x, d.start.y, rotation).lead_in(b.x - a.x, b.y - a.y, diagonal::kLeadSteps).mean_speed(2, 82, 5, 0.01);
+  f.record(1, d.start.x, d.start.y, rotation).lead_in(b.x - a.x, b.y - a.y, diagonal::kLeadSteps)
+      .mean_speed(2, diagonal::kLeadSteps + 1, 5, 0.01);
   lead_in_travel(f, 390, 430);
   lead_in_at_speed(f, 5);
   opening_reaches_field(f);
@@ -57,7 +58,8 @@ Facts diagonal_opening(Facts f) {
 
 const bool kDiagonalFacts = (register_facts_of_file(diagonal::kFile, &diagonal_opening, __FILE__), true);
 
-REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(83, 110, 5, 0.3); }
+// 10005's course goes on at 5 from the record after its lead-in's last.
+REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(diagonal::kLeadSteps + 2, 110, 5, 0.3); }
 
 // ---- 10002 and 10013 --------------------------------------------------------------------------------------------
 

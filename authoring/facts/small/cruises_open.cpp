@@ -140,28 +140,34 @@ Facts& turning_cruise(Facts& f, const TurningCruise& line) {
 // One of the open cruises of 2001 to 2011: start, lead-in of 51 to 53 steps at 3 or 4 (34 at 5 in 2007), the
 // course at its row's speed through the opening, turning by at most 17 degrees, about 390 to 500 records; its
 // opening reaches the field or lies wholly outside it, and its lead-in covers 140 to 170 units where the text says
-// so. What the row holds is read from it.
+// so. What the row holds is read from it: the lead-in goes at the course's speed, but where the text states a speed
+// of its own.
 struct Series2000 {
   std::int32_t id;
   Side side;
-  std::int32_t lead_speed;
+  std::int32_t lead_speed = 0;  // 0: the course's
   bool outside = false;
   bool short_lead_in = false;
 };
 
 constexpr Series2000 kSeries2000[] = {
-    {2001, Side::bottom_right, 4},
+    {.id = 2001, .side = Side::bottom_right},
     // Its step (1, 3) at 29 is the rounded facing at 3 alone, and it keeps that speed through the opening.
-    {2002, Side::bottom_left, 3, false, true},
-    {2004, Side::below, 4},
-    {2005, Side::bottom_left, 4, true},
-    {2006, Side::left, 4},
+    {.id = 2002, .side = Side::bottom_left, .short_lead_in = true},
+    {.id = 2004, .side = Side::below},
+    {.id = 2005, .side = Side::bottom_left, .outside = true},
+    {.id = 2006, .side = Side::left},
     // 34 steps at 5, then 6.
-    {2007, Side::top_left, 5, false, true},
-    {2008, Side::top_left, 4},
-    {2009, Side::top_right, 4, true},
-    {2011, Side::above, 4},
+    {.id = 2007, .side = Side::top_left, .lead_speed = 5, .short_lead_in = true},
+    {.id = 2008, .side = Side::top_left},
+    {.id = 2009, .side = Side::top_right, .outside = true},
+    {.id = 2011, .side = Side::above},
 };
+
+// The whole speed the lead-in's step is the rounded facing at: the one the text states, or the course's.
+std::int32_t lead_speed_of(std::int32_t stated, const Cruise& c) {
+  return stated > 0 ? stated : static_cast<std::int32_t>(std::lround(c.speed));
+}
 
 Facts& series_2000(Facts& f, const Series2000& line) {
   const Result<Cruise> row = open_cruises::cruise(line.id);
@@ -169,15 +175,9 @@ Facts& series_2000(Facts& f, const Series2000& line) {
   const Cruise& c = *row;
   f.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps);
   crossing_facts::starts(f, line.side);
-  lead_in_at_speed(f, line.lead_speed);
-  if (line.lead_speed == 5) {
-    f.holds("a lead-in of 34 steps", [](Track t) -> Found {
-      if (lead_in_steps(t) == 34) return std::nullopt;
-      return num(lead_in_steps(t)) + " steps";
-    });
-  } else {
-    lead_in_steps_between(f, 51, 53);
-  }
+  lead_in_at_speed(f, lead_speed_of(line.lead_speed, c));
+  // The lead-in of a speed of its own is its row's; the others take 51 to 53 steps.
+  if (line.lead_speed == 0) lead_in_steps_between(f, 51, 53);
   course_at(f, c.lead_steps + 3, 85, c.speed);
   opening_facts::turns_at_most(f, 85, 17);
   cruises_on(f);
@@ -194,14 +194,16 @@ REEF_TRACK_FACTS(small, 111) { return lead_in_steps_between(facts, 35, 38); }
 
 // 115: from the lower left at 3, then 4, turning onto the facing it holds by the record its row holds it to; and
 // 1025: down from above at 4, turning by the record its further turn ends on. What the text states beyond the row:
-// the lead-in's speed, the record the course is stated from, and whether the lead-in is a short one.
+// the lead-in's speed where it is not the course's, the record the course is stated from, and whether the lead-in is
+// a short one.
 struct LateTurn {
   std::int32_t id;
-  std::int32_t lead_speed, course_from;
+  std::int32_t lead_speed;  // 0: the course's
+  std::int32_t course_from;
   bool short_lead_in = false;
 };
 
-constexpr LateTurn kLateTurns[] = {{115, 3, 54, true}, {1025, 4, 54}};
+constexpr LateTurn kLateTurns[] = {{115, 3, 54, true}, {1025, 0, 54}};
 
 Facts& late_turn(Facts& facts, const LateTurn& line) {
   const Result<Cruise> row = open_cruises::cruise(line.id);
@@ -210,7 +212,7 @@ Facts& late_turn(Facts& facts, const LateTurn& line) {
   const open_cruises::Facing ends = open_cruises::ends_facing(c);
   facts.record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.lead_steps).rotation(ends.record, ends.rotation);
   if (c.hold_until > 0) facts.rotations_within(1, ends.record, c.rotation, ends.rotation);
-  lead_in_at_speed(facts, line.lead_speed);
+  lead_in_at_speed(facts, lead_speed_of(line.lead_speed, c));
   if (line.short_lead_in) lead_in_travel(facts, 140, 170);
   course_at(facts, line.course_from, ends.record, c.speed);
   turns_by(facts, ends.record, static_cast<std::int32_t>(std::lround(c.turn_by + c.then_by)));

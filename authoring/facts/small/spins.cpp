@@ -1,6 +1,12 @@
 // Stated facts of the spins 10101, 10102 and 10104: the records and lengths the text states, and how long each spins,
 // as its row has it.
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+
+#include <reef/tracks/track_point.hpp>
 
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/spins.hpp"
@@ -18,9 +24,10 @@ Facts& spin(Facts& facts, std::string says, std::int32_t first, std::int32_t las
     for (std::int32_t k = first; k <= last; ++k) {
       if (static_cast<std::size_t>(k) > t.size()) return "the track holds only " + std::to_string(t.size());
       const TrackPoint& p = t[static_cast<std::size_t>(k - 1)];
-      if (p.x != 568 || p.y != 320 || p.rotation != rotation_at(k)) {
+      if (p.x != kFieldCentreX || p.y != kFieldCentreY || p.rotation != rotation_at(k)) {
         return "record " + std::to_string(k) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-               ") facing " + std::to_string(p.rotation) + ", expected (568, 320) facing " +
+               ") facing " + std::to_string(p.rotation) + ", expected (" + std::to_string(kFieldCentreX) + ", " +
+               std::to_string(kFieldCentreY) + ") facing " +
                std::to_string(rotation_at(k));
       }
     }
@@ -39,30 +46,45 @@ std::int32_t clockwise_at(std::int32_t k) { return ((k - 1) / 2) % 360; }
 
 // The design's own choice: the spin goes on to the record its row leaves from (10101's 3061, which with 10102's
 // 3422 makes 10102's record k + 1 face 360 minus 10101's record k for as long as 10101 spins).
-Facts& spins_until_its_row_leaves(Facts& facts, std::string says, std::int32_t (*rotation_at)(std::int32_t)) {
+Facts& spins_until_its_row_leaves(Facts& facts, const spins::Spin& row, std::string says,
+                                  std::int32_t (*rotation_at)(std::int32_t)) {
+  return spin(facts, "records 1 to " + std::to_string(row.until) + " " + says, 1, row.until, rotation_at);
+}
+
+// A spin that starts as its row has it: record 1 its start, the record its row holds to a facing at the centre facing
+// it, and the spin `says` from record 1 through that record and on to the record its row leaves from.
+Facts& spins_from_its_start(Facts& facts, const std::string& says, std::int32_t (*rotation_at)(std::int32_t)) {
   const Result<spins::Spin> row = spins::spin(facts.id());
   if (!row) return row_reads(facts, row.error());
-  return spin(facts, "records 1 to " + std::to_string(row->until) + " " + says, 1, row->until, rotation_at);
+  const std::int32_t held = row->pin_record;
+  facts.record(1, row->x, row->y, row->rotation);
+  if (held > 0) {
+    facts.record(held, kFieldCentreX, kFieldCentreY, row->pin_rotation);
+    spin(facts, "records 1 to " + std::to_string(held) + " " + says, 1, held, rotation_at);
+  }
+  return spins_until_its_row_leaves(facts, *row, says, rotation_at);
 }
 
 REEF_TRACK_FACTS(small, 10101) {
-  facts.length_about(3500).record(1, 568, 320, 360).record(2, 568, 320, 359).record(3, 568, 320, 359).record(
-      93, 568, 320, 314);
-  spin(facts, "records 1 to 93 at the centre facing 360 - floor(k/2)", 1, 93, counter_clockwise_at);
-  return spins_until_its_row_leaves(facts, "at the centre facing 360 - floor(k/2)", counter_clockwise_at);
+  facts.length_about(3500).record(2, kFieldCentreX, kFieldCentreY, 359).record(3, kFieldCentreX, kFieldCentreY, 359);
+  return spins_from_its_start(facts, "at the centre facing 360 - floor(k/2)", counter_clockwise_at);
 }
 
 REEF_TRACK_FACTS(small, 10102) {
-  facts.length_about(3800).record(1, 568, 320, 0).record(2, 568, 320, 0).record(3, 568, 320, 1).record(98, 568,
-                                                                                                       320, 48);
-  spin(facts, "records 1 to 98 at the centre facing floor((k-1)/2)", 1, 98, clockwise_at);
-  return spins_until_its_row_leaves(facts, "at the centre facing floor((k-1)/2)", clockwise_at);
+  facts.length_about(3800).record(2, kFieldCentreX, kFieldCentreY, 0).record(3, kFieldCentreX, kFieldCentreY, 1);
+  return spins_from_its_start(facts, "at the centre facing floor((k-1)/2)", clockwise_at);
 }
 
+// 10104 opens as 10101 does: at the centre facing 360 - floor(k/2) through the records its row takes of 10101.
 REEF_TRACK_FACTS(small, 10104) {
-  facts.length_about(1400).record(1, 568, 320, 360).record(93, 568, 320, 314);
-  spin(facts, "records 1 to 93 at the centre facing 360 - floor(k/2)", 1, 93, counter_clockwise_at);
-  return facts;
+  const Result<spins::Spin> row = spins::spin(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  const std::int32_t last = row->opening_records;
+  facts.length_about(1400)
+      .record(1, kFieldCentreX, kFieldCentreY, counter_clockwise_at(1))
+      .record(last, kFieldCentreX, kFieldCentreY, counter_clockwise_at(last));
+  return spin(facts, "records 1 to " + std::to_string(last) + " at the centre facing 360 - floor(k/2)", 1, last,
+              counter_clockwise_at);
 }
 
 }  // namespace
