@@ -16,6 +16,10 @@
 #include "authoring/designs/small/crossings.hpp"
 #include "authoring/designs/small/crossings_school.hpp"
 #include "authoring/designs/small/rings.hpp"
+#include "authoring/designs/small/spins.hpp"
+#include "authoring/designs/small/uturns.hpp"
+#include "authoring/facts/piece_row.hpp"
+#include "authoring/image_map.hpp"
 #include "authoring/track_relations.hpp"
 #include "authoring/transform.hpp"
 #include "tracks/rotation.hpp"
@@ -93,7 +97,7 @@ using school::Member;
 using school::kInStep;
 
 // What a named relation says of a member it maps the first member onto. The school's members keep the offsets of
-// their starts: 11113 stays 31 units right of 11101 and 5 above it. Where one map says it all, the member is its
+// their starts (11113 stays 31 units right of 11101 and 5 above it), read from the school's rows. Where one map says it all, the member is its
 // exact image, or within the stated tolerance of it; otherwise it follows the image moved and turned.
 Facts& mapped_facts(Facts& f, const relations::Mapped& m) {
   const Result<relations::Relation>& holds = relations::resolved()[m.relation];
@@ -132,8 +136,6 @@ Facts in_step_facts(Facts f) {
 }
 
 const bool kInStepFacts = (register_facts_of_file(school::kFile, &in_step_facts, __FILE__), true);
-
-REEF_TRACK_FACTS(small, 11113) { return facts.record(kInStep, 616, 747, 180); }
 
 // The group as a whole: 14 members and no 11107, starts within x 585 to 616 and y 917 to 943, each member at
 // (0, -2) per record facing 180 over 93 records, at y 733 to 759 after them, no two of the same length, and a
@@ -226,20 +228,42 @@ REEF_TRACK_FACTS(small, 30004) {
 
 // ---- the U-turns ------------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10010) { return follows(facts, 10008, {{Transform::mirror_y(320)}}, 104, 0, 4.0, 8); }
+// A U-turn's row in the U-turns' data, whose image of another U-turn the relations read.
+PieceRow uturn(std::int32_t id) { return {uturns::row(id), uturns::kFile, SizeClass::small}; }
 
-// Positions exactly on the images over the first 89 records; the rotations 234 and 308 are 1 and 3 degrees off the
-// images' 235 and 305.
-REEF_TRACK_FACTS(small, 10009) {
-  return follows(facts, 10010, {{Transform::mirror_x(568), Transform::shift(4, -3)}, -1}, 1, 89).rotation(1, 234);
+// 10010 is the image of 10008 its row opens with from where its drift begins, to within 4 units and 8 degrees.
+REEF_TRACK_FACTS(small, 10010) {
+  PieceRow r = uturn(facts.id());
+  const DataValues& image = r.nth("image");
+  follows(facts, image.whole("of"), {{image_map(image)}}, image.whole("drift.first"), 0, 4.0, 8);
+  return r.said(facts);
 }
-REEF_TRACK_FACTS(small, 10011) {
-  return follows(facts, 10010, {{Transform::half_turn(568, 320), Transform::shift(5, 2)}, 3}, 1, 89).rotation(1, 308);
+
+// 10009 and 10011: positions exactly on the images of 10010 their rows open with over the first 89 records; their
+// rotations, which their rows hold to a facing of their own, are a few degrees off the images'.
+Facts image_of_uturn(Facts facts) {
+  PieceRow r = uturn(facts.id());
+  const DataValues& image = r.nth("image");
+  PieceRow of = uturn(image.whole("of"));
+  const pieces::Opening o = of.opening();
+  const Transform map = image_map(image), move = Transform::shift(image.whole("dx"), image.whole("dy"));
+  const std::int32_t facing = image.whole("facing.rotation");
+  const std::int32_t imaged = move.apply(map.apply({o.x, o.y, o.rotation, 0})).rotation;
+  follows(facts, image.whole("of"), {{map, move}, turn_deg(imaged, facing)}, 1, 89).rotation(1, facing);
+  return of.said(r.said(facts));
 }
+
+REEF_TRACK_FACTS(small, 10009) { return image_of_uturn(facts); }
+REEF_TRACK_FACTS(small, 10011) { return image_of_uturn(facts); }
 
 // ---- the spins --------------------------------------------------------------------------------------------------
 
-REEF_TRACK_FACTS(small, 10104) { return facts.same_start_as(SizeClass::small, 10101, 93); }
+// 10104 opens as the spin its row takes its opening from, over the records it takes.
+REEF_TRACK_FACTS(small, 10104) {
+  const Result<spins::Spin> row = spins::spin(facts.id());
+  if (!row) return row_reads(facts, row.error());
+  return facts.same_start_as(SizeClass::small, row->opening_of, row->opening_records);
+}
 
 // While both turn in place at the centre, 10102's record k + 1 faces 360 minus 10101's record k, as written: 10101's
 // 360 at record 1 gives 10102's 0 at record 2. 10102's 98-record opening lies within that.
