@@ -1,4 +1,6 @@
 // Statements about the small tracks' half steps: how often they come at each speed, and where none may be missing.
+#include "authoring/designs/small/cruises_pieces.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/facts/small/folder_kit.hpp"
 #include "authoring/facts/small/half_step_measures.hpp"
 
@@ -69,14 +71,19 @@ void where_the_speed_holds(Facts& facts) {
 
 // Fast stretches and stairs have theirs too. 30000's 59 records from 119 to 178 hold its burst's 308.6 units at
 // 10 and the 169.5 after it at 6 only as whole steps: 31 steps of 10 and 28 of 6 make 478, so no half step fits.
+// Where its burst starts and the run after it ends are the goals its row reaches (a row that cannot be read fails
+// 30000's own facts).
 void none_missing(Facts& facts) {
+  PieceRow burst = {piece_cruises::row(30000), piece_cruises::kFile, SizeClass::small};
+  const std::int32_t from = burst.goal(0).record, to = burst.goal(1).record;
   each(facts,
        "nowhere does the speed hold at 4 or more for 130 units of travel without a half step, but in 30000's "
-       "records 119 to 178",
-       [](const Track& t) -> Found {
+       "records " + num(from) + " to " + num(to),
+       [from, to](const Track& t) -> Found {
          if (!moving(t)) return std::nullopt;
-         const bool burst = t.id == 30000;
-         const auto gaps = gaps_without_half_steps(t.records, 130.0, burst ? 120 : 0, burst ? 178 : 0);
+         const bool in_burst = t.id == 30000;
+         const auto gaps = gaps_without_half_steps(t.records, 130.0, in_burst ? std::size_t(from + 1) : 0,
+                                                   in_burst ? std::size_t(to) : 0);
          if (gaps.empty()) return std::nullopt;
          const Gap& g = gaps.front();
          return fixed1(g.travel) + " units over records " + num(std::int64_t(g.from)) + " to " + num(std::int64_t(g.to));

@@ -1,4 +1,8 @@
 // Statements about the small tracks' lead-ins: their speeds and steps, where they end and how far they run.
+#include <cmath>
+
+#include "authoring/designs/small/cruises_pieces.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/facts/small/folder_kit.hpp"
 
 namespace reef::authoring {
@@ -105,12 +109,16 @@ const Ids& named_travels() {
   return named;
 }
 
-// The groups named by their lead-in's travel. 30058's stated 72 steps of (6, 0) come to 432 units.
+// The groups named by their lead-in's travel. 30058's stated 72 steps of (6, 0), which its row lays, come to 432
+// units.
 void lead_in_travels(Facts& facts) {
+  PieceRow beyond = {piece_cruises::row(30058), piece_cruises::kFile, SizeClass::small};
+  const pieces::Opening o = beyond.opening();
+  const double beyond_travel = o.steps * std::hypot(o.dx, o.dy);
   each(facts,
        "the lead-in covers 140 to 170 units in 115, 1026, 2002, 2007, 2010, 30000, 30006 and 30023, 286 and "
        "364 in 10008 and 10010, 390 to 430 in 10002, 10005, 10006, 10007, 10012, 10013, 30057 and 30058",
-       [](const Track& t) -> Found {
+       [beyond_travel](const Track& t) -> Found {
          const double d = lead_in_of(t.records).travel();
          bool ok = true;
          if (among({115, 1026, 2002, 2007, 2010, 30000, 30006, 30023}, t.id)) {
@@ -120,7 +128,7 @@ void lead_in_travels(Facts& facts) {
          } else if (among({10002, 10005, 10006, 10007, 10012, 10013, 30057}, t.id)) {
            ok = d >= 390 - 0.5 && d <= 430 + 0.5;
          } else if (t.id == 30058) {
-           ok = std::fabs(d - 432) < 0.5;
+           ok = std::fabs(d - beyond_travel) < 0.5;
          }
          if (ok) return std::nullopt;
          return fixed1(d) + " units";
