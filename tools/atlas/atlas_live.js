@@ -78,8 +78,15 @@
       const change = JSON.parse(e.data);
       queue = queue.then(() => applyChange(change)).catch((err) => say(String(err), true));
     });
-    // The browser reconnects by itself; the hello that follows says what was missed.
-    events.addEventListener('error', () => say('not connected to reef serve: trying again', true));
+    // The browser reconnects by itself after a lost connection, and the hello that follows says what was missed;
+    // after an answer that is no stream (a server stopping, or one with every stream taken) it gives up, and the
+    // page starts again itself.
+    events.addEventListener('error', () => {
+      say('not connected to reef serve: trying again', true);
+      if (events.readyState !== EventSource.CLOSED) return;
+      events.close();
+      setTimeout(follow, 2000);
+    });
   }
 
   fetchJson('/api/atlas').then((data) => {
