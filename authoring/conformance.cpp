@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 #include "authoring/track_manifest.hpp"
 #include "tracks/rotation.hpp"
@@ -183,13 +184,25 @@ Facts& Facts::relates(std::string says, std::function<Found(Track, const TrackSo
 
 namespace {
 
-// The tracks of the current manifest of one size class, or of both (big first), and whether each is a designer's
-// addition; none when the manifest cannot be read (every fact about a track then says so).
-std::vector<std::tuple<SizeClass, std::int32_t, bool>> manifest_tracks(std::optional<SizeClass> only) {
-  std::vector<std::tuple<SizeClass, std::int32_t, bool>> all;
-  if (const Result<manifest::Manifest>& m = manifest::current()) {
-    for (const manifest::Track& t : m->tracks)
-      if (!only || t.size == *only) all.emplace_back(t.size, t.id, t.added);
+// One listed track and its records, as read.
+struct Held {
+  SizeClass size;
+  std::int32_t id;
+  bool added;
+  std::vector<TrackPoint> records;
+};
+
+// The records of every track of the current manifest of one size class, or of both (big first); or what keeps
+// them from being read: the manifest's fault, or the first listed track the source does not have.
+std::variant<std::vector<Held>, std::string> held_tracks(std::optional<SizeClass> only, const TrackSource& source) {
+  const Result<manifest::Manifest>& m = manifest::current();
+  if (!m) return m.error().to_string();
+  std::vector<Held> all;
+  for (const manifest::Track& t : m->tracks) {
+    if (only && t.size != *only) continue;
+    auto records = source(t.size, t.id);
+    if (!records) return "no track " + track_name(t.size, t.id);
+    all.push_back({t.size, t.id, t.added, std::move(*records)});
   }
   return all;
 }
@@ -206,17 +219,20 @@ std::vector<FolderTrack> shipped(std::span<const FolderTrack> tracks) {
 Facts& Facts::folder_holds(std::string says, std::function<Found(std::span<const FolderTrack>)> check) {
   const SizeClass size = size_;
   return add(std::move(says), [size, check = std::move(check)](Track, const TrackSource& source) -> Found {
-    if (const Result<manifest::Manifest>& m = manifest::current(); !m) return m.error().to_string();
-    const auto listed = manifest_tracks(size);
-    std::vector<std::vector<TrackPoint>> held;
-    for (const auto& [sc, id, added] : listed) {
-      auto t = source(sc, id);
-      if (!t) return "no track " + track_name(sc, id);
-      held.push_back(std::move(*t));
-    }
+    const auto held = held_tracks(size, source);
+    if (const std::string* why = std::get_if<std::string>(&held)) return *why;
     std::vector<FolderTrack> tracks;
-    for (std::size_t k = 0; k < held.size(); ++k)
-      tracks.push_back({std::get<1>(listed[k]), held[k], std::get<2>(listed[k])});
+    for (const Held& t : std::get<std::vector<Held>>(held)) tracks.push_back({t.id, t.records, t.added});
+    return check(tracks);
+  });
+}
+
+Facts& Facts::library_holds(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
+  return add(std::move(says), [check = std::move(check)](Track, const TrackSource& source) -> Found {
+    const auto held = held_tracks(std::nullopt, source);
+    if (const std::string* why = std::get_if<std::string>(&held)) return *why;
+    std::vector<LibraryTrack> tracks;
+    for (const Held& t : std::get<std::vector<Held>>(held)) tracks.push_back({t.size, t.id, t.records, t.added});
     return check(tracks);
   });
 }
@@ -233,23 +249,6 @@ Facts& Facts::library_counts(std::string says, std::function<Found(std::span<con
     for (const LibraryTrack& t : all)
       if (!t.added) some.push_back(t);
     return check(some);
-  });
-}
-
-Facts& Facts::library_holds(std::string says, std::function<Found(std::span<const LibraryTrack>)> check) {
-  return add(std::move(says), [check = std::move(check)](Track, const TrackSource& source) -> Found {
-    if (const Result<manifest::Manifest>& m = manifest::current(); !m) return m.error().to_string();
-    const auto listed = manifest_tracks(std::nullopt);
-    std::vector<std::vector<TrackPoint>> held;
-    for (const auto& [sc, id, added] : listed) {
-      auto t = source(sc, id);
-      if (!t) return "no track " + track_name(sc, id);
-      held.push_back(std::move(*t));
-    }
-    std::vector<LibraryTrack> tracks;
-    for (std::size_t k = 0; k < held.size(); ++k)
-      tracks.push_back({std::get<0>(listed[k]), std::get<1>(listed[k]), held[k], std::get<2>(listed[k])});
-    return check(tracks);
   });
 }
 

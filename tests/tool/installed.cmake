@@ -125,3 +125,18 @@ expect_run("the atlas" 0 0 "${html}" "data-id=\"${new}\" aria-label=\"small ${ne
 # The runtime's catalogue is compiled into the tool: until the libraries are built again, a game does not read it.
 run(${tree} check)
 expect_run("reef check with a new track" "${status}" 1 "${output}" "${new}.cfg: not in the small catalogue")
+
+# A row naming a file no layout reads fails its own track, said at the row; the others are made. A manifest that is
+# no TOML stops every command that reads it, said at its place.
+string(REPLACE "${new_row}" "${new_row}\n  {size = \"small\", id = 99999, family = \"crossing\", part = \"the school\", design = \"designs/small/mine.toml\"},"
+       faulty "${manifest}")
+file(WRITE ${tree}/designs/tracks.toml "${faulty}")
+run(${tree} gen small 11101 99999)
+expect_run("reef gen of a row without a layout" "${status}" 1 "${output}"
+           "small 99999: design: expected a file a family's layout reads (")
+expect_run("reef gen of a row without a layout" "${status}" 1 "${output}" "generated 1 of 2 tracks")
+file(WRITE ${tree}/designs/tracks.toml "${manifest}\n[[tracks]]\n")
+foreach(command "gen" "list" "lint;small;11101")
+  run(${tree} ${command})
+  expect_run("reef ${command} with a manifest that is no TOML" "${status}" 1 "${output}" "designs/tracks.toml:")
+endforeach()

@@ -1,0 +1,35 @@
+# The README blocks a test runs as written: each fenced block right after a line `<!-- MARKER NAME -->`.
+# for_each_marked_block(FILE MARKER HANDLER) calls the function HANDLER(NAME BLOCK) for each, in the file's order,
+# BLOCK the lines between the fences (a handler's PARENT_SCOPE is this function's, kept from block to block); sets
+# `marked_block_names` to the NAMEs in order.
+function(for_each_marked_block file marker handler)
+  file(READ ${file} text)
+  set(names "")
+  string(LENGTH "<!-- ${marker} " skip)
+  while(TRUE)
+    string(FIND "${text}" "<!-- ${marker} " at)
+    if(at EQUAL -1)
+      break()
+    endif()
+    math(EXPR at "${at} + ${skip}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" " -->\n```" name_end)
+    if(name_end EQUAL -1)
+      message(FATAL_ERROR "${file}: a `${marker}` mark without a block right after it")
+    endif()
+    string(SUBSTRING "${text}" 0 ${name_end} name)
+    math(EXPR fence "${name_end} + 5")  # past " -->\n", at the opening fence
+    string(SUBSTRING "${text}" ${fence} -1 text)
+    string(FIND "${text}" "\n" fence_end)  # the end of the opening fence line
+    math(EXPR fence_end "${fence_end} + 1")
+    string(SUBSTRING "${text}" ${fence_end} -1 text)
+    string(FIND "${text}" "\n```\n" block_end)
+    if(block_end EQUAL -1)
+      message(FATAL_ERROR "${file}: the block of `${marker} ${name}` is not closed")
+    endif()
+    string(SUBSTRING "${text}" 0 ${block_end} block)
+    list(APPEND names "${name}")
+    cmake_language(CALL ${handler} "${name}" "${block}")
+  endwhile()
+  set(marked_block_names "${names}" PARENT_SCOPE)
+endfunction()
