@@ -332,7 +332,7 @@ void write_atlas_html(std::ostream& out, const AtlasContents& contents, AtlasPag
          "id=\"fit\"> fit each thumbnail to its track (otherwise one scale for all)</label></div>\n";
   if (!contents.missing.empty()) {
     out << "<details class=\"note\"><summary>" << contents.missing.size()
-        << " catalogue entries have no module yet</summary><p>";
+        << " listed tracks have no module yet</summary><p>";
     for (std::size_t i = 0; i < contents.missing.size(); ++i) out << (i ? ", " : "") << contents.missing[i];
     out << ".</p></details>\n";
   }

@@ -46,13 +46,13 @@ struct AtlasNotes {
 
 /// Everything one atlas page shows.
 struct AtlasContents {
-  /// The tracks found, in catalogue order.
+  /// The tracks found, in the order the tree lists them.
   std::vector<PlotTrack> tracks;
   /// The lint and facts of `tracks[i]` at `notes[i]`; tracks past the end of `notes` have none to show.
   std::vector<AtlasNotes> notes;
-  /// Catalogue entries with no module yet, as "big 10001".
+  /// Listed tracks with no module yet, as "big 10001".
   std::vector<std::string> missing;
-  /// Catalogue entries whose module could not be read, with the reason.
+  /// Listed tracks whose module could not be read, with the reason.
   std::vector<std::string> problems;
   /// The fish kinds of the toll whose hit circles can be shown.
   std::vector<AtlasFishKind> kinds;
