@@ -28,10 +28,7 @@ std::optional<std::string> write_module(const fs::path& root, SizeClass size, st
   if (!text) return text.error().to_string();
   const fs::path file = authoring::track_file(root, size, id);
   if (authoring::regular_file_text(file) == *text) return std::nullopt;
-  Result<cli::AtomicFile> out = cli::AtomicFile::create(file);
-  if (!out) return out.error().to_string();
-  if (const Status s = out->write(*text); !s) return s.error().to_string();
-  if (const Status s = out->commit(); !s) return s.error().to_string();
+  if (const Status written = cli::write_whole_file(file, *text); !written) return written.error().to_string();
   return std::nullopt;
 }
 
