@@ -171,7 +171,7 @@ test('a page open while the server restarts catches up on what changed meanwhile
   url = await startServer(Number(new URL(url).port));
   await page.waitForFunction(() => /^2810 records/.test(document.getElementById('viewer-facts').textContent), null,
                              { timeout: 60000 });
-  // The browser's own reports of the refused connections while no server ran are the only console errors.
-  assert.deepEqual(problems.filter((p) => !p.includes('ERR_CONNECTION_REFUSED')), []);
+  // The browser's own reports of the connections that failed while no server ran are the only console errors.
+  assert.deepEqual(problems.filter((p) => !/net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/.test(p)), []);
   await page.close();
 });

@@ -44,6 +44,12 @@ void answer_text(Call& call, std::string_view text, const char* type) {
 // The page's event stream: a hello saying which version of the tree the server holds, then one event per change.
 void stream_events(Call& call) {
   EventHub& hub = call.context.events;
+  if (hub.stopped()) {
+    // A stream that ends at once: the page tries again in a second, and finds the next server, if one comes.
+    call.response.status = 200;
+    call.response.set_content("retry: 1000\n\n", "text/event-stream");
+    return;
+  }
   if (!hub.open_stream()) {
     call.response.set_header("Retry-After", "5");
     answer_error(call, 503, "too many pages follow this server; close one");
