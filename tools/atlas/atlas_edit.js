@@ -44,11 +44,11 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
   section.id = 'edit';
   section.className = 'edit';
   section.dataset.state = 'none';
+  // The buttons and what the last Apply changed stand above the fields, which a row of many pieces makes long;
+  // the trial's lint and facts below them.
   section.innerHTML = `
 <h3 class="side-title">Design row <span class="count edit-state" id="edit-state"></span></h3>
 <p class="edit-file" id="edit-file"></p>
-<p class="row-error" id="edit-error" role="alert" hidden></p>
-<form id="edit-form" autocomplete="off"></form>
 <div class="edit-buttons">
 <button type="button" id="edit-apply" aria-keyshortcuts="Control+Enter">Apply</button>
 <button type="button" id="edit-save" aria-keyshortcuts="Control+S">Save</button>
@@ -57,8 +57,10 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
 </div>
 <p class="keys">Ctrl+Enter: apply &#183; Ctrl+S: save &#183; Ctrl+Alt+Z: undo the last save</p>
 <p class="edit-note" id="edit-note" role="status"></p>
+<p class="row-error" id="edit-error" role="alert" hidden></p>
+<p class="edit-change" id="edit-change" hidden></p>
+<form id="edit-form" autocomplete="off"></form>
 <div id="edit-result" hidden>
-<p class="edit-change" id="edit-change"></p>
 <h4>Lint of the trial <span class="count" id="edit-lint-count"></span></h4><ul class="notes" id="edit-lint"></ul>
 <h4>Stated facts of the trial <span class="count" id="edit-facts-count"></span></h4><ul class="notes" id="edit-facts"></ul>
 </div>`;
@@ -174,7 +176,7 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
     const groups = new Map();  // the row's own fields, then each piece, in order
     for (const f of row.fields) {
       const piece = /^(.*?)\[(\d+)\]\./.exec(f.path);
-      const group = piece ? piece[1] + ' ' + (Number(piece[2]) + 1) + ': ' + f.piece : '';
+      const group = piece ? 'piece ' + (Number(piece[2]) + 1) + ': ' + f.piece : '';
       if (!groups.has(group)) groups.set(group, []);
       groups.get(group).push(f);
     }
@@ -338,6 +340,7 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
   function clearTrial() {
     trial = null;
     $('edit-result').hidden = true;
+    $('edit-change').hidden = true;
     const layer = document.getElementById('edit-layer');
     if (layer) layer.remove();
     showState();
@@ -407,6 +410,7 @@ section.edit h4 { margin: 8px 0 2px; font-size: 13px; }
     window.reefAtlas.listNotes({ lint: $('edit-lint'), lintCount: $('edit-lint-count'), facts: $('edit-facts'),
                                  factsCount: $('edit-facts-count') }, trial.lint, trial.facts, seekButton);
     $('edit-result').hidden = false;
+    change.hidden = false;
   }
 
   // ---- Apply, Save, Undo ----------------------------------------------------------------------------------------
