@@ -45,12 +45,7 @@ ChangeWatcher::ChangeWatcher(fs::path root, Callback changed, Way way)
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
   if (way == Way::inotify) inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (inotify_ >= 0 && wake_[0] >= 0) {
-    constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB |
-                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    for (const std::string& folder : watched_folders()) {
-      const int wd = ::inotify_add_watch(inotify_, (root_ / folder).c_str(), kMask);
-      if (wd >= 0) watches_.emplace_back(wd, folder);
-    }
+    add_watches(nullptr);
     thread_ = std::thread([this] { run_inotify(); });
   } else {
     if (inotify_ >= 0) ::close(inotify_);
@@ -75,6 +70,29 @@ void ChangeWatcher::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void ChangeWatcher::add_watches(std::vector<ChangedFile>* batch) {
+  constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  for (const std::string& folder : watched_folders()) {
+    const int wd = ::inotify_add_watch(inotify_, (root_ / folder).c_str(), kMask);
+    if (wd < 0) continue;
+    const auto w = std::find_if(watches_.begin(), watches_.end(), [&](const auto& p) { return p.second == folder; });
+    if (w != watches_.end() && w->first == wd) continue;  // the folder it watched already
+    if (w != watches_.end())
+      w->first = wd;
+    else
+      watches_.emplace_back(wd, folder);
+    // A folder that came back (replaced, or made again) may hold anything: every file of it counts as changed.
+    if (!batch) continue;
+    std::error_code ec;
+    for (fs::directory_iterator it(root_ / folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (const std::optional<ChangedFile::Kind> kind = watched_kind(folder, name))
+        batch->push_back({*kind, folder + '/' + name});
+    }
+  }
+}
+
 void ChangeWatcher::run_inotify() {
   alignas(inotify_event) char buffer[16 * 1024];
   std::vector<ChangedFile> batch;
@@ -89,12 +107,17 @@ void ChangeWatcher::run_inotify() {
       continue;
     }
     if (ready < 0 || (fds[0].revents & POLLIN) == 0) continue;
+    bool rewatch = false;
     for (;;) {
       const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
       if (n <= 0) break;
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        // A watched folder gone or moved away, or a folder made where one could be watched: watched again below.
+        if ((e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0 ||
+            ((e->mask & IN_ISDIR) != 0 && (e->mask & (IN_CREATE | IN_MOVED_TO)) != 0))
+          rewatch = true;
         const auto w = std::find_if(watches_.begin(), watches_.end(), [e](const auto& p) { return p.first == e->wd; });
         if (w == watches_.end() || e->len == 0) continue;
         const std::string_view name(e->name);
@@ -106,6 +129,7 @@ void ChangeWatcher::run_inotify() {
         if (!known) batch.push_back(std::move(f));
       }
     }
+    if (rewatch) add_watches(&batch);
   }
 }
 

@@ -42,6 +42,8 @@ class ChangeWatcher {
   void stop();
 
  private:
+  // Watches each folder not watched yet; with `batch`, every file of a folder watched anew joins it.
+  void add_watches(std::vector<ChangedFile>* batch);
   void run_inotify();
   void run_polling();
 

@@ -84,6 +84,17 @@ TEST_P(ChangeWatcherTest, PassesOverWhatItDoesNotShow) {
   EXPECT_EQ(seen_, std::set<std::string>{"designs/small/rings.toml"});
 }
 
+// A folder removed and made again (a checkout of another branch may do it): its files are seen again.
+TEST_P(ChangeWatcherTest, SeesAFolderReplaced) {
+  fs::remove_all(root_ / "designs/small");
+  EXPECT_TRUE(said("designs/small/rings.toml")) << "removed with its folder";
+  fs::create_directories(root_ / "designs/small");
+  write("designs/small/school.toml", "members = []\n");
+  EXPECT_TRUE(said("designs/small/school.toml")) << "in the folder made again";
+  write("designs/small/school.toml", "members = [] # and written again\n");
+  EXPECT_TRUE(said("designs/small/school.toml")) << "written in the folder made again";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWays, ChangeWatcherTest,
                          testing::Values(ChangeWatcher::Way::inotify, ChangeWatcher::Way::polling),
                          [](const auto& way) {
