@@ -119,6 +119,8 @@ std::vector<PieceRow::Stretch> PieceRow::stretches() {
   return out;
 }
 
+std::span<const DataPiece> PieceRow::pieces() const { return list_of(row_); }
+
 Facts PieceRow::said(Facts facts) const {
   if (!fault_) return facts;
   Facts only(facts.size(), facts.id(), facts.file());

@@ -1,12 +1,13 @@
 // What the facts of a track laid piece by piece read of its row: its start and lead-in, its pieces by kind, the goals
-// its fitted pieces aim for, its pins and its length, so that a fact states the number the row holds instead of
-// typing it again. A row that cannot be read, or lacks a piece a fact reads, makes the track's facts the one fact
+// its fitted pieces aim for, its pins, its length and the stretches it lays at one speed, so that a fact states the
+// number the row holds instead of typing it again. A row that cannot be read, or lacks a piece a fact reads, makes the track's facts the one fact
 // that says so, at the row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,17 @@ class PieceRow {
   /// it, the first step of a half_step_first or of a change of speed that is not abrupt.
   std::vector<Stretch> stretches();
 
+  /// Its pieces, in the row's order (none where it cannot be read).
+  std::span<const DataPiece> pieces() const;
+  /// Marks the row as lacking `what` ("a length"), said at the row; the first fault found is the one kept.
+  void lacks(std::string what);
+  /// What keeps the row from being read or lacks what was read of it, or nothing.
+  const std::optional<Error>& fault() const { return fault_; }
+
   /// `facts` as stated, or, where the row cannot be read or lacks what they read, only the fact that says so.
   Facts said(Facts facts) const;
 
  private:
-  void lacks(std::string what);
-
   std::optional<DataRow> row_;
   std::string file_;
   SizeClass size_;

@@ -1,9 +1,11 @@
 #include "authoring/facts/small/dash_row.hpp"
 
+#include <optional>
 #include <span>
 #include <string>
 
 #include "authoring/designs/small/dashes.hpp"
+#include "authoring/facts/piece_row.hpp"
 
 namespace reef::authoring::dash_row {
 namespace {
@@ -32,17 +34,15 @@ void gather(std::span<const DataPiece> list, Dash& d) {
 }  // namespace
 
 Result<Dash> dash(std::int32_t id) {
-  const Result<DataRow> row = dashes::row(id);
-  if (!row) return row.error();
-  Result<pieces::Opening> opening = pieces::opening_of(*row, dashes::kFile, SizeClass::small);
-  if (!opening) return opening.error();
-  Dash d{*opening, {}, {}, {}, {}, {}, {}, {}, false, 0, 0, {}, {}, 0};
-  const std::span<const DataPiece> list = row->pieces("pieces");
-  for (const DataPiece& p : list) {
+  PieceRow r(dashes::row(id), dashes::kFile, SizeClass::small);
+  Dash d{r.opening(), {}, {}, {}, {}, {}, {}, {}, false, 0, 0, {}, {}, 0};
+  if (r.fault()) return *r.fault();
+  for (const DataPiece& p : r.pieces()) {
     const DataValues& v = p.values;
     if (p.name == "pin") {
-      const std::int32_t r = v.whole("rotation");
-      d.pins.push_back({v.whole("record"), v.whole("x"), v.whole("y"), r < 0 ? std::nullopt : std::optional(r)});
+      const std::int32_t rotation = v.whole("rotation");
+      d.pins.push_back({v.whole("record"), v.whole("x"), v.whole("y"),
+                        rotation < 0 ? std::nullopt : std::optional(rotation)});
     } else if (p.name == "lead_out") {
       d.lead_out = LeadOut{v.whole("dx"), v.whole("dy"), v.whole("steps"), v.whole("rotation")};
     } else if (p.name == "within") {
@@ -61,12 +61,9 @@ Result<Dash> dash(std::int32_t id) {
       d.total = v.whole("total");
     }
   }
-  gather(list, d);
-  if (d.opening.length == 0 && d.total == 0) {
-    return Error{ErrorKind::invalid_value, "", row->at,
-                 track_name(SizeClass::small, id) + ": pieces: expected a length or a slow_and_out's total",
-                 std::string(dashes::kFile)};
-  }
+  gather(r.pieces(), d);
+  if (d.opening.length == 0 && d.total == 0) r.lacks("a length or a slow_and_out's total");
+  if (r.fault()) return *r.fault();
   return d;
 }
 

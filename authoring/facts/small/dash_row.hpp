@@ -1,6 +1,7 @@
-// What a dash's row of pieces (designs/small/dashes.toml) holds that its facts state, read from the same data while
-// the facts run: the opening, the records it is pinned to, the lead-out, the speeds and turns its pieces give as
-// numbers, the facings it is held within and, for an open dash, its fast part and length.
+// What a dash's row of pieces (designs/small/dashes.toml) holds that its facts state, read through the facts' one
+// reader of rows (authoring/facts/piece_row.hpp) while the facts run and gathered as a dash's facts take it: the
+// opening, the records it is pinned to, the lead-out, the speeds and turns its pieces give as numbers (inside its
+// fits too), the facings it is held within and, for an open dash, its fast part and length.
 #pragma once
 
 #include <cstdint>
