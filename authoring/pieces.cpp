@@ -588,6 +588,8 @@ std::span<const PieceSpec> kinds() { return kKinds; }
 
 FieldSpec field() { return piece_list("pieces", kKinds); }
 
+Result<DataRow> PieceFile::row(std::int32_t id) const { return row_of(file, rows_key, size, id); }
+
 Result<DataRow> row_of(std::string_view file, std::string_view rows_key, SizeClass size, std::int32_t id) {
   static const FieldSpec fields[] = {field()};
   return read_rows(file, size, {}, rows_key, fields).row(id);

@@ -12,6 +12,7 @@
 
 #include "authoring/design.hpp"
 #include "authoring/design_data.hpp"
+#include "authoring/piece_file.hpp"
 #include "authoring/registry.hpp"
 
 namespace reef::authoring::pieces {
@@ -36,16 +37,6 @@ Design lay_row(Design design, std::string_view file, std::string_view rows_key);
 /// Lays `list` (of a row of the design file `file`) on `design`, piece by piece, in order; a fitted piece that
 /// misses its goal fails the design, said at the field of the goal.
 void lay_pieces(Design& design, std::span<const DataPiece> list, std::string_view file);
-
-/// A design file of tracks of one size class whose rows, under `rows_key`, are each an `id` and its `pieces`: named
-/// once for the design that lays its rows and the facts that read them.
-struct PieceFile {
-  std::string_view file, rows_key;
-  SizeClass size;
-
-  /// The row of track `id`, or what keeps it from being read.
-  Result<DataRow> row(std::int32_t id) const { return row_of(file, rows_key, size, id); }
-};
 
 /// Registers, as the design of every track the manifest files under `kRows.file`, its row's pieces laid in order.
 template <const PieceFile& kRows>

@@ -17,6 +17,7 @@
 
 #include "authoring/conformance.hpp"
 #include "authoring/design_data.hpp"
+#include "authoring/piece_file.hpp"
 #include "authoring/pieces.hpp"
 
 namespace reef::authoring {
@@ -25,6 +26,8 @@ class PieceRow {
  public:
   /// The row as read from the design file `file` (or what kept it from being read).
   PieceRow(const Result<DataRow>& row, std::string_view file, SizeClass size);
+  /// The row of track `id` in the design file `rows`.
+  PieceRow(const pieces::PieceFile& rows, std::int32_t id) : PieceRow(rows.row(id), rows.file, rows.size) {}
 
   /// Record 1 and the lead-in (its start and lead_in pieces).
   pieces::Opening opening();

@@ -46,7 +46,7 @@ Facts& never_still(Facts& f) {
 }
 
 // A whole crossing's row in the crossings' data, which the facts read the numbers it holds from.
-PieceRow crossing(std::int32_t id) { return {whole_crossings::row(id), whole_crossings::kFile, SizeClass::small}; }
+PieceRow crossing(std::int32_t id) { return {whole_crossings::kRows, id}; }
 
 // One straight line from record 1 to the last, the track's length and last record as its pieces hold it to.
 Facts& whole_line(Facts& f, PieceRow& r, TrackPoint first) {

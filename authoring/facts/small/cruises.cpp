@@ -113,7 +113,7 @@ Facts& lead_in_speed(Facts& f, double lo, double hi, double by = 1.0) {
 // ---- whole cruises -------------------------------------------------------------------------------------------
 
 // A whole cruise's row in the cruises' data, which the facts read the numbers it holds from.
-PieceRow cruise(std::int32_t id) { return {piece_cruises::row(id), piece_cruises::kFile, SizeClass::small}; }
+PieceRow cruise(std::int32_t id) { return {piece_cruises::kRows, id}; }
 
 // The whole turn from facing `from_deg` to facing `to_deg`, the shorter way round, in whole degrees.
 std::int32_t turn_between(double from_deg, double to_deg) {

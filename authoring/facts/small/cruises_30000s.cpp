@@ -70,7 +70,7 @@ constexpr Opening kOpenings[] = {
 constexpr double kMeanTolerance = 0.07;
 
 // A cruise's row in the cruises' data, which the facts read the numbers it holds from.
-PieceRow cruise(std::int32_t id) { return {piece_cruises::row(id), piece_cruises::kFile, SizeClass::small}; }
+PieceRow cruise(std::int32_t id) { return {piece_cruises::kRows, id}; }
 
 // The open cruises of the row run about 400 to 660 records, and their openings reach the field; each stretch its
 // pieces lay at one speed moves at it, and each facing a piece holds the design to is the module's.

@@ -34,7 +34,7 @@ void gather(std::span<const DataPiece> list, Dash& d) {
 }  // namespace
 
 Result<Dash> dash(std::int32_t id) {
-  PieceRow r(dashes::row(id), dashes::kFile, SizeClass::small);
+  PieceRow r(dashes::kRows, id);
   Dash d{r.opening(), {}, {}, {}, {}, {}, {}, {}, false, 0, 0, {}, {}, 0};
   if (r.fault()) return *r.fault();
   for (const DataPiece& p : r.pieces()) {

@@ -74,7 +74,7 @@ void where_the_speed_holds(Facts& facts) {
 // Where its burst starts and the run after it ends are the goals its row reaches (a row that cannot be read fails
 // 30000's own facts).
 void none_missing(Facts& facts) {
-  PieceRow burst = {piece_cruises::row(30000), piece_cruises::kFile, SizeClass::small};
+  PieceRow burst(piece_cruises::kRows, 30000);
   const std::int32_t from = burst.goal(0).record, to = burst.goal(1).record;
   each(facts,
        "nowhere does the speed hold at 4 or more for 130 units of travel without a half step, but in 30000's "

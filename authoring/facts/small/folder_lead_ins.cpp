@@ -112,7 +112,7 @@ const Ids& named_travels() {
 // The groups named by their lead-in's travel. 30058's stated 72 steps of (6, 0), which its row lays, come to 432
 // units.
 void lead_in_travels(Facts& facts) {
-  PieceRow beyond = {piece_cruises::row(30058), piece_cruises::kFile, SizeClass::small};
+  PieceRow beyond(piece_cruises::kRows, 30058);
   const pieces::Opening o = beyond.opening();
   const double beyond_travel = o.steps * std::hypot(o.dx, o.dy);
   each(facts,

@@ -229,7 +229,7 @@ REEF_TRACK_FACTS(small, 30004) {
 // ---- the U-turns ------------------------------------------------------------------------------------------------
 
 // A U-turn's row in the U-turns' data, whose image of another U-turn the relations read.
-PieceRow uturn(std::int32_t id) { return {uturns::row(id), uturns::kFile, SizeClass::small}; }
+PieceRow uturn(std::int32_t id) { return {uturns::kRows, id}; }
 
 // 10010 is the image of 10008 its row opens with from where its drift begins, to within 4 units and 8 degrees.
 REEF_TRACK_FACTS(small, 10010) {

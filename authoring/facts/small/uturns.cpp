@@ -104,7 +104,7 @@ Facts& turns_round(Facts& facts, std::int32_t first, std::int32_t last, std::int
 }
 
 // The U-turn's row in the U-turns' data, which the facts read the numbers it holds from.
-PieceRow uturn(std::int32_t id) { return {uturns::row(id), uturns::kFile, SizeClass::small}; }
+PieceRow uturn(std::int32_t id) { return {uturns::kRows, id}; }
 
 // A whole U-turn: record 1 and its lead-in, the records the row pins on the way in, on round a circle of radius about
 // 210 from record 104 to 268 turning as its faces_round holds it, a repeated record 270, then steps out facing the
