@@ -166,7 +166,8 @@ TEST(RequestGuard, JudgesJsonBodies) {
   };
   for (const auto& b : bodies) {
     post.body = b.body;
-    post.content_length = std::to_string(std::string_view(b.body).size());
+    const std::string length = std::to_string(std::string_view(b.body).size());
+    post.content_length = length;
     const Verdict v = judge_request(post, s);
     EXPECT_EQ(v.status, b.status) << b.body << ": " << v.reason;
     if (v) {
