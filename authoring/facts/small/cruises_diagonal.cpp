@@ -11,6 +11,7 @@
 #include "authoring/conformance.hpp"
 #include "authoring/designs/small/cruises_pieces.hpp"
 #include "authoring/designs/small/cruises_diagonal.hpp"
+#include "authoring/facts/piece_row.hpp"
 #include "authoring/pieces.hpp"
 #include "authoring/facts/small/opening_facts.hpp"
 #include "authoring/rounding.hpp"
@@ -67,19 +68,12 @@ REEF_TRACK_FACTS(small, 10005) { return facts.mean_speed(diagonal::kLeadSteps + 
 // and what the text states beyond them: the lead-in and the course from its end to the last facing held at the
 // course's speed, turning one way only, towards that facing, up to it.
 Facts bends_off(Facts facts) {
-  const Result<DataRow> row = piece_cruises::row(facts.id());
-  if (!row) return row_reads(facts, row.error());
-  const Result<pieces::Opening> o = pieces::opening_of(*row, piece_cruises::kFile, SizeClass::small);
-  if (!o) return row_reads(facts, o.error());
-  const pieces::Opening& c = *o;
-  const DataPiece* course = pieces::first_of(row->pieces("pieces"), "speed");
-  if (c.faces.empty() || course == nullptr) {
-    return row_reads(facts, Error{ErrorKind::invalid_value, "", row->at,
-                                  track_name(SizeClass::small, row->id) + ": pieces: expected a speed and a faces",
-                                  std::string(piece_cruises::kFile)});
-  }
+  PieceRow r(piece_cruises::kRows, facts.id());
+  const pieces::Opening c = r.opening();
+  const double speed = r.nth("speed").number("to");
+  if (c.faces.empty()) r.nth("faces");
+  if (r.fault()) return r.said(facts);
   const auto [last, facing] = c.faces.back();
-  const double speed = course->values.number("to");
   facts.length_about(c.length).record(1, c.x, c.y, c.rotation).lead_in(c.dx, c.dy, c.steps);
   facts.mean_speed(c.steps + 2, last, speed, 0.3);
   lead_in_travel(facts, 390, 430);
