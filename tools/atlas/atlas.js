@@ -1158,7 +1158,13 @@ window.reefAtlas.start = function (data) {
     union.maxX = Math.max(union.maxX, b.maxX);
     union.maxY = Math.max(union.maxY, b.maxY);
     if (grew) drawAllThumbs();
-    else for (const button of thumbs) if (Number(button.dataset.index) === index) drawThumb(button.querySelector('canvas'), t);
+    for (const button of thumbs) {
+      if (Number(button.dataset.index) !== index) continue;
+      if (!grew) drawThumb(button.querySelector('canvas'), t);
+      // Its count of records, as the gallery says it and as it is read out.
+      button.querySelector('.meta').textContent = t.n + ' rec';
+      button.setAttribute('aria-label', button.getAttribute('aria-label').replace(/\d+ records$/, t.n + ' records'));
+    }
     if (dialog.open && (current === old || other === old)) {
       const kept = { view: view, record: record, playing: playing };
       const keptOther = other === old ? t : other;

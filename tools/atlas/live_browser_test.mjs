@@ -137,8 +137,12 @@ test('a design saved on disk reaches every open page, the open track keeping its
   const track = await (await fetch(url + 'api/tracks/small/10023')).json();
   assert.equal(track.r.length, 2750);
 
-  // The second page, on the gallery, heard of it too, and opening the track there shows the new one.
+  // The second page, on the gallery, heard of it too: its thumbnail says so, and opening the track there shows
+  // the new one.
   await second.page.waitForFunction(() => document.getElementById('live-status').textContent.includes('small 10023'));
+  const thumb = second.page.locator('button.thumb[data-size="small"][data-id="10023"]');
+  assert.equal(await thumb.locator('.meta').textContent(), '2750 rec');
+  assert.match(await thumb.getAttribute('aria-label'), /, 2750 records$/);
   await second.page.goto(url + '#small/10023');
   await second.page.waitForFunction(() => /^2750 records/.test(document.getElementById('viewer-facts').textContent));
   assert.deepEqual(first.problems, []);
