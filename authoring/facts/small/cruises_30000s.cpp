@@ -46,7 +46,8 @@ Facts& along_heading(Facts& f, std::int32_t from, std::int32_t to, double headin
 
 // What the text states of the opening of one cruise of the row beyond its pieces (record 1, the lead-in and the
 // speeds its course is laid at are read from its row): the travel its lead-in covers, whether its step is the
-// rounded facing of the course's first speed, and how little it turns within the opening (0: no such statement).
+// rounded facing of the course's first speed (an open cruise holds its lead-in's speed), and how little it turns
+// within the opening (0: no such statement).
 struct Opening {
   std::int32_t id;
   double travel_lo = 185, travel_hi = 245;
