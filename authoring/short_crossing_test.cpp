@@ -9,17 +9,19 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "authoring/design_data.hpp"
 
 namespace reef::authoring {
 namespace {
 
 // The short crossings' file under a fresh root of its own, holding `pieces` as the row of big 7; the reading of
-// that row. The root is the source tree's again afterwards.
+// that row. The root is the source tree's again afterwards; tests run side by side, each in a process of its own.
 Result<big_facts::ShortCrossing> read(const std::string& pieces) {
   static int roots = 0;
   const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("reef_short_crossing_" + std::to_string(++roots));
+      std::filesystem::temp_directory_path() / ("reef_short_crossing_" + std::to_string(::getpid()) + "_" + std::to_string(++roots));
   std::filesystem::create_directories(root / "designs/big");
   std::ofstream(root / big_rows::kShortCrossingsFile) << "[[tracks]]\nid = 7\npieces = [\n" << pieces << "]\n";
   set_design_root(root);
