@@ -14,7 +14,8 @@ function(fresh_tree)
 endfunction()
 
 function(gen)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env REEF_ROOT=${WORK_DIR} NO_COLOR=1 ${emulator} ${REEF} gen small ${ARGN}
+  get_filename_component(size ${folder} NAME)  # the size class of the folder the tracks are looked for in
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env REEF_ROOT=${WORK_DIR} NO_COLOR=1 ${emulator} ${REEF} gen ${size} ${ARGN}
                   WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(status ${status} PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
@@ -104,11 +105,10 @@ set(level ${WORK_DIR}/designs/big/level.toml)
 file(READ ${level} text)
 string(REPLACE "[980, 250]], exit = [1300, 260]" "[980, 250]], exit = [1300]" bad "${text}")
 file(WRITE ${level} "${bad}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env REEF_ROOT=${WORK_DIR} NO_COLOR=1 ${emulator} ${REEF} gen big 30020 30056 10001
-                WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+gen(30020 30056 10001)
 set(fault "designs/big/level.toml:[0-9]+:[0-9]+: big 30020: route.exit: expected a point \\[x, y\\], saw an array")
 if(NOT status EQUAL 1 OR NOT err MATCHES "^${fault}\n${fault} \\(and big 30056, which is made from big 30020, is not laid\\)\n$")
-  message(FATAL_ERROR "a level row's exit that is no point: expected exit 1 and its place twice, saw ${status}:\n${out}${err}")
+  message(FATAL_ERROR "a level row's exit that is no point: expected exit 1 and its place twice, saw ${status}:\n${output}")
 endif()
 expect_shipped(10001)
 
